@@ -1,0 +1,58 @@
+#pragma once
+// The old program's text and number conversions. Text is std::string holding
+// Windows-1252 bytes; nothing here depends on the desktop locale.
+#include <cstdint>
+#include <string>
+
+class QString;
+
+// Leading-number value of a text: leading blanks skipped, then an optional sign,
+// digits, a point and digits, an optional exponent; 0 when it does not start
+// with a number. "&H" hexadecimal is taken as well.
+double fnVal(const std::string& text);
+
+// Rounds halves to even into 16 bits. *overflow is set (when given) and 0
+// returned when the value does not fit -32768..32767.
+int16_t fnCInt(double value, bool* overflow = nullptr);
+// Same for a 32-bit result.
+int32_t fnCLng(double value, bool* overflow = nullptr);
+
+// Number formats of the old program: "0", "00", "000", "0.0", "0.00", "0.000",
+// "#0.0", "#,##0", "@@@" style (text, right-aligned), "!@@@" (text, left-aligned).
+std::string fnFormat(double value, const std::string& pattern);
+std::string fnFormatText(const std::string& text, const std::string& pattern);
+
+// Removes blanks (only ' ') from both ends / the left / the right.
+std::string fnTrim(const std::string& text);
+std::string fnLTrim(const std::string& text);
+std::string fnRTrim(const std::string& text);
+
+// Only the characters whose code is 32..126 remain, in order.
+std::string fnPrintableOnly(const std::string& text);
+// flag 0: "". Otherwise keeps the characters 32..126, drops the first double
+// quote, and a second double quote ends the text.
+std::string fnQuotedText(const std::string& text, int flag);
+// Removes every ':'.
+std::string fnStripColons(const std::string& text);
+// Replaces every occurrence of `find` by `repl`, resuming after the inserted text.
+std::string fnReplaceText(const std::string& text, const std::string& find, const std::string& repl);
+// Cuts the text at its first NUL.
+std::string fnStripNulls(const std::string& text);
+
+// Upper / lower case of the ASCII letters only (Windows-1252 bytes above 127 kept).
+std::string fnUCase(const std::string& text);
+std::string fnLCase(const std::string& text);
+// First / last n bytes (n may exceed the length); Mid is 1-based like the old code.
+std::string fnLeft(const std::string& text, long n);
+std::string fnRight(const std::string& text, long n);
+std::string fnMid(const std::string& text, long start1, long n = -1);
+// 1-based position of `find` in `text` from `start1`, 0 when absent.
+long fnInStr(const std::string& text, const std::string& find, long start1 = 1);
+// Decimal text of a whole number, no leading blank ("-5", "12").
+std::string fnStr(long value);
+
+// Windows-1252 <-> QString (for widgets) and UTF-8 (for text files we save).
+QString toQ(const std::string& cp1252);
+std::string fromQ(const QString& text);
+std::string cp1252ToUtf8(const std::string& cp1252);
+std::string utf8ToCp1252(const std::string& utf8);
