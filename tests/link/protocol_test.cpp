@@ -24,7 +24,7 @@ protected:
     void TearDown() override { link.reset(); }
     sim::InstrumentSim& sim() { return link->sim; }
     // Connected, state reset, a short reply time so failures end soon.
-    void startSeries(int32_t replyTime = 100) {
+    void startSeries(int32_t replyTime = 300) {
         ASSERT_TRUE(link->connect());
         fnResetCommState();
         gReplyTimeout = replyTime;
@@ -141,7 +141,7 @@ TEST_P(ProtocolTest, ThreeFailedExchangesAfterEstablishingLoseTheLink) {
 TEST_P(ProtocolTest, SilenceAndMissingReplyFailEveryAttempt) {
     for (int mode = 0; mode < 2; ++mode) {
         SCOPED_TRACE(mode == 0 ? "silent" : "echo without reply");
-        startSeries();
+        startSeries(100);
         sim().clearLog();
         sim().changeFaults([&](sim::Faults& f) {
             f.silent = mode == 0;
@@ -171,7 +171,8 @@ TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {
     EXPECT_EQ(commandsTo("v05,11"), 1);
 
     sim().setFaults({});
-    sim().changeFaults([](sim::Faults& f) { f.replyDelayMs = 250; });
+    gReplyTimeout = 300;  // deadline 800 ms
+    sim().changeFaults([](sim::Faults& f) { f.replyDelayMs = 400; });
     EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
     EXPECT_EQ(sim().item("v05,11"), "13");
 }
@@ -210,10 +211,15 @@ TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
 TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {
     startSeries(5000);  // a deadline of 10.2 s per step
     sim().changeFaults([](sim::Faults& f) { f.silent = true; });
-    QTimer::singleShot(50, [] {
+    // Stop is pressed once the device id is out and the link waits for its echo.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (sim().received().size() < 3) return;
         gUserStop = -1;
         gCommAbort = -1;
+        stop.stop();
     });
+    stop.start(5);
     const int64_t start = plat::realClock().nowMs();
     std::string value = "x";
     const int16_t statusBefore = gReplyStatus;
