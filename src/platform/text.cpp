@@ -145,6 +145,14 @@ std::string generalNumber(double value) {
     return out;
 }
 
+std::string withoutChar(const std::string& text, char drop) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != drop) out.push_back(c);
+    return out;
+}
+
 bool isTextPattern(const std::string& pattern) {
     return pattern.find('@') != std::string::npos || pattern.find('&') != std::string::npos;
 }
@@ -356,13 +364,7 @@ std::string fnQuotedText(const std::string& text, int flag) {
     return out;
 }
 
-std::string fnStripColons(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != ':') out.push_back(c);
-    return out;
-}
+std::string fnStripColons(const std::string& text) { return withoutChar(text, ':'); }
 
 std::string fnReplaceText(const std::string& text, const std::string& find, const std::string& repl) {
     return fnReplaceText(text, find, repl, true);
@@ -384,13 +386,7 @@ std::string fnReplaceText(const std::string& text, const std::string& find, cons
     return out;
 }
 
-std::string fnStripNulls(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\0') out.push_back(c);
-    return out;
-}
+std::string fnStripNulls(const std::string& text) { return withoutChar(text, '\0'); }
 
 std::string fnUCase(const std::string& text) {
     std::string out = text;
