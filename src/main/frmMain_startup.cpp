@@ -15,6 +15,7 @@
 
 #include "editors/common/window_utils.h"
 #include "link/link.h"
+#include "link/modem.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
 #include "main/live_pages.h"
@@ -219,6 +220,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         // The live view's current item fails and the view decides what follows.
         if (gViewRunning) gCommAbort = -1;
+        return;
+    }
+    // A modem call is hung up first; while a modem task still runs it is told
+    // to stop and the window stays until it has.
+    if (!fnModemHangupBeforeExit()) {
+        event->ignore();
         return;
     }
     event->accept();
