@@ -19,11 +19,7 @@
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
 #include "main/live_pages.h"
-#if __has_include("main/live_view.h")
 #include "main/live_view.h"
-#else
-static int16_t gViewRunning = 0;  // TEMPORARY until the live view lands
-#endif
 #include "main/startup_file.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
