@@ -262,6 +262,11 @@ struct InstrumentSim::Impl {
                 outQ.pop_front();
             }
             if (!due.empty() && dataFd() >= 0) {
+                {
+                    // Logged before it leaves, so the log is complete once the PC has the bytes.
+                    std::lock_guard<std::recursive_mutex> g(mu);
+                    tx += due;
+                }
                 size_t off = 0;
                 while (off < due.size()) {
                     const ssize_t n = ::write(dataFd(), due.data() + off, due.size() - off);
@@ -274,8 +279,6 @@ struct InstrumentSim::Impl {
                         break;
                     }
                 }
-                std::lock_guard<std::recursive_mutex> g(mu);
-                tx += due;
             }
             // Sleep until the next thing to do.
             int64_t next = INT64_MAX;
