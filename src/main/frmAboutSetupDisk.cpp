@@ -4,8 +4,10 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
+#include "editors/common/window_utils.h"
 #include "main/frmMain.h"
 #include "platform/text.h"
+#include "setup/program_state.h"
 #include "setup/state.h"
 
 namespace {
@@ -27,7 +29,7 @@ std::string frmAboutSetupDisk::informationText() {
 
 frmAboutSetupDisk::frmAboutSetupDisk(QWidget* parent) : QDialog(parent) {
     setObjectName("frmAboutSetupDisk");
-    setWindowTitle(toQ(fnReplaceText("About <<ModelName>> Setup Software", "<<ModelName>>", gModelName)));
+    setWindowTitle(toQ(fnSubstModelName("About <<ModelName>> Setup Software")));
 
     auto* g = new QGridLayout(this);
     pctModel = new QLabel(this);
@@ -57,11 +59,7 @@ frmAboutSetupDisk::frmAboutSetupDisk(QWidget* parent) : QDialog(parent) {
     g->addWidget(lblFileExtension, 3, 0, 1, 2);
     g->addWidget(cmdOkay, 4, 1, Qt::AlignRight);
     setMinimumWidth(420);
-}
-
-void frmAboutSetupDisk::showAbout(QWidget* parent) {
-    frmAboutSetupDisk about(parent);
-    about.exec();
+    CenterOnMainForm(this);
 }
 
 void frmAboutSetupDisk::cmdOkay_Click() { accept(); }

@@ -11,9 +11,6 @@ class frmAboutSetupDisk : public QDialog {
 public:
     explicit frmAboutSetupDisk(QWidget* parent = nullptr);
 
-    // Creates the window, shows it modally and returns when it is closed.
-    static void showAbout(QWidget* parent);
-
     // The texts of impMessage and Information, with CR LF line breaks.
     static std::string brandingText();
     static std::string informationText();

@@ -1,8 +1,11 @@
 #include "main/frmLogin.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "editors/common/window_utils.h"
+#include "setup/field_input.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/state.h"
@@ -41,11 +44,25 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     SystemInputOK->setDefault(true);
     v->addWidget(SystemInputOK, 0, Qt::AlignHCenter);
     connect(SystemInputOK, &QPushButton::clicked, this, &frmLogin::SystemInputOK_Click);
+    fpLoginCode->installEventFilter(this);
+    CenterOnMainForm(this);
 }
 
-void frmLogin::ask(QWidget* parent) {
-    frmLogin dialog(parent);
-    dialog.exec();
+// Every typed character goes through the numeric key filter (the field has no
+// format of its own, so the default one applies).
+bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != fpLoginCode || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || typed[0].unicode() < 32 || typed[0].unicode() > 126) return false;
+    FieldState box;
+    box.text = fromQ(fpLoginCode->text());
+    box.caret = fpLoginCode->cursorPosition();
+    const int16_t let = fnValidateNumericKey(box, static_cast<int16_t>(typed[0].unicode()));
+    fpLoginCode->setText(toQ(box.text));
+    fpLoginCode->setCursorPosition(box.caret);
+    if (let != 0) fpLoginCode->insert(QString(QChar(let)));
+    return true;
 }
 
 void frmLogin::showEvent(QShowEvent* event) {

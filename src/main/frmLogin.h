@@ -12,9 +12,6 @@ class frmLogin : public QDialog {
 public:
     explicit frmLogin(QWidget* parent = nullptr);
 
-    // Creates the dialog, shows it modally and returns when it is closed.
-    static void ask(QWidget* parent);
-
     QGroupBox* Frame1 = nullptr;
     QLineEdit* fpLoginCode = nullptr;
     QWidget* UpDown1 = nullptr;
@@ -25,6 +22,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // True when the entry unlocks supervisor mode: it equals the setup's service

@@ -13,12 +13,16 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "editors/common/window_utils.h"
+#include "link/link.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
 #include "main/main_help.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/flags.h"
+#include "setup/models.h"
+#include "setup/program_state.h"
 #include "setup/state.h"
 
 namespace {
@@ -255,19 +259,13 @@ bool holds(When w) {
     return false;
 }
 
-// Enabled and Visible together, for widgets and menu entries alike.
-void setEnabledVisible(QObject* o, bool on) {
-    o->setProperty("enabled", on);
-    o->setProperty("visible", on);
-}
-
 void applyCell(QObject* o, const Cell& c) {
     switch (c.act) {
     case Act::Keep: return;
-    case Act::Visible: setEnabledVisible(o, holds(c.when)); return;
+    case Act::Visible: SetEnabledVisible(holds(c.when), o); return;
     case Act::Enabled: o->setProperty("enabled", holds(c.when)); return;
     case Act::ShowEnabled:
-        setEnabledVisible(o, true);
+        SetEnabledVisible(true, o);
         o->setProperty("enabled", holds(c.when));
         return;
     case Act::Caption:
@@ -412,7 +410,27 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     gMainInstance = this;
     setObjectName("frmMain");
     buildWindow();
+    fillHooks();
     ShowOptionStates();
+}
+
+// What the logic below the window shows on it.
+void frmMain::fillHooks() {
+    gSetMainCaptionHook = [this](const std::string& caption) { setWindowTitle(toQ(caption)); };
+    gSetModelIconHook = [this](int16_t icon) {
+        if (icon == 0 || icon == 1) setWindowIcon(QIcon(ModelPic[icon]->pixmap()));
+    };
+    gPressSaveAsHook = [this] { cmdTpl_SaveAs_Click(); };
+    comm::LinkHooks& link = comm::linkHooks();
+    link.statusText = [this](const std::string& text) { lblModemMsg->setText(toQ(text)); };
+    link.addressColour = [this](uint32_t bgr) {
+        QPalette pal = lblModemMsg2->palette();
+        pal.setColor(QPalette::WindowText, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+        lblModemMsg2->setPalette(pal);
+    };
+    link.showConnectType = [this](int16_t kind) {
+        for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
+    };
 }
 
 frmMain::~frmMain() {
@@ -429,8 +447,8 @@ void frmMain::file(QObject* object, const QString& name) {
 QPushButton* frmMain::newButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     file(b, name);
-    b->setMinimumWidth(kButtonWidth);
     b->setFixedHeight(kButtonHeight);
+    mPageButtons.push_back(b);
     return b;
 }
 
@@ -512,13 +530,18 @@ void frmMain::buildWindow() {
     connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { tabMain_Click(mCurrentTab); });
     for (int i = 1; i < 4; ++i) pnlPage[i]->setEnabled(false);
 
+    // All command buttons as wide as the widest caption needs.
+    int buttonWidth = kButtonWidth;
+    for (QPushButton* b : mPageButtons) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (QPushButton* b : mPageButtons) b->setFixedWidth(buttonWidth);
+
     // One fixed size: the tab control as large as its largest page, the status
     // row and help line beneath it, the link picture beside the help line.
     const QSize tab = tabMain->sizeHint();
     tabMain->resize(tab);
     const int gap = lblModemMsg->sizeHint().height() + 8;
     const int side = kPictureGap + kLinkPictureSize + 12;
-    central->setFixedSize(tab.width() + 2 * side, tab.height() + kHelpLineHeight + 2 * gap + 12);
+    central->setFixedSize(tab.width() + 2 * side, tab.height() + kHelpLineHeight + 2 * gap + 8);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     central->installEventFilter(this);
     placeWindowParts();
@@ -623,8 +646,8 @@ void frmMain::buildSetupPage() {
         sys->addWidget(b);
     sys->addStretch(1);
     cmdSetup_Sys_Units->hide();
-    setEnabledVisible(cmdSetup_Sys_FKeys, false);
-    setEnabledVisible(cmdSetup_Sys_Indicators, false);
+    SetEnabledVisible(false, cmdSetup_Sys_FKeys);
+    SetEnabledVisible(false, cmdSetup_Sys_Indicators);
 
     fraSetupInput = newFrame(page, "fraSetupInput", "Input");
     file(fraSetupInput, "fraSetupInput");
@@ -661,24 +684,20 @@ void frmMain::buildSetupPage() {
 
     fraSetupOther = newFrame(page, "fraSetupOther", "Other Settings");
     file(fraSetupOther, "fraSetupOther");
-    auto* other = new QGridLayout(fraSetupOther);
-    other->setSpacing(px(90));
-    other->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    auto* other = column(fraSetupOther);
     cmdSetup_Admin = newButton(fraSetupOther, "cmdSetup_Admin", "Admin");
     cmdSetup_Printing = newButton(fraSetupOther, "cmdSetup_Printing", "DataLog && Printing");
     cmdSetup_Communication = newButton(fraSetupOther, "cmdSetup_Communication", "Serial Usage");
     btnTimeClock = newButton(fraSetupOther, "btnTimeClock", "Time Clock");
-    other->addWidget(cmdSetup_Admin, 0, 0);
-    other->addWidget(cmdSetup_Printing, 0, 1);
-    other->addWidget(cmdSetup_Communication, 1, 0);
-    other->addWidget(btnTimeClock, 1, 1);
+    for (QPushButton* b : {cmdSetup_Admin, cmdSetup_Printing, cmdSetup_Communication, btnTimeClock})
+        other->addWidget(b);
+    other->addStretch(1);
 
     g->addWidget(fraSetupSystem, 0, 0);
     g->addWidget(fraSetupInput, 0, 1);
     g->addWidget(fraSetupOutput, 0, 2);
-    g->addWidget(fraSetupRelays, 1, 0, 1, 1);
-    g->addWidget(fraSetupOther, 1, 1, 1, 2);
-    g->setRowStretch(0, 1);
+    g->addWidget(fraSetupRelays, 1, 0, 1, 2);
+    g->addWidget(fraSetupOther, 1, 2);
 
     connect(cmdSetup_Sys_Parameters, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Parameters_Click);
     connect(cmdSetup_Sys_Display, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Display_Click);
@@ -748,7 +767,7 @@ void frmMain::buildViewPage() {
     cmdView_Start = newButton(Frame3D2, "cmdView_Start", "Start");
     cmdView_Stop = newButton(Frame3D2, "cmdView_Stop", "Stop");
     cmdView_Report = newButton(Frame3D2, "cmdView_Report", "Report");
-    setEnabledVisible(cmdView_Report, false);
+    SetEnabledVisible(false, cmdView_Report);
     for (QPushButton* b : {cmdView_Start, cmdView_Stop, cmdView_Report}) sv->addWidget(b);
     sv->addStretch(1);
 
@@ -776,6 +795,8 @@ void frmMain::buildViewPage() {
     g->addWidget(Frame2, 0, 1);
     g->addWidget(fraErrorLog, 1, 1);
     g->setColumnStretch(1, 1);
+    g->setRowStretch(0, 3);
+    g->setRowStretch(1, 2);
 
     connect(cmdView_Start, &QPushButton::clicked, this, &frmMain::cmdView_Start_Click);
     connect(cmdView_Stop, &QPushButton::clicked, this, &frmMain::cmdView_Stop_Click);
@@ -798,7 +819,7 @@ void frmMain::buildMiscPage() {
         tools->addWidget(b);
     tools->addStretch(1);
     cmdTools_CreateRlyPreLbl->hide();
-    setEnabledVisible(cmdTools_ClearDataLogger, false);
+    SetEnabledVisible(false, cmdTools_ClearDataLogger);
 
     Frame3D9 = newFrame(page, "Frame3D9", "Actions");
     file(Frame3D9, "Frame3D9");
@@ -887,8 +908,8 @@ void frmMain::buildStatusRow(QWidget* central) {
         ImageConnectType[i] = label(QString("ImageConnectType(%1)").arg(i));
         ImageConnectType[i]->setPixmap(linkPicture(i));
         ImageConnectType[i]->setFixedSize(kLinkPictureSize, kLinkPictureSize);
-        // The serial cable is the link until a template says otherwise.
-        ImageConnectType[i]->setVisible(i == 2);
+        // The link shows the picture of its kind once a template selects one.
+        ImageConnectType[i]->hide();
     }
 }
 
@@ -961,7 +982,7 @@ void frmMain::buildMenus() {
     mnuPrintReport->setEnabled(false);   // until a model is known
     mnuPrintSetup = newEntry(mnuFile, "mnuPrintSetup", "Print S&ystem Setup Report");
     mnuPrintScript = newEntry(mnuFile, "mnuPrintScript", "&Generate Test Script");
-    setEnabledVisible(mnuPrintScript, false);
+    SetEnabledVisible(false, mnuPrintScript);
     newSeparator(mnuFile, "barFile4");
     mnuLogin = newEntry(mnuFile, "mnuLogin", "&Login");
     newSeparator(mnuFile, "barFile5");
@@ -1032,7 +1053,7 @@ void frmMain::buildMenus() {
     mnuToolsHeader = newEntry(mnuTools, "mnuToolsHeader", "Create &Print Header...");
     mnuToolsHeader->setEnabled(false);
     mnuTools_CreateRlyPreLbl = newEntry(mnuTools, "mnuTools_CreateRlyPreLbl", "Create Relay Preset Labels");
-    setEnabledVisible(mnuTools_CreateRlyPreLbl, false);
+    SetEnabledVisible(false, mnuTools_CreateRlyPreLbl);
 
     mnuHelp = newMenu(nullptr, "mnuHelp", "&Help");
     mnuHelpContents = newEntry(mnuHelp, "mnuHelpContents", "&Contents");
@@ -1236,7 +1257,7 @@ void frmMain::cmdLogin_Click() {
         gSupervisorMode = 0;
         MsgBox("Supervisor mode cancelled !", vbInformation);
     } else {
-        frmLogin::ask(this);
+        ShowFormModal([this]() -> QWidget* { return new frmLogin(this); });
     }
     const bool on = gSupervisorMode != 0;
     cmdLogin->setText(on ? "&Logout" : "&Login");
@@ -1271,4 +1292,6 @@ void frmMain::showHelpFile() {
         MsgBox("Help file " + name + " is not available.", vbExclamation);
 }
 
-void frmMain::mnuHelpAbout_Click() { frmAboutSetupDisk::showAbout(this); }
+void frmMain::mnuHelpAbout_Click() {
+    ShowFormModal([this]() -> QWidget* { return new frmAboutSetupDisk(this); });
+}

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <vector>
 
 class QGridLayout;
 
@@ -317,6 +318,7 @@ protected:
 
 private:
     void buildWindow();
+    void fillHooks();
     void buildFilePage();
     void buildSetupPage();
     void buildViewPage();
@@ -343,6 +345,7 @@ private:
     void file(QObject* object, const QString& name);
 
     QHash<QString, QObject*> mControls;
+    std::vector<QPushButton*> mPageButtons;
     QGridLayout* mRelayGrid = nullptr;
     int mCurrentTab = 0;
 
