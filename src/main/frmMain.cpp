@@ -434,7 +434,15 @@ void frmMain::fillHooks() {
 }
 
 frmMain::~frmMain() {
-    if (gMainInstance == this) gMainInstance = nullptr;
+    if (gMainInstance != this) return;
+    gMainInstance = nullptr;
+    gSetMainCaptionHook = nullptr;
+    gSetModelIconHook = nullptr;
+    gPressSaveAsHook = nullptr;
+    comm::LinkHooks& link = comm::linkHooks();
+    link.statusText = nullptr;
+    link.addressColour = nullptr;
+    link.showConnectType = nullptr;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }
@@ -1234,12 +1242,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseMove) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
-    // Only the control right under the mouse speaks; a disabled control lets
-    // its container speak for it, as the mouse events go there.
-    const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-    QWidget* hit = w->childAt(pos);
-    while (hit && hit != w && !hit->isEnabled()) hit = hit->parentWidget();
-    if (hit && hit != w) return false;
+    if (!w->isEnabled()) {
+        // A disabled button keeps the mouse events to itself; the nearest
+        // enabled container speaks for it, when it has something to say.
+        do w = w->parentWidget();
+        while (w && !w->isEnabled());
+        int index;
+        if (!w || (w != centralWidget() && !findHelp(w->objectName(), &index))) return false;
+    } else {
+        // Only the control right under the mouse speaks; a disabled child
+        // counts as part of its container.
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* hit = w->childAt(pos);
+        while (hit && hit != w && !hit->isEnabled()) hit = hit->parentWidget();
+        if (hit && hit != w) return false;
+    }
 
     const QObject* speaker = w;
     if (w == tabMain->tabBar()) speaker = tabMain;
