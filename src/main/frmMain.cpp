@@ -15,6 +15,7 @@
 
 #include "editors/common/window_utils.h"
 #include "link/link.h"
+#include "main/actions.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
 #include "main/main_help.h"
@@ -416,11 +417,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
 // What the logic below the window shows on it.
 void frmMain::fillHooks() {
-    gSetMainCaptionHook = [this](const std::string& caption) { setWindowTitle(toQ(caption)); };
-    gSetModelIconHook = [this](int16_t icon) {
-        if (icon == 0 || icon == 1) setWindowIcon(QIcon(ModelPic[icon]->pixmap()));
-    };
-    gPressSaveAsHook = [this] { cmdTpl_SaveAs_Click(); };
     comm::LinkHooks& link = comm::linkHooks();
     link.statusText = [this](const std::string& text) { lblModemMsg->setText(toQ(text)); };
     link.addressColour = [this](uint32_t bgr) {
@@ -431,18 +427,17 @@ void frmMain::fillHooks() {
     link.showConnectType = [this](int16_t kind) {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
+    mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
 }
 
 frmMain::~frmMain() {
     if (gMainInstance != this) return;
     gMainInstance = nullptr;
-    gSetMainCaptionHook = nullptr;
-    gSetModelIconHook = nullptr;
-    gPressSaveAsHook = nullptr;
     comm::LinkHooks& link = comm::linkHooks();
     link.statusText = nullptr;
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
+    mainWindowEnableHook() = nullptr;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }

@@ -120,12 +120,8 @@ TEST_F(Window, TheLinkAndTheLogicShowThroughTheWindow) {
     comm::linkHooks().showConnectType(-1);
     for (QLabel* pic : f.ImageConnectType) EXPECT_TRUE(pic->isHidden());
 
-    gSetMainCaptionHook("Caption");
-    EXPECT_EQ(f.windowTitle(), "Caption");
-
     w.reset();   // a closed window leaves no hook behind
     EXPECT_FALSE(comm::linkHooks().statusText);
-    EXPECT_FALSE(gSetMainCaptionHook);
 }
 
 TEST_F(Window, MenuEntriesPressTheirButtonAtItsIndex) {
