@@ -6,9 +6,10 @@
 
 class QString;
 
-// Leading-number value of a text: leading blanks skipped, then an optional sign,
-// digits, a point and digits, an optional exponent; 0 when it does not start
-// with a number. "&H" hexadecimal is taken as well.
+// Leading-number value of a text: blanks, tabs and line feeds are passed over
+// (anywhere, as the old conversion did), then an optional sign, digits, a point
+// and digits, an optional exponent (E or D); 0 when it does not start with a
+// number. "&H" hexadecimal and "&O" octal are taken as well ("&HFFFF" is -1).
 double fnVal(const std::string& text);
 
 // Rounds halves to even into 16 bits. *overflow is set (when given) and 0
@@ -19,6 +20,8 @@ int32_t fnCLng(double value, bool* overflow = nullptr);
 
 // Number formats of the old program: "0", "00", "000", "0.0", "0.00", "0.000",
 // "#0.0", "#,##0", "@@@" style (text, right-aligned), "!@@@" (text, left-aligned).
+// Halves round away from zero. An empty pattern gives the general form: up to
+// 15 significant digits, no trailing zeros ("12.5", "0.001", "1E+15", "1E-05").
 std::string fnFormat(double value, const std::string& pattern);
 std::string fnFormatText(const std::string& text, const std::string& pattern);
 
@@ -34,9 +37,12 @@ std::string fnPrintableOnly(const std::string& text);
 std::string fnQuotedText(const std::string& text, int flag);
 // Removes every ':'.
 std::string fnStripColons(const std::string& text);
-// Replaces every occurrence of `find` by `repl`, resuming after the inserted text.
+// Replaces every occurrence of `find` by `repl`, resuming after the inserted text
+// (so "a" -> "aa" in "aaa" gives "aaaaaa"); an empty `find` changes nothing.
 std::string fnReplaceText(const std::string& text, const std::string& find, const std::string& repl);
-// Cuts the text at its first NUL.
+// The same; `all` false replaces the first occurrence only.
+std::string fnReplaceText(const std::string& text, const std::string& find, const std::string& repl, bool all);
+// Removes every NUL.
 std::string fnStripNulls(const std::string& text);
 
 // Upper / lower case of the ASCII letters only (Windows-1252 bytes above 127 kept).

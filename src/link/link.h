@@ -1,0 +1,181 @@
+#pragma once
+// The instrument link: the item protocol (device id, echo of every character,
+// reply words, retries, resynchronisation), the serial port and TCP links that
+// carry it, establishing communication, and the communication trace.
+//
+// The serial port and the socket belong to the link (comm::serialPort(),
+// comm::netLine()); windows never touch them. What the link must show on the
+// main window (status label, link picture, the PC link window) goes through
+// the hooks of comm::linkHooks(), which the windows fill.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "link/transport.h"
+
+// ---------------------------------------------------------------------------
+// Link-wide state. Boolean values are -1 (true) and 0 (false).
+
+extern int32_t gReplyTimeout;    // reply time T in ms; deadlines are 2 x (T + 100)
+extern int16_t gReplyStatus;     // ReplyStatus of the last command
+extern int16_t gCommAbort;       // stop all communication
+extern int16_t gUserStop;        // the user pressed Stop
+extern int16_t gCommLost;        // too many port resets: the link is lost
+extern int16_t gPortResetCount;  // port resets since the last good reply
+extern int16_t gMaxPortResets;   // 300 after fnResetCommState, 2 after fnEstablishComm
+extern int16_t gReadFailed;      // a read failed for good since fnResetCommState
+extern int16_t gWriteFailed;     // a modify failed for good since fnResetCommState
+extern int16_t gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
+
+// The PC-side link address: "" serial cable, dotted address & "P" & port for
+// the network, anything else a telephone number for the modem.
+extern std::string gModemPCPhoneNum;
+extern int16_t gModemPCHangUpDelay; // seconds
+
+// Non-zero while the view log file is open (see fnOpenViewLog).
+extern int16_t gViewLogFile;
+
+// ReplyStatus values.
+enum ReplyStatus : int16_t {
+    kReplyNone = -1,          // no valid reply: the exchange failed
+    kReplyOk = 0,             // "OK", or any other text (a value)
+    kReplyReadOnly = 1,       // "READ ONLY ITEM"
+    kReplyNotFound = 2,       // "COMMAND NOT FOUND"
+    kReplyInvalid = 3,        // "INVALID COMMAND"
+    kReplyInactive = 4,       // "INACTIVE ITEM"
+    kReplyBadValue = 5,       // "BAD VALUE"
+};
+
+// Link kind (ConnectType): which of the three links is selected.
+enum ConnectType : int16_t {
+    kConnectModem = 0,
+    kConnectNetwork = 1,
+    kConnectSerial = 2,
+};
+// The selected link kind; -1 while none is shown.
+extern int16_t gConnectType;
+
+// ---------------------------------------------------------------------------
+// Item protocol
+
+// "d" & the setup's unit address as at least two digits ("d01"; "d00" when not a number).
+std::string fnDeviceId();
+// Reads one item, up to 3 attempts; reply gets the value ("" on failure and for
+// "INACTIVE ITEM"); sets gReplyStatus.
+bool fnReadItem(const std::string& deviceId, const std::string& item, std::string& reply);
+// Modifies one item (item code immediately followed by the value), up to 3
+// attempts; sets gReplyStatus. An item or value holding a character outside
+// 32..126 is refused without sending (False, status -1).
+bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value);
+// One attempt each; used by the two above.
+bool fnReadExchange(const std::string& deviceId, const std::string& item, std::string& reply);
+bool fnModifyExchange(const std::string& deviceId, const std::string& item, const std::string& value,
+                      std::string& reply);
+// Sends text on the selected link, then checks its echo (echoMode) or collects
+// the reply up to CR (reply mode). False on a wrong echo, and in reply mode when
+// no CR came before the deadline.
+bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode);
+// Puts the instrument's command parser back into a known state and discards pending input.
+void fnResyncComm();
+// Clears the abort, stop, lost and failure flags and the reset count; 300 resets tolerated.
+void fnResetCommState();
+// The reply status of a reply word (0 for any other text).
+int16_t fnReplyCode(const std::string& word);
+
+// ---------------------------------------------------------------------------
+// Establishing communication
+
+// Checks or connects the selected link, resynchronises, probes "v00,11" and
+// measures the reply time. With showMessage False no message box is shown: the
+// texts go to the status label.
+bool fnEstablishComm(const std::string& deviceId, bool showMessage);
+// The protocol generation of models 2 and 4: 2 v-form, 1 m-form, 0 unreadable.
+int16_t fnReadVersionGeneration(const std::string& deviceId);
+
+// ---------------------------------------------------------------------------
+// Serial port
+
+// Opens COM port N (its device path from the program's settings) with the
+// settings text ("9600,n,8,1"). False when the port cannot be opened.
+bool fnOpenCommPort(int16_t port, const std::string& settings);
+// Closes the port when it is open.
+void fnCloseCommPort();
+// Opens the port with the loaded template's settings (gSetup.gCommPort, BaudRate, Parity codes).
+void fnApplyTemplateCommSettings();
+// Opens the port with the PC link window's settings; True when open with them afterwards.
+bool fnApplyCommSettings(int16_t& port, int32_t baud, const std::string& parity);
+// After a failed exchange: discards buffered bytes, counts the reset, reopens a
+// stuck port, and abandons the link after too many resets.
+void fnResetCommPort();
+// True while the serial port is open.
+bool fnCommPortOpen();
+// The COM number and settings text of the port as last opened (0 and "" before).
+int16_t fnCommPortNumber();
+std::string fnCommPortSettings();
+// Reply time T for a baud rate (300..19200); -1 for any other rate.
+int32_t fnReplyTimeForBaud(int32_t baud);
+
+// ---------------------------------------------------------------------------
+// Network link
+
+// Connects to "host" & "P" & port within 10 s; 1 connected, 0 not. Status texts
+// go to statusLabel (the main window's status label when none is given).
+int16_t fnNetConnect(const std::string& address,
+                     const std::function<void(const std::string&)>& statusLabel = nullptr,
+                     int16_t mode = 2);
+// Closes the connection, shows its state text in the status label, waits 300 ms.
+void fnNetClose();
+// The text of the connection state ("Closed", "Connected", ...).
+std::string fnNetStateText();
+// Kind 0 derives the kind from the address ("" serial, "." network, else modem);
+// 1 or 2 selects that kind; any other kind shows none.
+void fnSetConnectType(const std::string& address, int16_t kind);
+// True when the network link is selected.
+bool fnNetworkSelected();
+
+// ---------------------------------------------------------------------------
+// Trace
+
+// Writes a trace line to the report window (while it takes lines) and to the view log (while open).
+void fnCommTrace(const std::string& line);
+// Opens the view log "Rqv_View.Log" in the per-user data folder (emptied, mode
+// 0600). When it cannot be opened, one notice goes to the status label and the
+// log stays off. Returns gViewLogFile.
+int16_t fnOpenViewLog();
+void fnCloseViewLog();
+// The view log's path.
+std::string fnViewLogPath();
+// True for an item that carries an access code; its value is never traced in the clear.
+bool fnIsSecretItem(const std::string& item);
+
+// ---------------------------------------------------------------------------
+// What the link needs from the windows. Unset hooks do nothing.
+
+namespace comm {
+
+struct LinkHooks {
+    // Caption of the main window's status label lblModemMsg.
+    std::function<void(const std::string&)> statusText;
+    // Text colour of the address label lblModemMsg2 (0xC00000 dark blue, 255 red).
+    std::function<void(uint32_t colour)> addressColour;
+    // Shows the picture of the selected link kind (0..2) or none (-1).
+    std::function<void(int16_t kind)> showConnectType;
+    // Shows the PC link window modally; true when the user accepted it with OK.
+    std::function<bool()> showPcCommWindow;
+    // Appends a line to the report window; set only while it is shown as a message log.
+    std::function<void(const std::string&)> reportLine;
+    // Adds a line to the upload window's error list and selects it.
+    std::function<void(const std::string&)> uploadError;
+    // Stores the SystemComm section in the current template file.
+    std::function<void()> writeTemplateComm;
+};
+LinkHooks& linkHooks();
+
+// The link's own lines. serialLine() is the serial port unless a test put
+// another transport in its place.
+SerialTransport& serialPort();
+Transport& serialLine();
+void setSerialLine(Transport* line);  // nullptr: the serial port again
+TcpTransport& netLine();
+
+} // namespace comm

@@ -1,0 +1,71 @@
+// The link-wide state, the hooks and the link's own lines.
+#include "link/link.h"
+
+#include "platform/reset.h"
+
+int32_t gReplyTimeout = 2000;
+int16_t gReplyStatus = 0;
+int16_t gCommAbort = 0;
+int16_t gUserStop = 0;
+int16_t gCommLost = 0;
+int16_t gPortResetCount = 0;
+int16_t gMaxPortResets = 300;
+int16_t gReadFailed = 0;
+int16_t gWriteFailed = 0;
+int16_t gProtocolVariant = 0;
+std::string gModemPCPhoneNum;
+int16_t gModemPCHangUpDelay = 0;
+int16_t gViewLogFile = 0;
+int16_t gConnectType = kConnectSerial;
+
+namespace comm {
+
+LinkHooks& linkHooks() {
+    static LinkHooks h;
+    return h;
+}
+
+namespace {
+Transport* gSerialOverride = nullptr;
+}
+
+SerialTransport& serialPort() {
+    static SerialTransport* p = new SerialTransport;  // lives to the end of the run
+    return *p;
+}
+
+Transport& serialLine() { return gSerialOverride ? *gSerialOverride : serialPort(); }
+
+void setSerialLine(Transport* line) { gSerialOverride = line; }
+
+TcpTransport& netLine() {
+    static TcpTransport* t = new TcpTransport;
+    return *t;
+}
+
+} // namespace comm
+
+void fnResetCommState() {
+    gCommAbort = 0;
+    gUserStop = 0;
+    gCommLost = 0;
+    gPortResetCount = 0;
+    gReadFailed = 0;
+    gWriteFailed = 0;
+    gMaxPortResets = 300;
+}
+
+namespace {
+const bool registered = plat::registerStateReset([] {
+    fnResetCommState();
+    gReplyTimeout = 2000;
+    gReplyStatus = 0;
+    gProtocolVariant = 0;
+    gModemPCPhoneNum.clear();
+    gModemPCHangUpDelay = 0;
+    fnCloseViewLog();
+    gConnectType = kConnectSerial;
+    comm::linkHooks() = comm::LinkHooks{};
+    comm::setSerialLine(nullptr);
+});
+} // namespace

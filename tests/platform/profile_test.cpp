@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/profile.h"
+
+namespace fs = std::filesystem;
+using plat::GetPrivateProfileIntA;
+using plat::GetPrivateProfileStringA;
+using plat::GetPrivateProfileStringPadded;
+using plat::WritePrivateProfileStringA;
+
+namespace {
+
+class Profile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string path(const std::string& name = "t.ini") const { return dir.path().toStdString() + "/" + name; }
+
+    static void put(const std::string& file, const std::string& bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string get(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path().toStdString())) names.push_back(e.path().filename());
+        return names;
+    }
+};
+
+std::string joinLines(const std::vector<std::string>& lines, const std::string& eol) {
+    std::string out;
+    for (const auto& l : lines) out += l + eol;
+    return out;
+}
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* def;
+    size_t buf;
+    std::string expected;
+};
+
+TEST_F(Profile, ReadsByTheProfileRulesWithEveryLineBreak) {
+    const std::vector<std::string> lines = {
+        "; leading comment", "Orphan=1",      "[Sys]",        "Port = 3 ",   "Name=\"  quoted  \"",
+        "Single='x'",        "Half=\"abc",    "Empty=",       "Dup=first",   "Dup=second",
+        "NoEquals",          "\tTabbed\t=\tv\t", "",          "[ sys ]",     "Later=yes",
+        "Port=9",            "[Other]",       "  Spaced  =  a b  ", "Mixed=\"a'",
+    };
+    const ReadCase cases[] = {
+        {"Sys", "Port", "d", 80, "3"},
+        {"SYS", "PORT", "d", 80, "3"},
+        {"Sys", "Name", "d", 80, "  quoted  "},
+        {"Sys", "Single", "d", 80, "x"},
+        {"Sys", "Half", "d", 80, "\"abc"},
+        {"Sys", "Empty", "d", 80, ""},
+        {"Sys", "NoEquals", "d", 80, ""},
+        {"Sys", "Tabbed", "d", 80, "v"},
+        {"Sys", "Dup", "d", 80, "first"},
+        {"Sys", "Later", "d", 80, "d"},   // only the first section of a name counts
+        {"Sys", "Orphan", "d", 80, "d"},
+        {"Other", "Spaced", "d", 80, "a b"},
+        {"Other", "Mixed", "d", 80, "\"a'"},
+        {"Sys", "Missing", "dflt  ", 80, "dflt"},
+        {"Sys", "Missing", "  ", 80, ""},
+        {"Nowhere", "Port", "none", 80, "none"},
+        {"Sys", "Name", "d", 4, "  q"},
+        {"Sys", "Port", "d", 1, ""},
+        {"Sys", "Missing", "default", 4, "def"},
+        {"Sys", "Port", "d", 0, ""},
+        {"Sys", "; leading comment", "d", 80, "d"},
+    };
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        put(path(), joinLines(lines, eol));
+        for (const auto& c : cases)
+            EXPECT_EQ(GetPrivateProfileStringA(c.section, c.key, c.def, c.buf, path()), c.expected)
+                << c.section << "/" << c.key << " buf " << c.buf << " eol " << (eol[0] == '\r' ? eol[1] ? "CRLF" : "CR" : "LF");
+    }
+    EXPECT_EQ(GetPrivateProfileStringA("Sys", "Port", "missing file  ", 80, path("none.ini")), "missing file");
+}
+
+TEST_F(Profile, ByteOrderMarkDoesNotHideTheFirstSection) {
+    put(path(), "\xEF\xBB\xBF[S]\r\nA=1\r\n");
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+}
+
+TEST_F(Profile, PaddedFormIsValueNulThenBlanks) {
+    put(path(), "[S]\r\nA=abc\r\nLong=0123456789\r\n");
+    EXPECT_EQ(GetPrivateProfileStringPadded("S", "A", "", 8, path()), std::string("abc\0    ", 8));
+    EXPECT_EQ(GetPrivateProfileStringPadded("S", "B", "", 4, path()), std::string("\0   ", 4));
+    EXPECT_EQ(GetPrivateProfileStringPadded("S", "Long", "", 5, path()), std::string("0123\0", 5));
+    EXPECT_EQ(GetPrivateProfileStringPadded("S", "A", "", 0, path()), "");
+}
+
+TEST_F(Profile, IntReadsTheLeadingInteger) {
+    put(path(), "[S]\r\nA= 42 \r\nB=-12x\r\nC=\r\nD=abc\r\nE=99999999999\r\nF=\"7\"\r\n");
+    const std::pair<const char*, int> cases[] = {{"A", 42}, {"B", -12}, {"C", 0}, {"D", 0}, {"E", INT_MAX}, {"F", 7}, {"Z", 5}};
+    for (const auto& [key, v] : cases) EXPECT_EQ(GetPrivateProfileIntA("s", key, 5, path()), v) << key;
+    EXPECT_EQ(GetPrivateProfileIntA("S", "A", -1, path("none.ini")), -1);
+}
+
+struct WriteCase {
+    const char* what;
+    bool existing;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST_F(Profile, WritesChangeOnlyWhatTheyMust) {
+    const WriteCase cases[] = {
+        {"replace keeps every other byte", true,
+         "junk\r\n[S]\r\n  K = old ; x\r\nOther=1\n[T]\rK=2\r", "S", "k", "new",
+         "junk\r\n[S]\r\n  K=new\r\nOther=1\n[T]\rK=2\r"},
+        {"replace keeps the file's spelling", true, "[Sec]\r\nKey=1\r\n", "SEC", "KEY", "2", "[Sec]\r\nKey=2\r\n"},
+        {"replace first of duplicates", true, "[S]\r\nA=1\r\nA=2\r\n", "S", "A", "3", "[S]\r\nA=3\r\nA=2\r\n"},
+        {"replace last line without break", true, "[S]\nA=1", "S", "A", "22", "[S]\nA=22"},
+        {"new key after the last key, not blank lines", true, "[S]\r\nA=1\r\n\r\n\r\n[T]\r\nB=2\r\n", "S", "C", "3",
+         "[S]\r\nA=1\r\nC=3\r\n\r\n\r\n[T]\r\nB=2\r\n"},
+        {"new key in an LF file", true, "[S]\nA=1\n\n[T]\n", "S", "C", "3", "[S]\nA=1\nC=3\r\n\n[T]\n"},
+        {"new key in a CR file", true, "[S]\rA=1\r[T]\r", "S", "C", "3", "[S]\rA=1\rC=3\r\n[T]\r"},
+        {"new key after a last line without break", true, "[S]\nA=1", "S", "C", "3", "[S]\nA=1\r\nC=3"},
+        {"new key in an empty section", true, "[S]\r\n\r\n[T]\r\n", "S", "C", "3", "[S]\r\nC=3\r\n\r\n[T]\r\n"},
+        {"new key in a header-only last line", true, "[S]", "S", "C", "3", "[S]\r\nC=3"},
+        {"new key goes into the first of duplicate sections", true, "[S]\r\nA=1\r\n[T]\r\n[s]\r\nB=1\r\n", "S", "B", "2",
+         "[S]\r\nA=1\r\nB=2\r\n[T]\r\n[s]\r\nB=1\r\n"},
+        {"new section at the end", true, "[S]\r\nA=1\r\n", "T", "B", "2", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n"},
+        {"new section after a last line without break", true, "[S]\r\nA=1", "T", "B", "2", "[S]\r\nA=1\r\n[T]\r\nB=2\r\n"},
+        {"new section in an empty file", true, "", "T", "B", "2", "[T]\r\nB=2\r\n"},
+        {"missing file created", false, "", "Setup Diskette Version", "Major", "05", "[Setup Diskette Version]\r\nMajor=05\r\n"},
+        {"empty value", true, "[S]\r\nA=1\r\n", "S", "A", "", "[S]\r\nA=\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string file = path("w.ini");
+        fs::remove(file);
+        if (c.existing) put(file, c.before);
+        std::string err = "stale";
+        EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, file, &err)) << c.what << ": " << err;
+        EXPECT_EQ(err, "") << c.what;
+        EXPECT_EQ(get(file), c.after) << c.what;
+        EXPECT_EQ(GetPrivateProfileStringA(c.section, c.key, "?", 80, file), c.value) << c.what;
+    }
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"w.ini"}); // no temporary file left
+}
+
+TEST_F(Profile, QuotedValueKeepsItsBlanks) {
+    ASSERT_TRUE(WritePrivateProfileStringA("OEMINFO", "OEM_SIGNON_LINE_1", "\"  FLOW INSTRUMENT   \"", path()));
+    EXPECT_EQ(GetPrivateProfileStringA("oeminfo", "oem_signon_line_1", "", 128, path()), "  FLOW INSTRUMENT   ");
+}
+
+TEST_F(Profile, RefusesLineBreaksAndNulAndBadNames) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    struct Bad {
+        std::string section, key, value;
+    };
+    const Bad cases[] = {
+        {"S", "A", "x\r\ny"}, {"S", "A", "x\ny"},   {"S", "A", "x\ry"},  {"S", "A", std::string("x\0y", 3)},
+        {"S", "A\n", "1"},    {"S\r", "A", "1"},    {"", "A", "1"},      {"S", "", "1"},
+        {"S]x", "A", "1"},    {"S", "A=B", "1"},    {"S", "[T]", "1"},
+    };
+    for (const auto& c : cases) {
+        put(path(), before);
+        std::string err;
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, path(), &err)) << c.key << "/" << c.value;
+        EXPECT_NE(err.find(path()), std::string::npos) << err;
+        EXPECT_EQ(get(path()), before);
+    }
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "x\ny", path("new.ini")));
+    EXPECT_FALSE(fs::exists(path("new.ini")));
+}
+
+TEST_F(Profile, ReadOnlyFileOrFolderFailsAndLeavesTheFileIntact) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    put(path(), before);
+    ::chmod(path().c_str(), 0444);
+    std::string err;
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path(), &err));
+    EXPECT_NE(err.find(path()), std::string::npos) << err;
+    EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+    EXPECT_EQ(get(path()), before);
+    // Unchanged values fail too: the file cannot be written.
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "1", path()));
+
+    ::chmod(path().c_str(), 0644);
+    const std::string folder = dir.path().toStdString();
+    ::chmod(folder.c_str(), 0555);
+    err.clear();
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path(), &err));
+    EXPECT_NE(err.find(path()), std::string::npos) << err;
+    EXPECT_NE(err.find("folder"), std::string::npos) << err;
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path("new.ini")));
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(get(path()), before);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
+
+    err.clear();
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", folder + "/no/such/dir/x.ini", &err));
+    EXPECT_NE(err.find("x.ini"), std::string::npos);
+}
+
+TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
+    put(path(), "[S]\r\nA=1\r\n");
+    ::chmod(path().c_str(), 0640);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    fs::create_symlink(path(), path("link.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "3", path("link.ini")));
+    EXPECT_TRUE(fs::is_symlink(path("link.ini")));
+    EXPECT_EQ(get(path()), "[S]\r\nA=3\r\n");
+}
+
+TEST_F(Profile, NeverServesStaleDataAfterAChangeOnDisk) {
+    put(path(), "[S]\r\nA=1\r\n");
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+    put(path(), "[S]\r\nA=2\r\n"); // same size, same second
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "2");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "B", "x", path()));
+    put(path(), "[S]\r\nA=4\r\nB=y\r\n"); // overwritten right after our own write
+    EXPECT_EQ(GetPrivateProfileStringA("S", "B", "", 80, path()), "y");
+    put(path("other.ini"), "[S]\r\nA=5\r\n");
+    fs::rename(path("other.ini"), path());
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "5");
+    // A write starts from what is on disk now, not from what was read before.
+    put(path(), "[S]\r\nA=6\r\nC=7\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "8", path()));
+    EXPECT_EQ(get(path()), "[S]\r\nA=8\r\nC=7\r\n");
+    fs::remove(path());
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "gone", 80, path()), "gone");
+}
+
+TEST_F(Profile, ManyKeysRoundTrip) {
+    for (int s = 0; s < 5; ++s)
+        for (int k = 0; k < 20; ++k)
+            ASSERT_TRUE(WritePrivateProfileStringA("Sec" + std::to_string(s), "Key" + std::to_string(k),
+                                                   std::to_string(s * 100 + k), path()));
+    for (int s = 0; s < 5; ++s)
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(GetPrivateProfileStringA("sec" + std::to_string(s), "key" + std::to_string(k), "", 80, path()),
+                      std::to_string(s * 100 + k));
+    EXPECT_NE(get(path()).find("[Sec4]\r\nKey0=400\r\nKey1=401\r\n"), std::string::npos);
+}
+
+TEST_F(Profile, FindsFileNamesWithoutRegardToCase) {
+    const std::string folder = dir.path().toStdString();
+    fs::create_directory(folder + "/Templates");
+    put(folder + "/Templates/Default.ZR1", "");
+    put(folder + "/OemData.Inf", "");
+    EXPECT_EQ(plat::findFileNoCase(folder, "oemdata.inf"), folder + "/OemData.Inf");
+    EXPECT_EQ(plat::findFileNoCase(folder, "OemData.Inf"), folder + "/OemData.Inf");
+    EXPECT_EQ(plat::findFileNoCase(folder + "/", "OEMDATA.INF"), folder + "/OemData.Inf");
+    EXPECT_EQ(plat::findFileNoCase(folder, "templates/default.zr1"), folder + "/Templates/Default.ZR1");
+    EXPECT_EQ(plat::findFileNoCase(folder, "Template.ini"), folder + "/Template.ini");
+    EXPECT_EQ(plat::findFileNoCase(folder, "nodir/x.ini"), folder + "/nodir/x.ini");
+    EXPECT_EQ(plat::nativeRelative("Templates\\Default.ZR1"), "Templates/Default.ZR1");
+    EXPECT_EQ(plat::findFileNoCase(folder, plat::nativeRelative("TEMPLATES\\DEFAULT.ZR1")), folder + "/Templates/Default.ZR1");
+}
+
+} // namespace
