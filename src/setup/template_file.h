@@ -5,12 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// The PC-side link settings travel in each template's SystemComm section: the
-// address field (empty: serial cable; with a '.': network; else a modem dial
-// string) and the modem hang-up delay in seconds. The link reads them.
-extern std::string gModemPCPhoneNum;
-extern int16_t gModemPCHangUpDelay;
-
 // ---- Loading -------------------------------------------------------------
 
 // Makes the file the current template and loads the whole setup from it, then

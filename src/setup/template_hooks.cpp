@@ -5,16 +5,14 @@
 #include "platform/reset.h"
 #include "setup/flags.h"
 #include "setup/template_busy.h"
-#include "setup/template_file.h"
 #include "setup/template_keys.h"
-
-std::string gModemPCPhoneNum;
-int16_t gModemPCHangUpDelay = 0;
 
 namespace {
 
 int gBusyDepth = 0;
 int16_t gShownConnectType = -1;
+std::string gPcAddress;
+int16_t gPcHangUpDelay = 0;
 
 int16_t kindOfAddress(const std::string& address) {
     if (address.empty()) return 2;
@@ -39,6 +37,8 @@ TemplateHooks leastHooks() {
     h.netConnect = [](const std::string&) { return false; };
     h.netClose = [] {};
     h.applyTemplateCommSettings = [] {};
+    h.pcAddress = []() -> std::string& { return gPcAddress; };
+    h.pcHangUpDelay = []() -> int16_t& { return gPcHangUpDelay; };
     h.unknownModel = [] { std::exit(EXIT_FAILURE); };
     return h;
 }
@@ -50,8 +50,8 @@ TemplateHooks& hooks() {
 
 const bool registered = plat::registerStateReset([] {
     resetTemplateHooks();
-    gModemPCPhoneNum.clear();
-    gModemPCHangUpDelay = 0;
+    gPcAddress.clear();
+    gPcHangUpDelay = 0;
     gBusyDepth = 0;
 });
 

@@ -49,6 +49,14 @@ struct TemplateHooks {
     // Opens the PC serial port with the settings just loaded. Least: nothing.
     std::function<void()> applyTemplateCommSettings;
 
+    // Where the PC-side link settings that travel in a template's SystemComm
+    // section live: the address field (empty: serial cable; with a '.':
+    // network; else a modem dial string) and the modem hang-up delay in
+    // seconds. The link owns them and points these at its own globals.
+    // Least: a store of the setup layer.
+    std::function<std::string&()> pcAddress;
+    std::function<int16_t&()> pcHangUpDelay;
+
     // The check met a model number it has no family for and has told the
     // person so. The model choice makes this unreachable; the guard ends the
     // program. Least: ends the process.

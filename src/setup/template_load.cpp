@@ -28,8 +28,8 @@ struct LoadSnapshot {
     std::string templateFile = gTemplateFile;
     int16_t builtIn = gBuiltInTemplate;
     std::string description = gTemplateDescription;
-    std::string pcAddress = gModemPCPhoneNum;
-    int16_t pcHangUpDelay = gModemPCHangUpDelay;
+    std::string pcAddress = templateHooks().pcAddress();
+    int16_t pcHangUpDelay = templateHooks().pcHangUpDelay();
     int16_t connectType = templateHooks().connectType();
 
     void restore() const {
@@ -38,8 +38,8 @@ struct LoadSnapshot {
         gTemplateFile = templateFile;
         gBuiltInTemplate = builtIn;
         gTemplateDescription = description;
-        gModemPCPhoneNum = pcAddress;
-        gModemPCHangUpDelay = pcHangUpDelay;
+        templateHooks().pcAddress() = pcAddress;
+        templateHooks().pcHangUpDelay() = pcHangUpDelay;
         if (connectType != templateHooks().connectType())
             templateHooks().setConnectType(pcAddress, connectType >= 0 ? connectType : 9);
     }
@@ -85,15 +85,16 @@ void readAllSections() {
 // Shows the PC link the file selects; a network link gets a short connect test.
 void showPcLink() {
     auto& h = templateHooks();
+    const std::string address = h.pcAddress();
     h.setLinkLabelColour(kLinkLabelBlue);
     const int16_t kind = h.connectType();
-    if (kind == 0) h.setLinkLabelText("Modem=" + gModemPCPhoneNum);
+    if (kind == 0) h.setLinkLabelText("Modem=" + address);
     if (kind == 2) h.setLinkLabelText("");
     if (kind == 1) {
-        h.setLinkLabelText("IP=" + gModemPCPhoneNum);
+        h.setLinkLabelText("IP=" + address);
         h.showNetState();
         fnWaitMs(1000);
-        const bool connected = h.netConnect(gModemPCPhoneNum);
+        const bool connected = h.netConnect(address);
         h.setLinkLabelColour(connected ? kLinkLabelBlue : kLinkLabelRed);
         fnWaitMs(2000);
         h.netClose();

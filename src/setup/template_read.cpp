@@ -6,6 +6,7 @@
 
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "platform/uiport.h"
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
@@ -192,7 +193,7 @@ void ReadTplSystemRelay(int16_t relay) {
 void ReadTplSystemComm() {
     Reader r;
     tpl::keysSystemComm(r);
-    if (gRemoteLinkEnabled != 0) templateHooks().setConnectType(gModemPCPhoneNum, 0);
+    if (gRemoteLinkEnabled != 0) templateHooks().setConnectType(templateHooks().pcAddress(), 0);
 }
 
 void ReadTplNetworkCard() {

@@ -17,6 +17,7 @@ namespace {
 
 // One save from start to end.
 struct SaveRun {
+    explicit SaveRun(std::string f) : file(std::move(f)) {}
     std::string file;
     bool failed = false;   // some write failed
     bool aborted = false;  // the person chose to stop
@@ -60,7 +61,7 @@ public:
         run_.failed = true;
         run_.reason = why;
         if (!tested_) return;
-        ReportTemplateSaveError(failName_);
+        ReportTemplateSaveError(failName_, why);
         if (MsgBox("Abort save to file : " + run_.file, vbYesNo) == vbYes) run_.aborted = true;
     }
 
@@ -113,14 +114,14 @@ void writeSections(SaveRun& run) {
 } // namespace tpl
 
 bool WriteTplSystemComm(const std::string& file) {
-    tpl::SaveRun run{file};
+    tpl::SaveRun run(file);
     tpl::Writer w(run, false);
     tpl::keysSystemComm(w);
     return !run.failed;
 }
 
 void WriteTplTemplateControl() {
-    tpl::SaveRun run{gTemplateFile};
+    tpl::SaveRun run(gTemplateFile);
     tpl::Writer w(run, false);
     w.section("Template Control", "Template Control");
     if (gBuiltInTemplate != 0) {
@@ -137,7 +138,7 @@ void fnSaveTemplateFile(const std::string& file) {
         return;
     }
     tpl::BusyScope busy;
-    tpl::SaveRun run{file};
+    tpl::SaveRun run(file);
     {
         BusyCursor hourglass;
         try {
