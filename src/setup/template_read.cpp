@@ -12,6 +12,7 @@
 #include "setup/template_file.h"
 #include "setup/template_hooks.h"
 #include "setup/template_keys.h"
+#include "setup/template_text.h"
 
 namespace tpl {
 namespace {
@@ -38,12 +39,8 @@ public:
     }
 
     void quoted(const std::string& key, Text& field) override {
-        const std::string buf =
-            plat::GetPrivateProfileStringPadded(section_, key, "", kBufPrintHeader, file_);
-        // The whole buffer counts, blanks after the value included, so a line
-        // comes back padded to its full width.
-        if (buf.empty() || buf[0] == '\0') field.clear();
-        else field = fnLeft(fnQuotedText(buf, 1), 40);
+        field = printHeaderAsRead(
+            plat::GetPrivateProfileStringA(section_, key, "", kBufPrintHeader, file_), kBufPrintHeader);
     }
 
     void deviceId(const std::string& key, Text& field, const std::string& def) override {
@@ -98,6 +95,17 @@ void fixFirstY(PointTable& t) {
 }
 
 } // namespace
+
+std::string printHeaderAsRead(const std::string& value, std::size_t bufSize) {
+    if (value.empty()) return "";
+    // The whole buffer counts, blanks after the value included, so a line
+    // comes back padded to its full width.
+    std::string buf = value.substr(0, bufSize - 1);
+    buf += '\0';
+    buf.resize(bufSize, ' ');
+    return fnLeft(fnQuotedText(buf, 1), kPrintHeaderWidth);
+}
+
 } // namespace tpl
 
 using tpl::Reader;

@@ -11,6 +11,7 @@
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
 #include "setup/template_keys.h"
+#include "setup/template_text.h"
 
 namespace tpl {
 namespace {
@@ -34,9 +35,11 @@ public:
         failName_ = failName;
     }
 
+    // Blanks around a value never come back from a file, so none are
+    // written: a file saved, loaded and saved again keeps its bytes.
     void text(const std::string& key, Text& field, const std::string&, bool,
               bool writeWhen) override {
-        if (writeWhen) write(key, field);
+        if (writeWhen) write(key, fnTrim(field));
     }
 
     void integer(const std::string& key, int16_t& field, const std::string&, bool,
@@ -44,10 +47,14 @@ public:
         if (writeWhen) write(key, fnStr(field));
     }
 
-    void quoted(const std::string& key, Text& field) override { write(key, "\"" + field + "\""); }
+    // The line in the form a load gives it back, for the same reason. A line
+    // cut at an inner quote is padded only by the next load, hence twice.
+    void quoted(const std::string& key, Text& field) override {
+        write(key, "\"" + printHeaderAsRead(printHeaderAsRead(field)) + "\"");
+    }
 
     void deviceId(const std::string& key, Text& field, const std::string&) override {
-        write(key, field);
+        write(key, fnTrim(field));
     }
 
     void option(const std::string& key, OptionButton button) override {
