@@ -25,6 +25,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_hooks.h"
 
 namespace {
 frmMain* gMainInstance = nullptr;
@@ -428,6 +429,13 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+
+    TemplateHooks& tpl = templateHooks();
+    mFoundTemplateHooks = tpl;
+    tpl.setLinkLabelText = [this](const std::string& caption) { lblModemMsg2->setText(toQ(caption)); };
+    tpl.setLinkLabelColour = link.addressColour;
+    tpl.showNetState = [this] { lblModemMsg->setText(toQ(fnNetStateText())); };
+    fillOptionHook();
 }
 
 frmMain::~frmMain() {
@@ -438,6 +446,12 @@ frmMain::~frmMain() {
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
     mainWindowEnableHook() = nullptr;
+    // What the window filled goes back to what it found.
+    TemplateHooks& tpl = templateHooks();
+    tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
+    tpl.setLinkLabelText = mFoundTemplateHooks.setLinkLabelText;
+    tpl.setLinkLabelColour = mFoundTemplateHooks.setLinkLabelColour;
+    tpl.showNetState = mFoundTemplateHooks.showNetState;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }

@@ -1,6 +1,9 @@
 // The option toggles: flag, caption and check mark, the three-relay guard, and
 // what they change on the pages and menus.
+#include <QFile>
+
 #include "mainwin_fixture.h"
+#include "setup/template_file.h"
 
 namespace {
 
@@ -91,6 +94,42 @@ TEST_F(Options, TogglesRefreshTheSelectedPageAndTheMenus) {
     select(1);
     EXPECT_FALSE(f.cmdSetup_Relay[2]->isHidden());
     EXPECT_TRUE(f.mnuSRelay3->isVisible());
+}
+
+TEST_F(Options, SetupDependentTogglesRunTheConsistencyCheck) {
+    frmMain& f = open(2);
+    // Every run of the check sets this flag; nothing else here does.
+    ClearFlag(FLAG_FLUID_A);
+    f.pressOption(frmMain::Option::ThreeRelays);
+    f.pressOption(frmMain::Option::FourRelays);
+    EXPECT_FALSE(IsFlagSet(FLAG_FLUID_A));
+    for (frmMain::Option o : {frmMain::Option::NetworkCard, frmMain::Option::NX19, frmMain::Option::Stacking,
+                              frmMain::Option::PeakDemand}) {
+        ClearFlag(FLAG_FLUID_A);
+        f.pressOption(o);
+        EXPECT_TRUE(IsFlagSet(FLAG_FLUID_A));
+    }
+}
+
+TEST_F(Options, LoadingATemplatePressesTheOptionButtons) {
+    frmMain& f = open(2);
+    const QString path = dir.path() + "/Plant.ZR2";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[SystemParam]\r\nNetworkOption=-1\r\nPeakDemandOption=-1\r\n3RelaysOption=0\r\n");
+    file.close();
+    SetFlag(FLAG_THREE_RELAYS);
+    fnLoadTemplateFile(path.toStdString());
+
+    EXPECT_TRUE(IsFlagSet(FLAG_NETWORK_CARD));
+    EXPECT_EQ(f.btnNetworkCard->text(), "Network Card Enabled");
+    EXPECT_TRUE(f.mnuOptionsNetworkEnable->isChecked());
+    EXPECT_TRUE(IsFlagSet(FLAG_PEAK_DEMAND));
+    EXPECT_TRUE(f.mnuActionsResetPeakDemand->isVisible());
+    EXPECT_FALSE(IsFlagSet(FLAG_THREE_RELAYS));
+    EXPECT_EQ(f.cmdOptions_ThreeRelays->text(), "Three Relays Disabled");
+    EXPECT_FALSE(IsFlagSet(FLAG_STACKING));
+    EXPECT_EQ(f.btnStacking->text(), "Stacking Disabled");
 }
 
 } // namespace
