@@ -190,14 +190,21 @@ void frmSetup_PC_Comm::buildWindow() {
             baudIndex_ = i;
             changed_ = true;
         });
+    // Parity, serial hardware and the hang-up delay are kept in the template
+    // too: a change to them alone must still ask to be saved.
     for (int i = 0; i < 3; ++i)
         connect(optParity[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) parityIndex_ = i;
+            if (!on) return;
+            parityIndex_ = i;
+            changed_ = true;
         });
     for (int i = 0; i < 2; ++i)
         connect(optSerial[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) serialIndex_ = i;
+            if (!on) return;
+            serialIndex_ = i;
+            changed_ = true;
         });
+    connect(fpPCModemHangupDelay, &QLineEdit::textChanged, this, [this] { changed_ = true; });
     // The field is shared with the instrument's own baud rate, which has only
     // the first four: a rate it lacks would be refused when a template is loaded.
     for (int i = kBaudCodes; i < 7; ++i) optBaud[i]->setEnabled(false);

@@ -47,7 +47,7 @@ public:
     void cmdCancel_Click();
     void btnTCPTest_Click();
 
-    // The changed flag: set by a baud choice, the port field and the address.
+    // The changed flag: set by any choice or typing after the window loaded.
     bool changedFlag() const { return changed_; }
 
     // The baud codes the window offers: the instrument's baud rates, which a

@@ -170,8 +170,9 @@ TEST_F(PcCommWindow, WhatMarksTheSetupChanged) {
         bool changed;
     } cases[] = {
         {"nothing", [](frmSetup_PC_Comm&) {}, false},
-        {"parity", [](frmSetup_PC_Comm& f) { f.optParity[2]->setChecked(true); }, false},
-        {"serial", [](frmSetup_PC_Comm& f) { f.optSerial[1]->setChecked(true); }, false},
+        {"parity", [](frmSetup_PC_Comm& f) { f.optParity[2]->setChecked(true); }, true},
+        {"serial", [](frmSetup_PC_Comm& f) { f.optSerial[1]->setChecked(true); }, true},
+        {"hang-up delay", [](frmSetup_PC_Comm& f) { f.fpPCModemHangupDelay->setText("5"); }, true},
         {"baud", [](frmSetup_PC_Comm& f) { f.optBaud[1]->setChecked(true); }, true},
         {"port", [](frmSetup_PC_Comm& f) { f.fpPort->setText("00"); }, true},
         {"address", [](frmSetup_PC_Comm& f) { f.txtPhoneNum->setText("5"); }, true},
