@@ -1,12 +1,21 @@
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include "main/frmMain.h"
+#include "platform/text.h"
 #include "setup/state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    // Paths stay the bytes the system takes; the command line is text.
+    setProgramFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    setProgramCommandLine(fromQ(args.join(' ')));
+
     frmMain w;
+    w.Form_Load();
     w.show();
     return app.exec();
 }

@@ -39,6 +39,17 @@ void setSerialDevicePath(int port, const std::string& path) {
     s->sync();
 }
 
+std::string userSetting(const std::string& key, const std::string& def) {
+    const QVariant v = openSettings()->value(QString::fromStdString(key));
+    return v.isValid() ? v.toString().toStdString() : def;
+}
+
+void setUserSetting(const std::string& key, const std::string& value) {
+    auto s = openSettings();
+    s->setValue(QString::fromStdString(key), QString::fromStdString(value));
+    s->sync();
+}
+
 std::string userDataFolder() {
     QString dir = QString::fromStdString(gDataFolder);
     if (dir.isEmpty()) {

@@ -13,6 +13,10 @@ void setSerialDevicePath(int port, const std::string& path);
 // The default device path of port N.
 std::string defaultSerialDevicePath(int port);
 
+// Any other value of the user's settings ("Group/Key"); def when it is missing.
+std::string userSetting(const std::string& key, const std::string& def);
+void setUserSetting(const std::string& key, const std::string& value);
+
 // The per-user data folder (created when missing) for files the program makes for itself.
 std::string userDataFolder();
 

@@ -42,6 +42,10 @@ std::string& folder() {
     static std::string f = ".";
     return f;
 }
+std::string& commandLine() {
+    static std::string c;
+    return c;
+}
 
 const bool registered = plat::registerStateReset([] {
     gSetup = SetupRecord{};
@@ -75,3 +79,5 @@ const bool registered = plat::registerStateReset([] {
 
 const std::string& programFolder() { return folder(); }
 void setProgramFolder(const std::string& f) { folder() = f; }
+const std::string& programCommandLine() { return commandLine(); }
+void setProgramCommandLine(const std::string& line) { commandLine() = line; }

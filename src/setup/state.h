@@ -46,3 +46,7 @@ extern int16_t gReadResult;
 // The folder of the program (the executable's folder); tests may change it.
 const std::string& programFolder();
 void setProgramFolder(const std::string& folder);
+
+// The command line after the program's name: its arguments joined by blanks.
+const std::string& programCommandLine();
+void setProgramCommandLine(const std::string& line);

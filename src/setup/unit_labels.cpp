@@ -1,18 +1,17 @@
 #include "setup/unit_labels.h"
 
 #include "platform/text.h"
-#include "platform/uiport.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
+#include "setup/program_state.h"
 #include "setup/state.h"
 
 std::string fnPressureUnitName() {
     bool overflow = false;
     const int16_t unit = fnCInt(fnVal(gSetup.gUnitsPressure), &overflow);
     if (overflow || unit < 0 || static_cast<size_t>(unit) >= gDPUnits.size()) {
-        MsgBox("Error getting current DP Units" + gCrLf + gCrLf + "The pressure unit number \"" +
-                   gSetup.gUnitsPressure + "\" is not one of the known units.",
-               vbExclamation);
+        ShowErrorMessage("Error getting current DP Units",
+                         "The pressure unit number \"" + gSetup.gUnitsPressure + "\" is not one of the known units.");
         return "*ERR*";
     }
     return gDPUnits[static_cast<size_t>(unit)];

@@ -1,0 +1,248 @@
+// Start-up and shut-down of the main window: the load step, the first
+// activation, the model and template selection, the close request.
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "editors/common/window_utils.h"
+#include "link/link.h"
+#include "link/modem.h"
+#include "main/frmMain.h"
+#include "main/frmSelectModel.h"
+#include "main/live_pages.h"
+#if __has_include("main/live_view.h")
+#include "main/live_view.h"
+#else
+static int16_t gViewRunning = 0;  // TEMPORARY until the live view lands
+#endif
+#include "main/startup_file.h"
+#include "platform/text.h"
+#include "setup/choice_lists.h"
+#include "setup/flags.h"
+#include "setup/models.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+
+namespace {
+
+// The hidden command-line switch that shows the diagnostic code.
+constexpr const char* kDebugSwitch = "probeQX7Lab";
+
+// A control or menu entry of the main window by its objectName.
+QObject* named(const QObject* window, const char* name) {
+    return window->findChild<QObject*>(QString::fromLatin1(name));
+}
+
+void setShown(const QObject* window, const char* name, bool shown) {
+    if (QObject* c = named(window, name)) c->setProperty("visible", shown);
+}
+
+void setCaption(const QObject* window, const char* name, const char* caption) {
+    if (QObject* c = named(window, name)) c->setProperty("text", QString::fromLatin1(caption));
+}
+
+} // namespace
+
+std::string frmMain::diagnosticCode(const QDateTime& when) {
+    static const char kSubstitute[10] = {'K', '7', 'R', '3', 'W', '9', 'M', '4', 'X', '6'};
+    const std::string stamp = fromQ(when.toString("MM/dd/yy hh:mm:ss"));
+    std::string digits;
+    for (char c : stamp)
+        if (c >= '0' && c <= '9') digits += c;
+    // Twelve digits folded into five, each through the table.
+    std::string code;
+    for (std::size_t i = 0; i < 5; ++i) {
+        int sum = static_cast<int>(i);
+        for (std::size_t j = i, weight = 1; j < digits.size(); j += 5, weight += 2)
+            sum += static_cast<int>(weight) * (digits[j] - '0');
+        code += kSubstitute[sum % 10];
+    }
+    return code;
+}
+
+void frmMain::installStartupHooks() {
+    const QPointer<frmMain> self(this);
+    gSetMainCaptionHook = [self](const std::string& caption) {
+        if (self) self->setWindowTitle(toQ(caption));
+    };
+    gPressSaveAsHook = [self] {
+        if (!self) return;
+        // The Save As button's handler, run whatever state the button is in.
+        QMetaObject::invokeMethod(self.data(), "cmdTpl_SaveAs_Click", Qt::DirectConnection);
+    };
+    gSetModelIconHook = [self](int16_t index) {
+        if (!self) return;
+        const auto* pic = qobject_cast<QLabel*>(named(self, index == 0 ? "ModelPic(0)" : "ModelPic(1)"));
+        if (pic && !pic->pixmap().isNull()) self->setWindowIcon(QIcon(pic->pixmap()));
+    };
+}
+
+void frmMain::adaptToTemplateVariant() {
+    gNumLinearPoints = 40;
+    if (gTemplateV425 || gTemplateNJ582) gNumLinearPoints = 16;
+
+    if (gTemplateZR1LE) {
+        // The light variant: no fluid data and no compensation inputs.
+        gNumLinearPoints = 16;
+        setCaption(this, "cmdSetup_Sys_Parameters", "Instrument");
+        setCaption(this, "mnuSSSParameters", "&Instrument");
+        for (const char* n : {"cmdSetup_Inp_Fluid", "mnuSIFluid", "cmdSetup_Inp_Comp(1)",
+                              "cmdSetup_Inp_Comp(0)", "mnuSIComp2", "mnuSIComp1"})
+            setShown(this, n, false);
+        auto* control = qobject_cast<QWidget*>(named(this, "cmdSetup_Inp_Control"));
+        auto* fluid = qobject_cast<QWidget*>(named(this, "cmdSetup_Inp_Fluid"));
+        if (control && fluid) control->move(control->x(), fluid->y());
+        setShown(this, "cmdTools_CreateRlyPreLbl", true);
+        setShown(this, "mnuTools_CreateRlyPreLbl", true);
+    }
+    if (gTemplateNJ582) {
+        setShown(this, "cmdTools_CreateRlyPreLbl", true);
+        setShown(this, "mnuTools_CreateRlyPreLbl", true);
+        setShown(this, "cmdTools_ClearDataLogger", true);
+    }
+}
+
+void frmMain::Form_Load() {
+    installStartupHooks();
+    try {
+        ReadOemData();
+        adaptToTemplateVariant();
+
+        // Any other value than -1, 0 and nonsense included, counts as a preset.
+        bool overflow = false;
+        gOemModel = fnCInt(fnVal(gOemModelText), &overflow);
+        if (overflow) gOemModel = 0;
+
+        SetFlagTo(FLAG_OPTION_46, 0);
+        SetFlagTo(FLAG_FOUR_RELAYS, 0);
+        SetFlagTo(FLAG_THREE_RELAYS, 0);
+        SetFlagTo(FLAG_PEAK_DEMAND, 0);
+        gDevOverwriteBuiltIn = gDevOfferStandard = gOemModel == -1 ? -1 : 0;
+
+        CenterForm(this);
+        gCrLf = "\r\n";
+
+        if (gOemModel != -1) {
+            if (QObject* b = named(this, "cmdSelectModel")) {
+                b->setProperty("visible", false);
+                b->setProperty("enabled", false);
+            }
+            gModelNumber = gOemModel;
+            SelectInstrumentModel(gOemModel);
+        }
+
+        mFirstActivate = true;
+        gModelNumber = -1;
+        gSupervisorMode = 0;
+        gTransInitPending = -1;
+
+        if (QObject* tick = named(this, "ModemTick")) tick->setProperty("Tag", "0");
+        auto* login = qobject_cast<QPushButton*>(named(this, "cmdLogin"));
+        auto* loggedOut = qobject_cast<QLabel*>(named(this, "LoginPic(1)"));
+        if (login && loggedOut && !loggedOut->pixmap().isNull()) login->setIcon(QIcon(loggedOut->pixmap()));
+        SetFlagTo(FLAG_FOUR_RELAYS, 1);
+
+        // The three link pictures share one place; only one is ever shown.
+        if (auto* first = qobject_cast<QWidget*>(named(this, "ImageConnectType(0)")))
+            for (const char* n : {"ImageConnectType(1)", "ImageConnectType(2)"})
+                if (auto* other = qobject_cast<QWidget*>(named(this, n))) other->move(first->pos());
+    } catch (const std::exception& e) {
+        ShowErrorMessage("Error loading application." + gCrLf + "Closing ...", e.what());
+        endProgram();
+    }
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The start-up work runs once the window is up, not inside the show.
+    if (mFirstActivate) QTimer::singleShot(0, this, &frmMain::Form_Activate);
+}
+
+void frmMain::Form_Activate() {
+    if (!mFirstActivate) return;
+    mFirstActivate = false;
+
+    try {
+        const std::string code = diagnosticCode(QDateTime::currentDateTime());
+        gRemoteLinkEnabled = -1;
+        if (lblModemMsg2) lblModemMsg2->setProperty("Tag", "True");
+        if (programCommandLine() == kDebugSwitch && lblModemMsg)
+            lblModemMsg->setText(toQ(programCommandLine() + "  " + code));
+
+        FillUnitLists();
+        FillChoiceLists2();
+        FillChoiceLists1();
+        FillStatusTexts();
+    } catch (const std::exception& e) {
+        ShowErrorMessage("Error loading template.", e.what());
+        return;
+    }
+
+    readStartupFile();
+    SelectModelAndTemplate();
+}
+
+void frmMain::readStartupFile() {
+    std::string line, why;
+    std::string folderText;
+    if (readStartupLine(programFolder(), line, &why)) folderText = folderFromStartupLine(line);
+    else ShowErrorMessage(std::string("DirFilePath.ini not found in directory: ") + programFolder(), why);
+    // Without a usable folder the program's own folder holds the data.
+    gDirFilePath = resolveDataFolder(folderText, programFolder());
+}
+
+void frmMain::SelectModelAndTemplate() {
+    int16_t model = gOemModel;
+    if (!modelInfo(model)) model = frmSelectModel::choose(this);
+
+    // Without a model nothing can be loaded or checked: what was there stays.
+    if (modelInfo(model)) {
+        gTemplateRequired = -1;
+        gModelNumber = model;
+        SelectInstrumentModel(model);
+        if (SelectAndLoadTemplateHook) SelectAndLoadTemplateHook();
+    }
+}
+
+void frmMain::ExitProgram() { close(); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!fnAskSaveChanges()) {
+        event->ignore();
+        // The live view's current item fails and the view decides what follows.
+        if (gViewRunning) gCommAbort = -1;
+        return;
+    }
+    // A modem call is hung up first; while a modem task still runs it is told
+    // to stop and the window stays until it has.
+    if (!fnModemHangupBeforeExit()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    fnCloseCommPort();
+    endProgram();
+}
+
+void frmMain::endProgram() {
+    if (EndProgramHook) {
+        EndProgramHook();
+        return;
+    }
+    QCoreApplication::exit(0);
+    // Before the main loop runs, or inside a wait (the live view, a transfer)
+    // that would go on first: end here, with nothing more run.
+    if (QThread::currentThread()->loopLevel() != 1) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}

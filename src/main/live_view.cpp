@@ -1,0 +1,183 @@
+#include "main/live_view.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <vector>
+
+#include "link/link.h"
+#include "platform/clock.h"
+#include "platform/reset.h"
+#include "platform/text.h"
+#include "platform/uiport.h"
+#include "setup/state.h"
+
+int16_t gViewRunning = 0;
+
+namespace {
+
+MemoryLiveViewWindow gMemoryWindow;
+LiveViewWindow* gWindow = nullptr;
+// The hourglass that Stop turned on, until the run has ended.
+bool gStopHourglass = false;
+
+const bool registered = plat::registerStateReset([] {
+    gViewRunning = 0;
+    gMemoryWindow = MemoryLiveViewWindow{};
+    gWindow = nullptr;
+    gStopHourglass = false;
+});
+
+void restoreStopHourglass() {
+    if (!gStopHourglass) return;
+    gStopHourglass = false;
+    plat::ui().setBusy(false);
+}
+
+std::string nowText() {
+    return fromQ(QLocale::c().toString(QDateTime::currentDateTime(), "M/d/yyyy h:mm:ss AP"));
+}
+
+std::vector<int> tickedPages(LiveViewWindow& win) {
+    std::vector<int> pages;
+    for (int p = 0; p < kPageCount; ++p)
+        if (win.pageTicked(p)) pages.push_back(p);
+    return pages;
+}
+
+// How an attempt ended.
+enum class AttemptEnd { Restart, Finish };
+
+// Reads every page once and lists its header and rows. False when the link was aborted.
+bool firstFilling(const std::vector<int>& pages, const std::string& devId) {
+    auto& lists = viewLists();
+    for (int page : pages) {
+        readViewPage(page, devId);
+        if (gCommAbort) return false;
+        if (page == kPageErrorLog) continue;
+        lists.addValue(viewPageHeader(page));
+        for (const auto& line : viewPageLines(page, true)) lists.addValue(line);
+    }
+    return true;
+}
+
+// Re-reads the pages and rewrites their rows in place until the link is aborted.
+void cycle(const std::vector<int>& pages, const std::string& devId) {
+    auto& lists = viewLists();
+    while (!gCommAbort) {
+        fnCommTrace("This read cycle started at " + nowText());
+        int line = 0;
+        for (int page : pages) {
+            readViewPage(page, devId);
+            if (gCommAbort) return;
+            if (page == kPageErrorLog) continue;
+            ++line;  // the header line stays as it is
+            for (const auto& text : viewPageLines(page, false)) lists.setValue(line++, text);
+        }
+    }
+}
+
+// One attempt: establish, then list and cycle until the link is aborted.
+AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
+    auto& lists = viewLists();
+    if (restarts == 0) {
+        lists.clearValues();
+        lists.addValue("Establishing communication ...");
+        lists.clearErrors();
+    }
+    if (!fnEstablishComm(devId, false)) {
+        if (restarts > 0) lists.addValue("No response, trying again");
+        if (restarts > 2) {
+            *gaveUp = true;
+            return AttemptEnd::Finish;
+        }
+        return AttemptEnd::Restart;
+    }
+    // A Stop (or a close request) that came while establishing must not be
+    // wiped out by the state reset below.
+    if (gCommAbort) return AttemptEnd::Restart;
+    fnResetCommState();
+    const std::vector<int> pages = tickedPages(liveViewWindow());
+    if (pages.empty()) return AttemptEnd::Finish;
+    lists.clearValues();
+    lists.clearErrors();
+    BuildViewTables();
+    if (firstFilling(pages, devId)) cycle(pages, devId);
+    return AttemptEnd::Restart;
+}
+
+// Closes and reopens the serial port after a second. False when the run must end.
+bool restartPort() {
+    if (gUserStop) return false;
+    auto& line = comm::serialLine();
+    if (!line.isOpen()) return false;
+    line.close();
+    fnWaitMs(1000);
+    if (!line.reopen()) return false;
+    fnResyncComm();
+    return true;
+}
+
+} // namespace
+
+LiveViewWindow& liveViewWindow() { return gWindow ? *gWindow : gMemoryWindow; }
+void setLiveViewWindow(LiveViewWindow* window) { gWindow = window; }
+
+void ShowViewEndMessage(const std::string& deviceId) {
+    restoreStopHourglass();
+    auto& lists = viewLists();
+    lists.clearValues();
+    lists.addValue(gUserStop ? std::string("User stopped communications")
+                             : "Device " + deviceId + " not responding");
+}
+
+void RunLiveView() {
+    auto& win = liveViewWindow();
+    win.setRunning(true);
+    if (gSupervisorMode && gOemModel == -1) fnOpenViewLog();
+    else gViewLogFile = 0;
+
+    int16_t restarts = 0;
+    std::string devId;
+    bool gaveUp = false;
+    while (true) {
+        devId = fnDeviceId();
+        if (attempt(devId, restarts, &gaveUp) == AttemptEnd::Finish) break;
+        if (!restartPort()) break;
+        ++restarts;
+    }
+
+    if (gViewLogFile != 0) fnCloseViewLog();
+    gViewLogFile = 0;
+    // Giving up on a silent instrument is not the user's Stop.
+    if (gaveUp) gUserStop = 0;
+    ShowViewEndMessage(devId);
+    win.setRunning(false);
+    if (restarts >= 2) MsgBox("Communication was restarted  " + fnStr(restarts) + "  times.", vbOKOnly);
+}
+
+void viewStartClicked() {
+    auto& win = liveViewWindow();
+    if (tickedPages(win).empty()) {
+        MsgBox("Please select an option and try again", vbOKOnly);
+        return;
+    }
+    gViewRunning = -1;
+    win.setStartStopCaption("&Stop");
+    gUserStop = 0;
+    RunLiveView();
+    gViewRunning = 0;
+    win.setStartStopCaption("&Start");
+    restoreStopHourglass();
+}
+
+void viewStopClicked() {
+    if (!gViewRunning) return;
+    gCommAbort = -1;
+    gUserStop = -1;
+    liveViewWindow().setStartStopCaption("&Start");
+    if (!gStopHourglass) {
+        gStopHourglass = true;
+        plat::ui().setBusy(true);
+    }
+}
