@@ -18,6 +18,7 @@
 #include "link/modem.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
+#include "main/frmSelectTemplate.h"
 #include "main/live_pages.h"
 #if __has_include("main/live_view.h")
 #include "main/live_view.h"
@@ -71,6 +72,7 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 
 void frmMain::installStartupHooks() {
     const QPointer<frmMain> self(this);
+    installTemplateWindowHooks();
     gSetMainCaptionHook = [self](const std::string& caption) {
         if (self) self->setWindowTitle(toQ(caption));
     };
@@ -210,6 +212,7 @@ void frmMain::SelectModelAndTemplate() {
         gModelNumber = model;
         SelectInstrumentModel(model);
         if (SelectAndLoadTemplateHook) SelectAndLoadTemplateHook();
+        else SelectAndLoadTemplate();
     }
 }
 
