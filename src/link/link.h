@@ -109,6 +109,8 @@ bool fnApplyCommSettings(int16_t& port, int32_t baud, const std::string& parity)
 void fnResetCommPort();
 // True while the serial port is open.
 bool fnCommPortOpen();
+// Why the last fnOpenCommPort failed: the device and the cause ("" after a success).
+std::string fnCommPortError();
 // The COM number and settings text of the port as last opened (0 and "" before).
 int16_t fnCommPortNumber();
 std::string fnCommPortSettings();

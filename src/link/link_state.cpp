@@ -1,5 +1,6 @@
 // The link-wide state, the hooks and the link's own lines.
 #include "link/link.h"
+#include "link/link_internal.h"
 
 #include "platform/reset.h"
 
@@ -30,7 +31,16 @@ Transport* gSerialOverride = nullptr;
 }
 
 SerialTransport& serialPort() {
-    static SerialTransport* p = new SerialTransport;  // lives to the end of the run
+    static SerialTransport* p = [] {
+        auto* port = new SerialTransport;  // lives to the end of the run
+        // The port has closed itself after the error: whatever runs now has lost the instrument.
+        port->setOnError([](const std::string& why) {
+            gCommAbort = -1;
+            gCommLost = -1;
+            showStatus("Serial port closed after an error: " + why);
+        });
+        return port;
+    }();
     return *p;
 }
 
@@ -41,6 +51,14 @@ void setSerialLine(Transport* line) { gSerialOverride = line; }
 TcpTransport& netLine() {
     static TcpTransport* t = new TcpTransport;
     return *t;
+}
+
+bool networkLine() { return gConnectType == kConnectNetwork; }
+
+Transport& currentLine() { return networkLine() ? static_cast<Transport&>(netLine()) : serialLine(); }
+
+void showStatus(const std::string& text) {
+    if (linkHooks().statusText) linkHooks().statusText(text);
 }
 
 } // namespace comm

@@ -1,14 +1,409 @@
 #include "main/frmMain.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QVBoxLayout>
 
-#include "platform/uiport.h"
+#include "editors/common/window_utils.h"
+#include "link/link.h"
+#include "main/actions.h"
+#include "main/frmAboutSetupDisk.h"
+#include "main/frmLogin.h"
+#include "main/main_help.h"
 #include "platform/text.h"
+#include "platform/uiport.h"
+#include "setup/flags.h"
+#include "setup/models.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
 
 namespace {
 frmMain* gMainInstance = nullptr;
+
+// The old design measured in twips; 15 of them make a pixel on a 96 dpi screen.
+constexpr int px(int twips) { return twips / 15; }
+
+constexpr int kButtonWidth = px(1995);
+constexpr int kButtonHeight = px(595);
+constexpr int kStatusLabelWidth = px(3345);
+constexpr int kHelpLineHeight = px(375);
+constexpr int kPictureGap = px(140);
+constexpr int kLinkPictureSize = 24;
+
+const QColor kPageGrey(0xC0, 0xC0, 0xC0);
+const QColor kStatusBlue(0x00, 0x00, 0xC0);
+
+// ---------------------------------------------------------------- pictures
+
+QPixmap paintedPicture(int size, const std::function<void(QPainter&, int)>& draw) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, size);
+    return pm;
 }
+
+// A padlock, open (logged in) or shut (logged out).
+QPixmap padlock(bool open) {
+    return paintedPicture(32, [open](QPainter& p, int s) {
+        p.setPen(QPen(QColor(60, 60, 60), 3));
+        const int shackleShift = open ? 7 : 0;
+        p.drawArc(QRect(9, 3 - shackleShift / 2, 14, 16), 0, 180 * 16);
+        p.drawLine(9, 11 - shackleShift / 2, 9, 15 - (open ? 6 : 0));
+        p.drawLine(23, 11 - shackleShift / 2, 23, 15);
+        p.setPen(Qt::NoPen);
+        p.setBrush(open ? QColor(60, 150, 60) : QColor(190, 140, 30));
+        p.drawRoundedRect(QRect(5, 14, s - 10, s - 17), 3, 3);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawEllipse(QPoint(16, 22), 2, 2);
+    });
+}
+
+// The instrument pictures: a front panel with a display, in two colourings.
+QPixmap instrumentPicture(bool oemModel) {
+    return paintedPicture(32, [oemModel](QPainter& p, int s) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(oemModel ? QColor(40, 90, 160) : QColor(150, 150, 150));
+        p.drawRoundedRect(QRect(2, 4, s - 4, s - 8), 3, 3);
+        p.setBrush(QColor(170, 230, 170));
+        p.drawRect(QRect(6, 8, s - 12, 8));
+        p.setBrush(oemModel ? QColor(230, 230, 230) : QColor(60, 60, 60));
+        for (int i = 0; i < 4; ++i) p.drawRect(QRect(6 + i * 6, 20, 4, 4));
+    });
+}
+
+// Link kinds: telephone handset, network, cable plug.
+QPixmap linkPicture(int kind) {
+    return paintedPicture(kLinkPictureSize, [kind](QPainter& p, int s) {
+        p.setPen(QPen(QColor(30, 30, 120), 2));
+        p.setBrush(Qt::NoBrush);
+        if (kind == 0) {
+            p.drawArc(QRect(3, 3, s - 6, s - 6), 200 * 16, 140 * 16);
+            p.setBrush(QColor(30, 30, 120));
+            p.drawEllipse(QPoint(6, s - 8), 3, 3);
+            p.drawEllipse(QPoint(s - 6, s - 8), 3, 3);
+        } else if (kind == 1) {
+            p.drawEllipse(QRect(3, 3, s - 6, s - 6));
+            p.drawLine(s / 2, 3, s / 2, s - 3);
+            p.drawLine(3, s / 2, s - 3, s / 2);
+            p.drawEllipse(QRect(s / 2 - 4, 3, 8, s - 6));
+        } else {
+            p.drawRect(QRect(4, 6, s - 12, s - 12));
+            p.drawLine(s - 8, s / 2, s - 2, s / 2);
+            p.drawLine(7, 10, 7, s - 10);
+            p.drawLine(11, 10, 11, s - 10);
+        }
+    });
+}
+
+// --------------------------------------------------------- refresh rules
+//
+// The pages and menus follow fixed tables: per control, what the first family
+// (models 1, 3, 5), model 2 and model 4 do with it. A row marked everyModel
+// applies whatever the model, even when none is chosen yet.
+
+enum class Act : uint8_t {
+    Keep,         // leave the control as it is
+    Visible,      // shown and enabled when the condition holds, else hidden and disabled
+    Enabled,      // enabled when the condition holds, else disabled
+    ShowEnabled,  // shown, then enabled when the condition holds
+    Caption,      // caption := text when the condition holds
+};
+
+enum class When : uint8_t {
+    Always, Never, Supervisor, ThreeRelays, FourRelays, PeakDemand, NetworkCard,
+    Model3, Model1or5, NotModel1, SupervisorNJ582, FamilyZR2, NotFamilyZR1,
+    FamilyZR2Supervisor, FamilyZR2PeakDemand, NoPresetSupervisor, NotPreset4,
+};
+
+struct Cell {
+    Act act = Act::Keep;
+    When when = When::Always;
+    const char* text = nullptr;
+};
+
+constexpr Cell keep() { return {}; }
+constexpr Cell show(When w = When::Always) { return {Act::Visible, w}; }
+constexpr Cell hide() { return {Act::Visible, When::Never}; }
+constexpr Cell enable(When w = When::Always) { return {Act::Enabled, w}; }
+constexpr Cell disable() { return {Act::Enabled, When::Never}; }
+constexpr Cell showEnabled(When w) { return {Act::ShowEnabled, w}; }
+constexpr Cell caption(const char* t, When w = When::Always) { return {Act::Caption, w, t}; }
+
+struct Rule {
+    const char* control;
+    Cell familyA, model2, model4;
+    bool everyModel = false;   // familyA's cell applies to every model
+    When only = When::Always;  // the row applies only when this holds
+};
+
+constexpr Rule all(const char* control, Cell cell, When only = When::Always) {
+    return {control, cell, cell, cell, true, only};
+}
+
+const Rule kFilePageRules[] = {
+    {"cmdPrn_Maintainence", enable(), enable(), enable()},
+    {"mnuPrintReport", enable(), enable(), enable()},
+};
+
+// In the order the steps run; the relay and output arrangement follows the table.
+const Rule kSetupPageRules[] = {
+    {"cmdSetup_Out_Current(1)", hide(), show(), show()},
+    {"cmdSetup_Inp_Comp(1)", show(When::Model3), show(), show()},
+    {"cmdSetup_Inp_Comp(0)", caption("Aux Comp Input", When::Model1or5), caption("Comp   1"),
+     caption("Comp   1")},
+    {"cmdSetup_Sys_Units", hide(), show(), show()},
+    {"cmdSetup_Sys_Indicators", show(), hide(), hide()},
+    {"cmdSetup_Inp_Control", show(), hide(), hide()},
+    {"cmdSetup_Relay(2)", show(When::FourRelays), show(When::ThreeRelays), show(When::ThreeRelays)},
+    {"cmdSetup_Relay(3)", show(When::FourRelays), hide(), hide()},
+    {"cmdSetup_Out_Current(0)", caption("Current"), caption("Current   1"), caption("Current   1")},
+    {"cmdSetup_Sys_Display", hide(), enable(), enable()},
+};
+
+const Rule kViewPageRules[] = {
+    {"optView_Version", show(), show(), show()},
+    {"optView_ErrorLog", show(), show(), show()},
+    {"fraErrorLog", show(), show(), show()},
+    {"optView_AnalogOutput", hide(), show(), show()},
+    {"optView_Input", show(When::NotModel1), show(), show()},
+};
+
+const Rule kMiscPageRules[] = {
+    {"cmdActions_ResetAlarm(0)", caption("Reset All Alarms"), caption("Reset Alarm 1"),
+     caption("Reset Alarm 1")},
+    {"cmdActions_ResetAlarm(2)", hide(), show(When::ThreeRelays), hide()},
+    {"cmdActions_SelfCheck", disable(), enable(), enable()},
+    {"cmdActions_Simulation", disable(), enable(), enable()},
+    {"cmdActions_ResetPeakDemand", hide(), show(When::PeakDemand), show(When::PeakDemand)},
+    {"cmdTranslation", disable(), enable(When::Supervisor), disable()},
+    {"cmdOptions_FourRelays", hide(), hide(), hide()},
+    {"cmdOptions_ThreeRelays", hide(), show(), hide()},
+    {"cmdOptions_PeakDemand", hide(), show(), hide()},
+    {"btnStacking", hide(), show(), keep()},
+    {"btnNX19", hide(), show(), keep()},
+    {"btnNetworkCard", show(), show(), keep()},
+    {"cmdOptions_NetworkCard", showEnabled(When::NetworkCard), enable(When::NetworkCard), keep()},
+    {"cmdTools_CreateSignon", enable(When::Supervisor), enable(When::Supervisor), disable()},
+    {"cmdTools_CreatePrnHdr", enable(When::Supervisor), enable(When::Supervisor), disable()},
+    {"cmdTools_CreateRlyPreLbl", enable(When::Supervisor), keep(), keep()},
+    {"cmdTools_ClearDataLogger", enable(When::SupervisorNJ582), keep(), keep()},
+};
+
+const Rule kMenuRules[] = {
+    all("mnuPrintScript", show(When::NoPresetSupervisor)),
+    {"mnuSOCurrent2", hide(), show(), show()},
+    {"mnuSIComp2", show(When::Model3), show(), show()},
+    {"mnuSIComp1", caption("Compensation", When::Model1or5), caption("Comp   &1"), caption("Comp   &1")},
+    {"mnuSSIndicators", show(), hide(), hide()},
+    {"mnuSIControlInputs", show(), hide(), hide()},
+    {"mnuActionsReset1", caption("Reset All Alarms"), caption("Reset Alarm 1"), caption("Reset Alarm 1")},
+    {"mnuActionsReset2", hide(), show(), show()},
+    {"mnuActionsReset3", hide(), show(When::ThreeRelays), show(When::ThreeRelays)},
+    {"mnuActionsReset4", hide(), hide(), hide()},
+    {"mnuSRelay4", keep(), hide(), hide()},
+    {"mnuSRelay3", keep(), show(When::ThreeRelays), show(When::ThreeRelays)},
+    {"mnuSOCurrent1", caption("&Current"), caption("Current &1"), caption("Current &1")},
+    {"mnuActionsServiceSimulation", disable(), enable(), enable()},
+    {"mnuSelfCheck", disable(), enable(), enable()},
+    {"mnuLanguageTranslation", keep(), keep(), disable()},
+    {"mnuViewAnalogOutput", hide(), show(), show()},
+    {"mnuViewErrorLog", show(), show(), show()},
+    {"mnuViewVersion", show(), show(), show()},
+    {"mnuViewInput", show(), keep(), keep()},
+    {"mnuSetupPrint", keep(), enable(), enable()},
+    all("mnuOptions_ThreeRelays", show(When::FamilyZR2)),
+    all("mnuOptions_Stacking", show(When::FamilyZR2)),
+    all("mnuOptions_NX19", show(When::FamilyZR2)),
+    all("mnuOptions_FourRelays", show(When::NotFamilyZR1)),
+    all("mnuLanguageTranslation", enable(When::FamilyZR2Supervisor)),
+    all("mnuOptionsNetwork", showEnabled(When::NetworkCard)),
+    all("mnuOptionsNetworkEnable", show()),
+    all("mnuOptions_PeakDemand", show(When::FamilyZR2)),
+    all("mnuActionsResetPeakDemand", show(When::FamilyZR2PeakDemand)),
+    all("mnuToolsSignon", enable(When::Supervisor), When::NotPreset4),
+    all("mnuToolsHeader", enable(When::Supervisor), When::NotPreset4),
+    all("mnuTools_CreateRlyPreLbl", enable(When::Supervisor), When::NotPreset4),
+};
+
+bool holds(When w) {
+    const bool s = gSupervisorMode != 0;
+    switch (w) {
+    case When::Always: return true;
+    case When::Never: return false;
+    case When::Supervisor: return s;
+    case When::ThreeRelays: return IsFlagSet(FLAG_THREE_RELAYS);
+    case When::FourRelays: return IsFlagSet(FLAG_FOUR_RELAYS);
+    case When::PeakDemand: return IsFlagSet(FLAG_PEAK_DEMAND);
+    case When::NetworkCard: return IsFlagSet(FLAG_NETWORK_CARD);
+    case When::Model3: return gModelNumber == 3;
+    case When::Model1or5: return gModelNumber == 1 || gModelNumber == 5;
+    case When::NotModel1: return gModelNumber != 1;
+    case When::SupervisorNJ582: return s && gTemplateNJ582 != 0;
+    case When::FamilyZR2: return IsFlagSet(FLAG_FAMILY_ZR2);
+    case When::NotFamilyZR1: return IsFlagClear(FLAG_FAMILY_ZR1);
+    case When::FamilyZR2Supervisor: return IsFlagSet(FLAG_FAMILY_ZR2) && s;
+    case When::FamilyZR2PeakDemand: return IsFlagSet(FLAG_FAMILY_ZR2) && IsFlagSet(FLAG_PEAK_DEMAND);
+    case When::NoPresetSupervisor: return gOemModel == -1 && s;
+    case When::NotPreset4: return gOemModel != 4;
+    }
+    return false;
+}
+
+void applyCell(QObject* o, const Cell& c) {
+    switch (c.act) {
+    case Act::Keep: return;
+    case Act::Visible: SetEnabledVisible(holds(c.when), o); return;
+    case Act::Enabled: o->setProperty("enabled", holds(c.when)); return;
+    case Act::ShowEnabled:
+        SetEnabledVisible(true, o);
+        o->setProperty("enabled", holds(c.when));
+        return;
+    case Act::Caption:
+        if (holds(c.when)) o->setProperty("text", QString::fromLatin1(c.text));
+        return;
+    }
+}
+
+enum class Family { None, A, Model2, Model4 };
+
+Family currentFamily() {
+    switch (gModelNumber) {
+    case 1: case 3: case 5: return Family::A;
+    case 2: return Family::Model2;
+    case 4: return Family::Model4;
+    default: return Family::None;
+    }
+}
+
+template <size_t N>
+void applyRules(const frmMain& w, const Rule (&rules)[N]) {
+    const Family f = currentFamily();
+    for (const Rule& r : rules) {
+        if (!holds(r.only)) continue;
+        const Cell* cell = nullptr;
+        if (r.everyModel) cell = &r.familyA;
+        else if (f == Family::A) cell = &r.familyA;
+        else if (f == Family::Model2) cell = &r.model2;
+        else if (f == Family::Model4) cell = &r.model4;
+        if (!cell) continue;
+        if (QObject* o = w.control(QString::fromLatin1(r.control))) applyCell(o, *cell);
+    }
+}
+
+// ------------------------------------------------------------- help line
+
+enum class HelpKind {
+    Plain,         // the sentence as it stands
+    ClickHere,     // "Click here to " and the tail
+    CaptionLower,  // "Click here to ", the tail and the caption in lower case
+    Number,        // "Click here to ", the tail, a blank and the element's number
+};
+
+struct HelpEntry {
+    const char* control;   // objectName, or the array name for every element
+    HelpKind kind;
+    const char* text;
+};
+
+const HelpEntry kHelp[] = {
+    {"frmMain", HelpKind::Plain, ""},
+    {"pnlPage(0)", HelpKind::Plain, "Use this screen to load/save, upload/download or print your setup"},
+    {"pnlPage(1)", HelpKind::Plain, "Use this screen to modify your setup"},
+    {"pnlPage(2)", HelpKind::Plain, "Use this screen to view data from the unit"},
+    {"pnlPage(3)", HelpKind::Plain, "Use this screen to force actions in the unit"},
+    {"pnlViewParameters", HelpKind::Plain, "Select the data to be read from unit"},
+    {"otlValuesList", HelpKind::Plain, "View selected data continuously updated from the unit"},
+    {"tabMain", HelpKind::Plain, "Click on tab headers to go to that tab"},
+    {"cmdTpl_Load", HelpKind::ClickHere, "load a setup template from a disk file"},
+    {"cmdTpl_Save", HelpKind::ClickHere, "save the current setup"},
+    {"cmdTpl_SaveAs", HelpKind::ClickHere, "save the current setup under a different filename"},
+    {"cmdDev_Upload", HelpKind::ClickHere, "upload the setup from unit into the PC"},
+    {"cmdDev_DownLoad", HelpKind::ClickHere, "download the setup from the PC to the unit"},
+    {"cmdPrn_Details", HelpKind::ClickHere, "print the current setup"},
+    {"cmdPrn_Maintainence", HelpKind::ClickHere, "print the maintenance report"},
+    {"cmdPrn_Setup", HelpKind::ClickHere, "setup the printer"},
+    {"cmdSelectModel", HelpKind::ClickHere, "select a Flow computer model"},
+    {"cmdLogin", HelpKind::ClickHere, "change the access level"},
+    {"cmdExit", HelpKind::ClickHere, "close the program and exit"},
+    {"fraFile", HelpKind::Plain, "Use this screen to load/save, upload/download or print your setup"},
+    {"lblPrintReport", HelpKind::Plain, "Use this screen to load/save, upload/download or print your setup"},
+    {"lblTemplates", HelpKind::Plain, "Use this screen to load/save, upload/download or print your setup"},
+    {"fraSetupSystem", HelpKind::ClickHere, "modify the system parameters"},
+    {"fraSetupInput", HelpKind::ClickHere, "modify the input parameters"},
+    {"fraSetupOutput", HelpKind::ClickHere, "modify the output parameters"},
+    {"fraSetupRelays", HelpKind::ClickHere, "modify the relay parameters"},
+    {"fraSetupOther", HelpKind::ClickHere, "modify other settings"},
+    {"cmdSetup_Sys_Parameters", HelpKind::ClickHere, "set the flow equation"},
+    {"cmdSetup_Sys_Display", HelpKind::ClickHere, "configure display list."},
+    {"cmdSetup_Sys_Units", HelpKind::ClickHere, "set the units for this setup"},
+    {"cmdSetup_Sys_Indicators", HelpKind::ClickHere, "set the indicators"},
+    {"cmdSetup_Inp_Flow", HelpKind::ClickHere, "setup the input from the flowmeter"},
+    {"cmdSetup_Inp_Fluid", HelpKind::ClickHere, "setup the input fluid"},
+    {"cmdSetup_Inp_Comp", HelpKind::CaptionLower, "setup input signal "},
+    {"cmdSetup_Inp_Control", HelpKind::ClickHere, "setup the control inputs"},
+    {"cmdSetup_Out_Pulse", HelpKind::ClickHere, "setup the output pulse"},
+    {"cmdSetup_Out_Current", HelpKind::CaptionLower, "setup output "},
+    {"cmdSetup_Relay", HelpKind::Number, "setup relay"},
+    {"cmdSetup_Admin", HelpKind::ClickHere, "setup the administrative details"},
+    {"cmdSetup_Printing", HelpKind::ClickHere, "configure the printing from the flow computer"},
+    {"cmdSetup_Communication", HelpKind::ClickHere, "setup the communication group"},
+    {"cmdView_Start", HelpKind::Plain, "Establish communications with the unit and display data"},
+    {"cmdView_Stop", HelpKind::Plain, "Break communications with the unit"},
+    {"lstErrorLog", HelpKind::Plain, "View errors continuously updated from unit"},
+    {"Frame3D9", HelpKind::Plain, "Use this screen to force actions in the unit"},
+    {"Frame3D10", HelpKind::Plain, "Use this screen to force actions in the unit"},
+    {"Frame3D11", HelpKind::Plain, "Use this screen to force actions in the unit"},
+    {"cmdActions_ResetTotalizers", HelpKind::ClickHere, "reset the totalizers"},
+    {"cmdActions_ResetAlarm", HelpKind::Number, "reset alarm"},
+    {"cmdActions_ResetPeakDemand", HelpKind::ClickHere, "reset peak demand"},
+    {"btnResetAlarmhistory", HelpKind::ClickHere, "reset alarm history"},
+    {"cmdActions_SelfCheck", HelpKind::ClickHere, "start the unit self-check"},
+    {"cmdActions_Simulation", HelpKind::ClickHere, "start an output signal simulation"},
+    {"btnNetworkCard", HelpKind::Plain, "Click to Enabled/Disable Network Card"},
+    {"btnNX19", HelpKind::Plain, "Click to Enabled/Disable NX-19 Gas"},
+    {"btnStacking", HelpKind::Plain, "Click to Enabled/Disable Stacking"},
+    {"cmdOptions_PeakDemand", HelpKind::Plain, "Click to Enabled/Disable Peak Demand"},
+    {"cmdOptions_ThreeRelays", HelpKind::Plain, "Click to Enabled/Disable Three Relays"},
+    {"cmdOptions_NetworkCard", HelpKind::Plain, "View or Change Network Card Settings"},
+    {"cmdTranslation", HelpKind::Plain, "Translate message fragments"},
+    {"cmdTools_ClearDataLogger", HelpKind::ClickHere, "Clear Data Logger"},
+    {"cmdTools_CreatePrnHdr", HelpKind::ClickHere, "create Print Header"},
+    {"cmdTools_CreateRlyPreLbl", HelpKind::ClickHere, "create Relay Preset Labels"},
+    {"cmdTools_CreateSignon", HelpKind::ClickHere, "create SignOn"},
+    {"ImageConnectType(0)", HelpKind::Plain, "Connection to instrument by Modem selected."},
+    {"ImageConnectType(1)", HelpKind::Plain, "Connection to instrument by Network selected."},
+    {"ImageConnectType(2)", HelpKind::Plain, "Connection to instrument by Serial cable selected."},
+};
+
+const HelpEntry* findHelp(const QString& name, int* index) {
+    *index = -1;
+    QString base = name;
+    const int paren = name.indexOf('(');
+    if (paren > 0 && name.endsWith(')')) {
+        base = name.left(paren);
+        *index = name.mid(paren + 1, name.size() - paren - 2).toInt();
+    }
+    for (const HelpEntry& e : kHelp)
+        if (name == QLatin1String(e.control)) return &e;
+    for (const HelpEntry& e : kHelp)
+        if (base == QLatin1String(e.control)) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+// ====================================================================== window
 
 frmMain* frmMain::instance() { return gMainInstance; }
 
@@ -16,42 +411,899 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     gMainInstance = this;
     setObjectName("frmMain");
     buildWindow();
+    fillHooks();
+    ShowOptionStates();
+}
+
+// What the logic below the window shows on it.
+void frmMain::fillHooks() {
+    comm::LinkHooks& link = comm::linkHooks();
+    link.statusText = [this](const std::string& text) { lblModemMsg->setText(toQ(text)); };
+    link.addressColour = [this](uint32_t bgr) {
+        QPalette pal = lblModemMsg2->palette();
+        pal.setColor(QPalette::WindowText, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+        lblModemMsg2->setPalette(pal);
+    };
+    link.showConnectType = [this](int16_t kind) {
+        for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
+    };
+    mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
 }
 
 frmMain::~frmMain() {
-    if (gMainInstance == this) gMainInstance = nullptr;
+    if (gMainInstance != this) return;
+    gMainInstance = nullptr;
+    comm::LinkHooks& link = comm::linkHooks();
+    link.statusText = nullptr;
+    link.addressColour = nullptr;
+    link.showConnectType = nullptr;
+    mainWindowEnableHook() = nullptr;
 }
+
+QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }
+
+void frmMain::file(QObject* object, const QString& name) {
+    object->setObjectName(name);
+    mControls.insert(name, object);
+}
+
+QPushButton* frmMain::newButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    file(b, name);
+    b->setFixedHeight(kButtonHeight);
+    mPageButtons.push_back(b);
+    return b;
+}
+
+QToolButton* frmMain::newPictureButton(QWidget* parent, const QString& name, const QString& caption,
+                                       int standardIcon) {
+    auto* b = new QToolButton(parent);
+    file(b, name);
+    b->setText(caption);
+    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFixedSize(px(1500), px(900));
+    return b;
+}
+
+QAction* frmMain::newEntry(QMenu* menu, const QString& name, const QString& caption) {
+    auto* a = menu->addAction(caption);
+    file(a, name);
+    return a;
+}
+
+QAction* frmMain::newSeparator(QMenu* menu, const QString& name) {
+    auto* a = menu->addSeparator();
+    file(a, name);
+    return a;
+}
+
+QMenu* frmMain::newMenu(QMenu* parentMenu, const QString& name, const QString& caption) {
+    auto* m = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+    file(m, name);
+    return m;
+}
+
+namespace {
+QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    return g;
+}
+
+void paintGrey(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, kPageGrey);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// A column of buttons at the top of a frame (a stretch closes it at the end).
+QVBoxLayout* column(QWidget* frame) {
+    auto* v = new QVBoxLayout(frame);
+    v->setSpacing(px(90));
+    return v;
+}
+} // namespace
 
 void frmMain::buildWindow() {
     setWindowTitle("Setup Software");
     auto* central = new QWidget(this);
-    auto* v = new QVBoxLayout(central);
+    central->setObjectName("frmMainClient");
+    setCentralWidget(central);
+
     tabMain = new QTabWidget(central);
-    tabMain->setObjectName("tabMain");
+    file(tabMain, "tabMain");
     const char* captions[4] = {"File", "Setup", "View", "Misc"};
     for (int i = 0; i < 4; ++i) {
         pnlPage[i] = new QWidget;
-        pnlPage[i]->setObjectName(QString("pnlPage(%1)").arg(i));
+        file(pnlPage[i], QString("pnlPage(%1)").arg(i));
+        paintGrey(pnlPage[i]);
         tabMain->addTab(pnlPage[i], captions[i]);
     }
-    v->addWidget(tabMain, 1);
-    auto* status = new QHBoxLayout;
-    lblModemMsg = new QLabel(central);
-    lblModemMsg->setObjectName("lblModemMsg");
-    lblModemMsg2 = new QLabel(central);
-    lblModemMsg2->setObjectName("lblModemMsg2");
-    lblVer16 = new QLabel(central);
-    lblVer16->setObjectName("lblVer16");
-    status->addWidget(lblModemMsg, 1);
-    status->addWidget(lblModemMsg2, 1);
-    status->addWidget(lblVer16);
-    v->addLayout(status);
-    pnlMiniHelp = new QLabel(central);
-    pnlMiniHelp->setObjectName("pnlMiniHelp");
-    pnlMiniHelp->setFrameShape(QFrame::Panel);
-    pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setMinimumHeight(25);
-    v->addWidget(pnlMiniHelp);
-    setCentralWidget(central);
-    resize(640, 420);
+    buildFilePage();
+    buildSetupPage();
+    buildViewPage();
+    buildMiscPage();
+    buildStatusRow(central);
+    buildMenus();
+    buildTimers();
+
+    connect(tabMain, &QTabWidget::currentChanged, this, [this](int) { tabMain_Click(mCurrentTab); });
+    for (int i = 1; i < 4; ++i) pnlPage[i]->setEnabled(false);
+
+    // All command buttons as wide as the widest caption needs.
+    int buttonWidth = kButtonWidth;
+    for (QPushButton* b : mPageButtons) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (QPushButton* b : mPageButtons) b->setFixedWidth(buttonWidth);
+
+    // One fixed size: the tab control as large as its largest page, the status
+    // row and help line beneath it, the link picture beside the help line.
+    const QSize tab = tabMain->sizeHint();
+    tabMain->resize(tab);
+    const int gap = lblModemMsg->sizeHint().height() + 8;
+    const int side = kPictureGap + kLinkPictureSize + 12;
+    central->setFixedSize(tab.width() + 2 * side, tab.height() + kHelpLineHeight + 2 * gap + 8);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    central->installEventFilter(this);
+    placeWindowParts();
+    wireHelp();
+}
+
+void frmMain::buildFilePage() {
+    QWidget* page = pnlPage[0];
+    auto* h = new QHBoxLayout(page);
+
+    Frame3D1 = new QFrame(page);
+    file(Frame3D1, "Frame3D1");
+    Frame3D1->setFrameShape(QFrame::StyledPanel);
+    Frame3D1->setFrameShadow(QFrame::Raised);
+    auto* left = column(Frame3D1);
+    for (int i = 0; i < 2; ++i) {
+        LoginPic[i] = new QLabel(Frame3D1);
+        file(LoginPic[i], QString("LoginPic(%1)").arg(i));
+        LoginPic[i]->setPixmap(padlock(i == 0));
+        LoginPic[i]->hide();
+        ModelPic[i] = new QLabel(Frame3D1);
+        file(ModelPic[i], QString("ModelPic(%1)").arg(i));
+        ModelPic[i]->setPixmap(instrumentPicture(i == 0));
+        ModelPic[i]->hide();
+    }
+    cmdLogin = newButton(Frame3D1, "cmdLogin", "Login");
+    cmdLogin->setIcon(QIcon(LoginPic[1]->pixmap()));
+    cmdSelectModel = newButton(Frame3D1, "cmdSelectModel", "Model");
+    cmdSelectModel->setIcon(QIcon(ModelPic[1]->pixmap()));
+    cmdExit = newButton(Frame3D1, "cmdExit", "Exit");
+    cmdExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    for (QPushButton* b : {cmdLogin, cmdSelectModel, cmdExit}) {
+        b->setIconSize(QSize(20, 20));
+        left->addWidget(b);
+    }
+    left->addStretch(1);
+    h->addWidget(Frame3D1);
+
+    fraFile = new QFrame(page);
+    file(fraFile, "fraFile");
+    fraFile->setFrameShape(QFrame::StyledPanel);
+    fraFile->setFrameShadow(QFrame::Raised);
+    auto* g = new QGridLayout(fraFile);
+    g->setVerticalSpacing(px(60));
+    auto groupLabel = [this](const QString& name, const QString& caption) {
+        auto* l = new QLabel(caption, fraFile);
+        file(l, name);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    lblTemplates = groupLabel("lblTemplates", "Templates");
+    lblCommunication = groupLabel("lblCommunication", "Communication with the Flow Computer");
+    lblPrintReport = groupLabel("lblPrintReport", "Print Report");
+    cmdTpl_Load = newPictureButton(fraFile, "cmdTpl_Load", "Open", QStyle::SP_DialogOpenButton);
+    cmdTpl_Save = newPictureButton(fraFile, "cmdTpl_Save", "Save", QStyle::SP_DialogSaveButton);
+    cmdTpl_SaveAs = newPictureButton(fraFile, "cmdTpl_SaveAs", "Save As", QStyle::SP_DriveFDIcon);
+    cmdDev_Upload = newPictureButton(fraFile, "cmdDev_Upload", "Upload", QStyle::SP_ArrowUp);
+    cmdDev_DownLoad = newPictureButton(fraFile, "cmdDev_DownLoad", "Download", QStyle::SP_ArrowDown);
+    cmdPrn_Details = newPictureButton(fraFile, "cmdPrn_Details", "Print Setup",
+                                      QStyle::SP_FileDialogDetailedView);
+    cmdPrn_Maintainence = newPictureButton(fraFile, "cmdPrn_Maintainence", "Maintainence",
+                                           QStyle::SP_FileDialogInfoView);
+    cmdPrn_Setup = newPictureButton(fraFile, "cmdPrn_Setup", "Select Printer", QStyle::SP_ComputerIcon);
+    cmdPrn_Maintainence->setEnabled(false);   // until a model is known
+    g->addWidget(lblTemplates, 0, 0, 1, 3);
+    g->addWidget(cmdTpl_Load, 1, 0);
+    g->addWidget(cmdTpl_Save, 1, 1);
+    g->addWidget(cmdTpl_SaveAs, 1, 2);
+    g->addWidget(lblCommunication, 2, 0, 1, 3);
+    g->addWidget(cmdDev_Upload, 3, 0);
+    g->addWidget(cmdDev_DownLoad, 3, 1);
+    g->addWidget(lblPrintReport, 4, 0, 1, 3);
+    g->addWidget(cmdPrn_Details, 5, 0);
+    g->addWidget(cmdPrn_Maintainence, 5, 1);
+    g->addWidget(cmdPrn_Setup, 5, 2);
+    for (int i = 0; i < 2; ++i) {
+        // Decorative pictures for a logo animation that is never switched on.
+        Image1[i] = new QLabel(fraFile);
+        file(Image1[i], QString("Image1(%1)").arg(i));
+        Image1[i]->setPixmap(instrumentPicture(false));
+        Image1[i]->hide();
+    }
+    h->addWidget(fraFile, 1);
+}
+
+void frmMain::buildSetupPage() {
+    QWidget* page = pnlPage[1];
+    auto* g = new QGridLayout(page);
+
+    fraSetupSystem = newFrame(page, "fraSetupSystem", "System");
+    file(fraSetupSystem, "fraSetupSystem");
+    auto* sys = column(fraSetupSystem);
+    cmdSetup_Sys_Parameters = newButton(fraSetupSystem, "cmdSetup_Sys_Parameters", "Flow Equation");
+    cmdSetup_Sys_Display = newButton(fraSetupSystem, "cmdSetup_Sys_Display", "Display List");
+    cmdSetup_Sys_Units = newButton(fraSetupSystem, "cmdSetup_Sys_Units", "Units");
+    cmdSetup_Sys_FKeys = newButton(fraSetupSystem, "cmdSetup_Sys_FKeys", "Function Keys");
+    cmdSetup_Sys_Indicators = newButton(fraSetupSystem, "cmdSetup_Sys_Indicators", "Indicators");
+    for (QPushButton* b : {cmdSetup_Sys_Parameters, cmdSetup_Sys_Display, cmdSetup_Sys_Units,
+                           cmdSetup_Sys_FKeys, cmdSetup_Sys_Indicators})
+        sys->addWidget(b);
+    sys->addStretch(1);
+    cmdSetup_Sys_Units->hide();
+    SetEnabledVisible(false, cmdSetup_Sys_FKeys);
+    SetEnabledVisible(false, cmdSetup_Sys_Indicators);
+
+    fraSetupInput = newFrame(page, "fraSetupInput", "Input");
+    file(fraSetupInput, "fraSetupInput");
+    auto* inp = column(fraSetupInput);
+    cmdSetup_Inp_Flow = newButton(fraSetupInput, "cmdSetup_Inp_Flow", "Flow");
+    cmdSetup_Inp_Fluid = newButton(fraSetupInput, "cmdSetup_Inp_Fluid", "Fluid");
+    cmdSetup_Inp_Comp[0] = newButton(fraSetupInput, "cmdSetup_Inp_Comp(0)", "Aux 1");
+    cmdSetup_Inp_Comp[1] = newButton(fraSetupInput, "cmdSetup_Inp_Comp(1)", "Aux 2");
+    cmdSetup_Inp_Control = newButton(fraSetupInput, "cmdSetup_Inp_Control", "Control Inputs");
+    for (QPushButton* b : {cmdSetup_Inp_Flow, cmdSetup_Inp_Fluid, cmdSetup_Inp_Comp[0],
+                           cmdSetup_Inp_Comp[1], cmdSetup_Inp_Control})
+        inp->addWidget(b);
+    inp->addStretch(1);
+
+    fraSetupOutput = newFrame(page, "fraSetupOutput", "Output");
+    file(fraSetupOutput, "fraSetupOutput");
+    auto* out = column(fraSetupOutput);
+    cmdSetup_Out_Pulse = newButton(fraSetupOutput, "cmdSetup_Out_Pulse", "Pulse");
+    cmdSetup_Out_Current[0] = newButton(fraSetupOutput, "cmdSetup_Out_Current(0)", "Current 1");
+    cmdSetup_Out_Current[1] = newButton(fraSetupOutput, "cmdSetup_Out_Current(1)", "Current 2");
+    for (QPushButton* b : {cmdSetup_Out_Pulse, cmdSetup_Out_Current[0], cmdSetup_Out_Current[1]})
+        out->addWidget(b);
+    out->addStretch(1);
+
+    fraSetupRelays = newFrame(page, "fraSetupRelays", "Relays");
+    file(fraSetupRelays, "fraSetupRelays");
+    mRelayGrid = new QGridLayout(fraSetupRelays);
+    mRelayGrid->setSpacing(px(90));
+    mRelayGrid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    for (int i = 0; i < 4; ++i)
+        cmdSetup_Relay[i] = newButton(fraSetupRelays, QString("cmdSetup_Relay(%1)").arg(i),
+                                      QString("Relay %1").arg(i + 1));
+    placeRelays(4);
+
+    fraSetupOther = newFrame(page, "fraSetupOther", "Other Settings");
+    file(fraSetupOther, "fraSetupOther");
+    auto* other = column(fraSetupOther);
+    cmdSetup_Admin = newButton(fraSetupOther, "cmdSetup_Admin", "Admin");
+    cmdSetup_Printing = newButton(fraSetupOther, "cmdSetup_Printing", "DataLog && Printing");
+    cmdSetup_Communication = newButton(fraSetupOther, "cmdSetup_Communication", "Serial Usage");
+    btnTimeClock = newButton(fraSetupOther, "btnTimeClock", "Time Clock");
+    for (QPushButton* b : {cmdSetup_Admin, cmdSetup_Printing, cmdSetup_Communication, btnTimeClock})
+        other->addWidget(b);
+    other->addStretch(1);
+
+    g->addWidget(fraSetupSystem, 0, 0);
+    g->addWidget(fraSetupInput, 0, 1);
+    g->addWidget(fraSetupOutput, 0, 2);
+    g->addWidget(fraSetupRelays, 1, 0, 1, 2);
+    g->addWidget(fraSetupOther, 1, 2);
+
+    connect(cmdSetup_Sys_Parameters, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Parameters_Click);
+    connect(cmdSetup_Sys_Display, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Display_Click);
+    connect(cmdSetup_Sys_Units, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Units_Click);
+    connect(cmdSetup_Sys_Indicators, &QPushButton::clicked, this, &frmMain::cmdSetup_Sys_Indicators_Click);
+    connect(cmdSetup_Inp_Flow, &QPushButton::clicked, this, &frmMain::cmdSetup_Inp_Flow_Click);
+    connect(cmdSetup_Inp_Fluid, &QPushButton::clicked, this, &frmMain::cmdSetup_Inp_Fluid_Click);
+    connect(cmdSetup_Inp_Control, &QPushButton::clicked, this, &frmMain::cmdSetup_Inp_Control_Click);
+    connect(cmdSetup_Out_Pulse, &QPushButton::clicked, this, &frmMain::cmdSetup_Out_Pulse_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(cmdSetup_Inp_Comp[i], &QPushButton::clicked, this, [this, i] { cmdSetup_Inp_Comp_Click(i); });
+        connect(cmdSetup_Out_Current[i], &QPushButton::clicked, this, [this, i] { cmdSetup_Out_Current_Click(i); });
+    }
+    for (int i = 0; i < 4; ++i)
+        connect(cmdSetup_Relay[i], &QPushButton::clicked, this, [this, i] { cmdSetup_Relay_Click(i); });
+    connect(cmdSetup_Admin, &QPushButton::clicked, this, &frmMain::cmdSetup_Admin_Click);
+    connect(cmdSetup_Printing, &QPushButton::clicked, this, &frmMain::cmdSetup_Printing_Click);
+    connect(cmdSetup_Communication, &QPushButton::clicked, this, &frmMain::cmdSetup_Communication_Click);
+    connect(btnTimeClock, &QPushButton::clicked, this, &frmMain::btnTimeClock_Click);
+}
+
+// Two relays sit side by side in the top row; three make a first column of
+// relays 1 and 2 with relay 3 on the right; four make the 2 x 2 grid.
+void frmMain::placeRelays(int shown) {
+    struct Cellpos { int row, col; };
+    const Cellpos two[4] = {{0, 0}, {0, 1}, {0, 1}, {1, 1}};
+    const Cellpos more[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const Cellpos* at = shown <= 2 ? two : more;
+    for (int i = 0; i < 4; ++i) mRelayGrid->removeWidget(cmdSetup_Relay[i]);
+    for (int i = 0; i < 4; ++i) {
+        // In the two-relay arrangement relay 3 and relay 1 share a cell; the
+        // hidden one takes no room.
+        if (shown <= 2 && i == 2) continue;
+        mRelayGrid->addWidget(cmdSetup_Relay[i], at[i].row, at[i].col);
+    }
+    if (shown <= 2) mRelayGrid->addWidget(cmdSetup_Relay[2], 1, 0);
+}
+
+void frmMain::buildViewPage() {
+    QWidget* page = pnlPage[2];
+    auto* g = new QGridLayout(page);
+
+    pnlViewParameters = new QFrame(page);
+    file(pnlViewParameters, "pnlViewParameters");
+    pnlViewParameters->setFrameShape(QFrame::StyledPanel);
+    auto* v = new QVBoxLayout(pnlViewParameters);
+    auto box = [this](const QString& name, const QString& caption) {
+        auto* c = new QCheckBox(caption, pnlViewParameters);
+        file(c, name);
+        return c;
+    };
+    optView_ProcessParams = box("optView_ProcessParams", "Process Parameters");
+    optView_Totalizers = box("optView_Totalizers", "Totalizers");
+    optView_AnalogOutput = box("optView_AnalogOutput", "Analog Output");
+    optView_Input = box("optView_Input", "Signal Inputs");
+    optView_Version = box("optView_Version", "Version");
+    optView_ErrorLog = box("optView_ErrorLog", "Error log");
+    for (QCheckBox* c : {optView_ProcessParams, optView_Totalizers, optView_AnalogOutput, optView_Input,
+                         optView_Version, optView_ErrorLog})
+        v->addWidget(c);
+    v->addStretch(1);
+
+    Frame3D2 = new QFrame(page);
+    file(Frame3D2, "Frame3D2");
+    Frame3D2->setFrameShape(QFrame::StyledPanel);
+    auto* sv = column(Frame3D2);
+    cmdView_Start = newButton(Frame3D2, "cmdView_Start", "Start");
+    cmdView_Stop = newButton(Frame3D2, "cmdView_Stop", "Stop");
+    cmdView_Report = newButton(Frame3D2, "cmdView_Report", "Report");
+    SetEnabledVisible(false, cmdView_Report);
+    for (QPushButton* b : {cmdView_Start, cmdView_Stop, cmdView_Report}) sv->addWidget(b);
+    sv->addStretch(1);
+
+    Frame2 = newFrame(page, "Frame2", "List of Values");
+    file(Frame2, "Frame2");
+    auto* lv = new QVBoxLayout(Frame2);
+    otlValuesList = new QListWidget(Frame2);
+    file(otlValuesList, "otlValuesList");
+    QFont mono("Courier New");
+    mono.setStyleHint(QFont::TypeWriter);
+    otlValuesList->setFont(mono);
+    otlValuesList->setMinimumWidth(px(6000));
+    lv->addWidget(otlValuesList);
+
+    fraErrorLog = newFrame(page, "fraErrorLog", "");
+    file(fraErrorLog, "fraErrorLog");
+    auto* ev = new QVBoxLayout(fraErrorLog);
+    lstErrorLog = new QListWidget(fraErrorLog);
+    file(lstErrorLog, "lstErrorLog");
+    lstErrorLog->setMinimumHeight(px(1200));
+    ev->addWidget(lstErrorLog);
+
+    g->addWidget(pnlViewParameters, 0, 0);
+    g->addWidget(Frame3D2, 1, 0);
+    g->addWidget(Frame2, 0, 1);
+    g->addWidget(fraErrorLog, 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(0, 3);
+    g->setRowStretch(1, 2);
+
+    connect(cmdView_Start, &QPushButton::clicked, this, &frmMain::cmdView_Start_Click);
+    connect(cmdView_Stop, &QPushButton::clicked, this, &frmMain::cmdView_Stop_Click);
+    connect(cmdView_Report, &QPushButton::clicked, this, &frmMain::cmdView_Report_Click);
+}
+
+void frmMain::buildMiscPage() {
+    QWidget* page = pnlPage[3];
+    auto* h = new QHBoxLayout(page);
+
+    Frame3D11 = newFrame(page, "Frame3D11", "Tools");
+    file(Frame3D11, "Frame3D11");
+    auto* tools = column(Frame3D11);
+    cmdTools_CreateSignon = newButton(Frame3D11, "cmdTools_CreateSignon", "Create SignOn");
+    cmdTools_CreatePrnHdr = newButton(Frame3D11, "cmdTools_CreatePrnHdr", "Create Print Header");
+    cmdTools_CreateRlyPreLbl = newButton(Frame3D11, "cmdTools_CreateRlyPreLbl", "Create Relay Preset Labels");
+    cmdTools_ClearDataLogger = newButton(Frame3D11, "cmdTools_ClearDataLogger", "Clear Data Logger");
+    for (QPushButton* b : {cmdTools_CreateSignon, cmdTools_CreatePrnHdr, cmdTools_CreateRlyPreLbl,
+                           cmdTools_ClearDataLogger})
+        tools->addWidget(b);
+    tools->addStretch(1);
+    cmdTools_CreateRlyPreLbl->hide();
+    SetEnabledVisible(false, cmdTools_ClearDataLogger);
+
+    Frame3D9 = newFrame(page, "Frame3D9", "Actions");
+    file(Frame3D9, "Frame3D9");
+    auto* actions = column(Frame3D9);
+    cmdActions_ResetTotalizers = newButton(Frame3D9, "cmdActions_ResetTotalizers", "Reset Totalizer");
+    cmdActions_Simulation = newButton(Frame3D9, "cmdActions_Simulation", "Simulation");
+    cmdActions_SelfCheck = newButton(Frame3D9, "cmdActions_SelfCheck", "Self Check");
+    cmdActions_ResetPeakDemand = newButton(Frame3D9, "cmdActions_ResetPeakDemand", "Reset Peak Demand");
+    cmdActions_ResetAlarm[0] = newButton(Frame3D9, "cmdActions_ResetAlarm(0)", "Reset Alarm  1");
+    btnResetAlarmhistory = newButton(Frame3D9, "btnResetAlarmhistory", "Reset Alarm History");
+    cmdActions_ResetAlarm[2] = newButton(Frame3D9, "cmdActions_ResetAlarm(2)", "Reset Alarm  3");
+    for (QPushButton* b : {cmdActions_ResetTotalizers, cmdActions_Simulation, cmdActions_SelfCheck,
+                           cmdActions_ResetPeakDemand, cmdActions_ResetAlarm[0], btnResetAlarmhistory,
+                           cmdActions_ResetAlarm[2]})
+        actions->addWidget(b);
+    actions->addStretch(1);
+
+    Frame3D10 = newFrame(page, "Frame3D10", "Options");
+    file(Frame3D10, "Frame3D10");
+    auto* options = column(Frame3D10);
+    cmdTranslation = newButton(Frame3D10, "cmdTranslation", "Language Translation");
+    cmdOptions_NetworkCard = newButton(Frame3D10, "cmdOptions_NetworkCard", "Network Card Setup");
+    btnNetworkCard = newButton(Frame3D10, "btnNetworkCard", "Network Card Disabled");
+    btnStacking = newButton(Frame3D10, "btnStacking", "Stacking Disabled");
+    btnNX19 = newButton(Frame3D10, "btnNX19", "NX-19 Disabled");
+    cmdOptions_PeakDemand = newButton(Frame3D10, "cmdOptions_PeakDemand", "Peak Demand Disabled");
+    cmdOptions_FourRelays = newButton(Frame3D10, "cmdOptions_FourRelays", "Four Relays Disabled");
+    // Right after the four-relay button, so that it takes that place when shown alone.
+    cmdOptions_ThreeRelays = newButton(Frame3D10, "cmdOptions_ThreeRelays", "Three Relays Disabled");
+    for (QPushButton* b : {cmdTranslation, cmdOptions_NetworkCard, btnNetworkCard, btnStacking, btnNX19,
+                           cmdOptions_PeakDemand, cmdOptions_FourRelays, cmdOptions_ThreeRelays})
+        options->addWidget(b);
+    options->addStretch(1);
+    cmdTranslation->setEnabled(false);
+    btnNX19->setEnabled(false);
+    cmdOptions_PeakDemand->setEnabled(false);
+
+    h->addWidget(Frame3D11);
+    h->addWidget(Frame3D9);
+    h->addWidget(Frame3D10);
+
+    connect(cmdTools_CreateSignon, &QPushButton::clicked, this, &frmMain::cmdTools_CreateSignon_Click);
+    connect(cmdTools_CreatePrnHdr, &QPushButton::clicked, this, &frmMain::cmdTools_CreatePrnHdr_Click);
+    connect(cmdTools_CreateRlyPreLbl, &QPushButton::clicked, this, &frmMain::cmdTools_CreateRlyPreLbl_Click);
+    connect(cmdTools_ClearDataLogger, &QPushButton::clicked, this, &frmMain::cmdTools_ClearDataLogger_Click);
+    connect(cmdActions_ResetTotalizers, &QPushButton::clicked, this, &frmMain::cmdActions_ResetTotalizers_Click);
+    connect(cmdActions_Simulation, &QPushButton::clicked, this, &frmMain::cmdActions_Simulation_Click);
+    connect(cmdActions_SelfCheck, &QPushButton::clicked, this, &frmMain::cmdActions_SelfCheck_Click);
+    connect(cmdActions_ResetPeakDemand, &QPushButton::clicked, this, &frmMain::cmdActions_ResetPeakDemand_Click);
+    connect(cmdActions_ResetAlarm[0], &QPushButton::clicked, this, [this] { cmdActions_ResetAlarm_Click(0); });
+    connect(cmdActions_ResetAlarm[2], &QPushButton::clicked, this, [this] { cmdActions_ResetAlarm_Click(2); });
+    connect(btnResetAlarmhistory, &QPushButton::clicked, this, &frmMain::btnResetAlarmhistory_Click);
+    connect(cmdTranslation, &QPushButton::clicked, this, &frmMain::cmdTranslation_Click);
+    connect(cmdOptions_NetworkCard, &QPushButton::clicked, this, &frmMain::cmdOptions_NetworkCard_Click);
+    connect(btnNetworkCard, &QPushButton::clicked, this, &frmMain::btnNetworkCard_Click);
+    connect(btnStacking, &QPushButton::clicked, this, &frmMain::btnStacking_Click);
+    connect(btnNX19, &QPushButton::clicked, this, &frmMain::btnNX19_Click);
+    connect(cmdOptions_PeakDemand, &QPushButton::clicked, this, &frmMain::cmdOptions_PeakDemand_Click);
+    connect(cmdOptions_FourRelays, &QPushButton::clicked, this, &frmMain::cmdOptions_FourRelays_Click);
+    connect(cmdOptions_ThreeRelays, &QPushButton::clicked, this, &frmMain::cmdOptions_ThreeRelays_Click);
+}
+
+void frmMain::buildStatusRow(QWidget* central) {
+    auto label = [this, central](const QString& name) {
+        auto* l = new QLabel(central);
+        file(l, name);
+        return l;
+    };
+    lblModemMsg = label("lblModemMsg");
+    lblModemMsg2 = label("lblModemMsg2");
+    lblVer16 = label("lblVer16");
+    for (QLabel* l : {lblModemMsg, lblModemMsg2}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, kStatusBlue);
+        l->setPalette(pal);
+    }
+    pnlMiniHelp = label("pnlMiniHelp");
+    pnlMiniHelp->setFrameShape(QFrame::Box);
+    pnlMiniHelp->setLineWidth(1);
+    pnlMiniHelp->setIndent(4);
+    QPalette pal = pnlMiniHelp->palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    pnlMiniHelp->setPalette(pal);
+    pnlMiniHelp->setAutoFillBackground(true);
+    for (int i = 0; i < 3; ++i) {
+        ImageConnectType[i] = label(QString("ImageConnectType(%1)").arg(i));
+        ImageConnectType[i]->setPixmap(linkPicture(i));
+        ImageConnectType[i]->setFixedSize(kLinkPictureSize, kLinkPictureSize);
+        // The link shows the picture of its kind once a template selects one.
+        ImageConnectType[i]->hide();
+    }
+}
+
+void frmMain::placeWindowParts() {
+    QWidget* c = centralWidget();
+    const int innerW = c->width();
+    const int innerH = c->height();
+    const QSize tab = tabMain->size();
+    const int left = (innerW - tab.width()) / 2;
+    const int top = (innerH - kHelpLineHeight - tab.height()) / 2;
+    tabMain->move(left, top);
+    const int bottom = top + tab.height();
+    const int statusH = lblModemMsg->sizeHint().height();
+    lblModemMsg->setGeometry(left, bottom + 2, kStatusLabelWidth, statusH);
+    lblModemMsg2->setGeometry(left + kStatusLabelWidth, bottom + 2, kStatusLabelWidth, statusH);
+    lblVer16->setGeometry(left + 2 * kStatusLabelWidth, bottom + 2,
+                          std::max(0, tab.width() - 2 * kStatusLabelWidth), statusH);
+    const int helpTop = bottom + statusH + 8;
+    pnlMiniHelp->setGeometry(left, helpTop, tab.width(), kHelpLineHeight);
+    ImageConnectType[0]->move(left + tab.width() + kPictureGap, helpTop);
+    for (int i = 1; i < 3; ++i) ImageConnectType[i]->move(ImageConnectType[0]->pos());
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeWindowParts();
+}
+
+void frmMain::buildTimers() {
+    Timer1 = new QTimer(this);
+    file(Timer1, "Timer1");
+    Timer1->setInterval(3000);
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    Timer1->start();
+
+    ModemTick = new QTimer(this);
+    file(ModemTick, "ModemTick");
+    ModemTick->setInterval(500);
+    ModemTick->setProperty("Tag", QString("0"));
+    connect(ModemTick, &QTimer::timeout, this, &frmMain::ModemTick_Timer);
+    ModemTick->start();
+
+    TimerTick_Connect = new QTimer(this);
+    file(TimerTick_Connect, "TimerTick_Connect");
+    TimerTick_Connect->setSingleShot(true);
+    connect(TimerTick_Connect, &QTimer::timeout, this, &frmMain::TimerTick_Connect_Timer);
+
+    Timer2 = new QTimer(this);
+    file(Timer2, "Timer2");
+    Timer2->setInterval(600);
+}
+
+// ======================================================================= menus
+
+void frmMain::buildMenus() {
+    mnuFile = newMenu(nullptr, "mnuFile", "&File");
+    mnuFileOpenExisitng = newEntry(mnuFile, "mnuFileOpenExisitng", "&Open Existing File ...");
+    mnuFileTemplate = newEntry(mnuFile, "mnuFileTemplate", "Open &Template ...");
+    mnuFileTemplate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    newSeparator(mnuFile, "barFile1");
+    mnuFileSave = newEntry(mnuFile, "mnuFileSave", "&Save");
+    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSaveAs = newEntry(mnuFile, "mnuFileSaveAs", "S&ave As ...");
+    newSeparator(mnuFile, "barFile2");
+    mnuFileUpload = newEntry(mnuFile, "mnuFileUpload", "&Upload Setup ...");
+    mnuFileDownload = newEntry(mnuFile, "mnuFileDownload", "&Download Setup ...");
+    newSeparator(mnuFile, "barFile3");
+    mnuFilePrintSetup = newEntry(mnuFile, "mnuFilePrintSetup", "Select P&rinter ...");
+    mnuPrintReport = newEntry(mnuFile, "mnuPrintReport", "Print &Maintenance Report");
+    mnuPrintReport->setEnabled(false);   // until a model is known
+    mnuPrintSetup = newEntry(mnuFile, "mnuPrintSetup", "Print S&ystem Setup Report");
+    mnuPrintScript = newEntry(mnuFile, "mnuPrintScript", "&Generate Test Script");
+    SetEnabledVisible(false, mnuPrintScript);
+    newSeparator(mnuFile, "barFile4");
+    mnuLogin = newEntry(mnuFile, "mnuLogin", "&Login");
+    newSeparator(mnuFile, "barFile5");
+    mnuFileExit = newEntry(mnuFile, "mnuFileExit", "E&xit");
+
+    mnuSetup = newMenu(nullptr, "mnuSetup", "&Setup");
+    mnuSetupAdmin = newEntry(mnuSetup, "mnuSetupAdmin", "&Administrative ...");
+    mnuSetupSystem = newMenu(mnuSetup, "mnuSetupSystem", "&System");
+    mnuSSSParameters = newEntry(mnuSetupSystem, "mnuSSSParameters", "&Flow Equations");
+    mnuSSIndicators = newEntry(mnuSetupSystem, "mnuSSIndicators", "&Indicators");
+    mnuSetupInput = newMenu(mnuSetup, "mnuSetupInput", "&Input...");
+    mnuSIFlow = newEntry(mnuSetupInput, "mnuSIFlow", "&Flow");
+    mnuSIFluid = newEntry(mnuSetupInput, "mnuSIFluid", "Flui&d");
+    mnuSIComp1 = newEntry(mnuSetupInput, "mnuSIComp1", "Aux &1");
+    mnuSIComp2 = newEntry(mnuSetupInput, "mnuSIComp2", "Aux &2");
+    mnuSIControlInputs = newEntry(mnuSetupInput, "mnuSIControlInputs", "&Control Inputs");
+    mnuSetupOutput = newMenu(mnuSetup, "mnuSetupOutput", "&Output...");
+    mnuSOPulse = newEntry(mnuSetupOutput, "mnuSOPulse", "&Pulse");
+    mnuSOCurrent1 = newEntry(mnuSetupOutput, "mnuSOCurrent1", "Current &1");
+    mnuSOCurrent2 = newEntry(mnuSetupOutput, "mnuSOCurrent2", "Current &2");
+    mnuSetupRelay = newMenu(mnuSetup, "mnuSetupRelay", "&Relay...");
+    mnuSRelay1 = newEntry(mnuSetupRelay, "mnuSRelay1", "Relay &1");
+    mnuSRelay2 = newEntry(mnuSetupRelay, "mnuSRelay2", "Relay &2");
+    mnuSRelay3 = newEntry(mnuSetupRelay, "mnuSRelay3", "Relay &3");
+    mnuSRelay4 = newEntry(mnuSetupRelay, "mnuSRelay4", "Relay &4");
+    mnuSetupCommunications = newEntry(mnuSetup, "mnuSetupCommunications", "Serial &Usage...");
+    mnuSetupPrint = newEntry(mnuSetup, "mnuSetupPrint", "Datalog && &Printing...");
+    mnuSetupTimeClock = newEntry(mnuSetup, "mnuSetupTimeClock", "&Time Clock...");
+
+    mnuView = newMenu(nullptr, "mnuView", "&View");
+    mnuViewProcessing = newEntry(mnuView, "mnuViewProcessing", "&Process Parameters");
+    mnuViewTotalizers = newEntry(mnuView, "mnuViewTotalizers", "&Totalizers");
+    mnuViewAnalogOutput = newEntry(mnuView, "mnuViewAnalogOutput", "&Analog Output");
+    mnuViewInput = newEntry(mnuView, "mnuViewInput", "&Signal Inputs");
+    mnuViewVersion = newEntry(mnuView, "mnuViewVersion", "&Version");
+    mnuViewErrorLog = newEntry(mnuView, "mnuViewErrorLog", "&Error Log");
+    mnuView_StartStop = newEntry(mnuView, "mnuView_StartStop", "&Start");
+
+    mnuActions = newMenu(nullptr, "mnuActions", "&Actions");
+    mnuActionsReset = newEntry(mnuActions, "mnuActionsReset", "&Reset Totalizers");
+    mnuActionsReset1 = newEntry(mnuActions, "mnuActionsReset1", "Reset Alarm &1");
+    mnuActionsReset2 = newEntry(mnuActions, "mnuActionsReset2", "Reset Alarm &2");
+    mnuActionsReset3 = newEntry(mnuActions, "mnuActionsReset3", "Reset Alarm &3");
+    mnuActionsReset4 = newEntry(mnuActions, "mnuActionsReset4", "Reset Alarm &4");
+    mnuActionsResetPeakDemand = newEntry(mnuActions, "mnuActionsResetPeakDemand", "Reset &Peak Demand");
+    mnuActionResetHistory = newEntry(mnuActions, "mnuActionResetHistory", "Reset Alarm &History");
+    newSeparator(mnuActions, "ActionsBar1");
+    mnuActionsServiceSimulation = newEntry(mnuActions, "mnuActionsServiceSimulation", "&Simulation...");
+    mnuSelfCheck = newEntry(mnuActions, "mnuSelfCheck", "Self &Check");
+    newSeparator(mnuActions, "ActionsBar2");
+    mnuPCModemCall = newEntry(mnuActions, "mnuPCModemCall", "PC Modem Call");
+    mnuPCModemHangup = newEntry(mnuActions, "mnuPCModemHangup", "PC Modem Hang-up");
+
+    mnuOptions = newMenu(nullptr, "mnuOptions", "&Options");
+    mnuLanguageTranslation = newEntry(mnuOptions, "mnuLanguageTranslation", "&Language Translation");
+    mnuLanguageTranslation->setEnabled(false);
+    mnuOptionsNetwork = newEntry(mnuOptions, "mnuOptionsNetwork", "Network Card &Setup...");
+    mnuOptionsNetworkEnable = newEntry(mnuOptions, "mnuOptionsNetworkEnable", "&Network Card");
+    mnuOptions_PeakDemand = newEntry(mnuOptions, "mnuOptions_PeakDemand", "&Peak Demand");
+    mnuOptions_ThreeRelays = newEntry(mnuOptions, "mnuOptions_ThreeRelays", "&Three Relays");
+    mnuOptions_FourRelays = newEntry(mnuOptions, "mnuOptions_FourRelays", "&Four Relays");
+    mnuOptions_Stacking = newEntry(mnuOptions, "mnuOptions_Stacking", "&Stacking");
+    mnuOptions_NX19 = newEntry(mnuOptions, "mnuOptions_NX19", "&NX-19");
+
+    mnuTools = newMenu(nullptr, "mnuTools", "&Tools");
+    mnuToolsSignon = newEntry(mnuTools, "mnuToolsSignon", "Create &Signon...");
+    mnuToolsSignon->setEnabled(false);
+    mnuToolsHeader = newEntry(mnuTools, "mnuToolsHeader", "Create &Print Header...");
+    mnuToolsHeader->setEnabled(false);
+    mnuTools_CreateRlyPreLbl = newEntry(mnuTools, "mnuTools_CreateRlyPreLbl", "Create Relay Preset Labels");
+    SetEnabledVisible(false, mnuTools_CreateRlyPreLbl);
+
+    mnuHelp = newMenu(nullptr, "mnuHelp", "&Help");
+    mnuHelpContents = newEntry(mnuHelp, "mnuHelpContents", "&Contents");
+    mnuHelpSearch = newEntry(mnuHelp, "mnuHelpSearch", "&Search for Help on");
+    newSeparator(mnuHelp, "barHelp1");
+    mnuHelpAbout = newEntry(mnuHelp, "mnuHelpAbout", "About Setup Disk");
+
+    // Buttons: a click runs its handler.
+    const std::pair<QAbstractButton*, void (frmMain::*)()> clicks[] = {
+        {cmdTpl_Load, &frmMain::cmdTpl_Load_Click},
+        {cmdTpl_Save, &frmMain::cmdTpl_Save_Click},
+        {cmdTpl_SaveAs, &frmMain::cmdTpl_SaveAs_Click},
+        {cmdDev_Upload, &frmMain::cmdDev_Upload_Click},
+        {cmdDev_DownLoad, &frmMain::cmdDev_DownLoad_Click},
+        {cmdPrn_Details, &frmMain::cmdPrn_Details_Click},
+        {cmdPrn_Maintainence, &frmMain::cmdPrn_Maintainence_Click},
+        {cmdPrn_Setup, &frmMain::cmdPrn_Setup_Click},
+        {cmdSelectModel, &frmMain::cmdSelectModel_Click},
+        {cmdLogin, &frmMain::cmdLogin_Click},
+        {cmdExit, &frmMain::cmdExit_Click},
+    };
+    for (const auto& [button, handler] : clicks) connect(button, &QAbstractButton::clicked, this, handler);
+
+    // Menu entries press their button: they run the button's handler, whatever
+    // state the button is in.
+    const std::pair<QAction*, std::function<void()>> presses[] = {
+        {mnuFileOpenExisitng, [this] { mnuFileOpenExisitng_Click(); }},
+        {mnuFileTemplate, [this] { mnuFileTemplate_Click(); }},
+        {mnuFileSave, [this] { cmdTpl_Save_Click(); }},
+        {mnuFileSaveAs, [this] { cmdTpl_SaveAs_Click(); }},
+        {mnuFileUpload, [this] { cmdDev_Upload_Click(); }},
+        {mnuFileDownload, [this] { cmdDev_DownLoad_Click(); }},
+        {mnuFilePrintSetup, [this] { cmdPrn_Setup_Click(); }},
+        {mnuPrintReport, [this] { cmdPrn_Maintainence_Click(); }},
+        {mnuPrintSetup, [this] { cmdPrn_Details_Click(); }},
+        {mnuPrintScript, [this] { mnuPrintScript_Click(); }},
+        {mnuLogin, [this] { cmdLogin_Click(); }},
+        {mnuFileExit, [this] { mnuFileExit_Click(); }},
+        {mnuSetupAdmin, [this] { cmdSetup_Admin_Click(); }},
+        {mnuSSSParameters, [this] { cmdSetup_Sys_Parameters_Click(); }},
+        {mnuSSIndicators, [this] { cmdSetup_Sys_Indicators_Click(); }},
+        {mnuSIFlow, [this] { cmdSetup_Inp_Flow_Click(); }},
+        {mnuSIFluid, [this] { cmdSetup_Inp_Fluid_Click(); }},
+        {mnuSIComp1, [this] { cmdSetup_Inp_Comp_Click(0); }},
+        {mnuSIComp2, [this] { cmdSetup_Inp_Comp_Click(1); }},
+        {mnuSIControlInputs, [this] { cmdSetup_Inp_Control_Click(); }},
+        {mnuSOPulse, [this] { cmdSetup_Out_Pulse_Click(); }},
+        {mnuSOCurrent1, [this] { cmdSetup_Out_Current_Click(0); }},
+        {mnuSOCurrent2, [this] { cmdSetup_Out_Current_Click(1); }},
+        {mnuSRelay1, [this] { cmdSetup_Relay_Click(0); }},
+        {mnuSRelay2, [this] { cmdSetup_Relay_Click(1); }},
+        {mnuSRelay3, [this] { cmdSetup_Relay_Click(2); }},
+        {mnuSRelay4, [this] { cmdSetup_Relay_Click(3); }},
+        {mnuSetupCommunications, [this] { cmdSetup_Communication_Click(); }},
+        {mnuSetupPrint, [this] { cmdSetup_Printing_Click(); }},
+        {mnuSetupTimeClock, [this] { btnTimeClock_Click(); }},
+        {mnuViewProcessing, [this] { toggleViewSelector(optView_ProcessParams, mnuViewProcessing); }},
+        {mnuViewTotalizers, [this] { toggleViewSelector(optView_Totalizers, mnuViewTotalizers); }},
+        {mnuViewAnalogOutput, [this] { toggleViewSelector(optView_AnalogOutput, mnuViewAnalogOutput); }},
+        {mnuViewInput, [this] { toggleViewSelector(optView_Input, mnuViewInput); }},
+        {mnuViewVersion, [this] { toggleViewSelector(optView_Version, mnuViewVersion); }},
+        {mnuViewErrorLog, [this] { toggleViewSelector(optView_ErrorLog, mnuViewErrorLog); }},
+        {mnuView_StartStop, [this] { mnuView_StartStop_Click(); }},
+        {mnuActionsReset, [this] { cmdActions_ResetTotalizers_Click(); }},
+        {mnuActionsReset1, [this] { cmdActions_ResetAlarm_Click(0); }},
+        {mnuActionsReset2, [this] { cmdActions_ResetAlarm_Click(1); }},
+        {mnuActionsReset3, [this] { cmdActions_ResetAlarm_Click(2); }},
+        {mnuActionsReset4, [this] { cmdActions_ResetAlarm_Click(3); }},
+        {mnuActionsResetPeakDemand, [this] { cmdActions_ResetPeakDemand_Click(); }},
+        {mnuActionResetHistory, [this] { btnResetAlarmhistory_Click(); }},
+        {mnuActionsServiceSimulation, [this] { cmdActions_Simulation_Click(); }},
+        {mnuSelfCheck, [this] { cmdActions_SelfCheck_Click(); }},
+        {mnuLanguageTranslation, [this] { mnuLanguageTranslation_Click(); }},
+        {mnuOptionsNetwork, [this] { cmdOptions_NetworkCard_Click(); }},
+        {mnuOptionsNetworkEnable, [this] { pressOptionEntry(mnuOptionsNetworkEnable, Option::NetworkCard); }},
+        {mnuOptions_PeakDemand, [this] { pressOptionEntry(mnuOptions_PeakDemand, Option::PeakDemand); }},
+        {mnuOptions_ThreeRelays, [this] { pressOptionEntry(mnuOptions_ThreeRelays, Option::ThreeRelays); }},
+        {mnuOptions_FourRelays, [this] { pressOptionEntry(mnuOptions_FourRelays, Option::FourRelays); }},
+        {mnuOptions_Stacking, [this] { pressOptionEntry(mnuOptions_Stacking, Option::Stacking); }},
+        {mnuOptions_NX19, [this] { pressOptionEntry(mnuOptions_NX19, Option::NX19); }},
+        {mnuToolsSignon, [this] { cmdTools_CreateSignon_Click(); }},
+        {mnuToolsHeader, [this] { cmdTools_CreatePrnHdr_Click(); }},
+        {mnuTools_CreateRlyPreLbl, [this] { cmdTools_CreateRlyPreLbl_Click(); }},
+        {mnuHelpContents, [this] { mnuHelpContents_Click(); }},
+        {mnuHelpSearch, [this] { mnuHelpSearch_Click(); }},
+        {mnuHelpAbout, [this] { mnuHelpAbout_Click(); }},
+    };
+    for (const auto& [entry, press] : presses) connect(entry, &QAction::triggered, this, press);
+
+    for (QAction* a : {mnuViewProcessing, mnuViewTotalizers, mnuViewAnalogOutput, mnuViewInput,
+                       mnuViewVersion, mnuViewErrorLog, mnuOptionsNetworkEnable, mnuOptions_PeakDemand,
+                       mnuOptions_ThreeRelays, mnuOptions_FourRelays, mnuOptions_Stacking, mnuOptions_NX19})
+        a->setCheckable(true);
+}
+
+// Qt flips a checkable entry's mark before the entry runs; the toggle sets the
+// mark itself, so the flip is undone first (a refused toggle leaves it as it was).
+void frmMain::pressOptionEntry(QAction* entry, Option option) {
+    entry->setChecked(!entry->isChecked());
+    pressOption(option);
+}
+
+void frmMain::toggleViewSelector(QCheckBox* selector, QAction* entry) {
+    const bool ticked = selector->isChecked();
+    selector->setChecked(!ticked);
+    entry->setChecked(!ticked);
+}
+
+// ============================================================ page refresh
+
+void frmMain::RefreshPageControls(int page) {
+    switch (page) {
+    case 0: applyRules(*this, kFilePageRules); break;
+    case 1: {
+        applyRules(*this, kSetupPageRules);
+        const Family f = currentFamily();
+        if (f == Family::A) placeRelays(IsFlagSet(FLAG_FOUR_RELAYS) ? 4 : 2);
+        else if (f != Family::None) placeRelays(IsFlagSet(FLAG_THREE_RELAYS) ? 3 : 2);
+        break;
+    }
+    case 2: applyRules(*this, kViewPageRules); break;
+    case 3: applyRules(*this, kMiscPageRules); break;
+    default: break;
+    }
+}
+
+void frmMain::RefreshMenus() { applyRules(*this, kMenuRules); }
+
+void frmMain::tabMain_Click(int PreviousTab) {
+    Q_UNUSED(PreviousTab);
+    mCurrentTab = tabMain->currentIndex();
+    for (int i = 0; i < 4; ++i) pnlPage[i]->setEnabled(i == mCurrentTab);
+    RefreshPageControls(mCurrentTab);
+}
+
+// =============================================================== help line
+
+std::string frmMain::helpSentence(const QObject* c) const {
+    int index = -1;
+    const HelpEntry* e = findHelp(c->objectName(), &index);
+    if (!e) return {};
+    const std::string prefix = "Click here to ";
+    switch (e->kind) {
+    case HelpKind::Plain: return e->text;
+    case HelpKind::ClickHere: return prefix + e->text;
+    case HelpKind::CaptionLower: {
+        const auto* b = qobject_cast<const QAbstractButton*>(c);
+        return prefix + e->text + fnLCase(b ? fromQ(b->text()) : std::string());
+    }
+    case HelpKind::Number: return prefix + e->text + " " + std::to_string(index + 1);
+    }
+    return {};
+}
+
+void frmMain::wireHelp() {
+    centralWidget()->setMouseTracking(true);
+    for (auto it = mControls.constBegin(); it != mControls.constEnd(); ++it) {
+        auto* w = qobject_cast<QWidget*>(it.value());
+        if (!w) continue;
+        int index;
+        if (!findHelp(it.key(), &index)) continue;
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    // The tab headers and the lists' inner areas speak for their control.
+    for (QWidget* inner : {static_cast<QWidget*>(tabMain->tabBar()), otlValuesList->viewport(),
+                           lstErrorLog->viewport()}) {
+        inner->setMouseTracking(true);
+        inner->installEventFilter(this);
+    }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        placeWindowParts();
+        return false;
+    }
+    if (event->type() != QEvent::MouseMove) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    if (!w->isEnabled()) {
+        // A disabled button keeps the mouse events to itself; the nearest
+        // enabled container speaks for it, when it has something to say.
+        do w = w->parentWidget();
+        while (w && !w->isEnabled());
+        int index;
+        if (!w || (w != centralWidget() && !findHelp(w->objectName(), &index))) return false;
+    } else {
+        // Only the control right under the mouse speaks; a disabled child
+        // counts as part of its container.
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* hit = w->childAt(pos);
+        while (hit && hit != w && !hit->isEnabled()) hit = hit->parentWidget();
+        if (hit && hit != w) return false;
+    }
+
+    const QObject* speaker = w;
+    if (w == tabMain->tabBar()) speaker = tabMain;
+    else if (w == otlValuesList->viewport()) speaker = otlValuesList;
+    else if (w == lstErrorLog->viewport()) speaker = lstErrorLog;
+    else if (w == centralWidget()) speaker = this;
+    pnlMiniHelp->setText(toQ(helpSentence(speaker)));
+    return false;
+}
+
+// =================================================================== login
+
+void frmMain::cmdLogin_Click() {
+    if (gSupervisorMode) {
+        gSupervisorMode = 0;
+        MsgBox("Supervisor mode cancelled !", vbInformation);
+    } else {
+        ShowFormModal([this]() -> QWidget* { return new frmLogin(this); });
+    }
+    const bool on = gSupervisorMode != 0;
+    cmdLogin->setText(on ? "&Logout" : "&Login");
+    cmdLogin->setIcon(QIcon(LoginPic[on ? 0 : 1]->pixmap()));
+    mnuLogin->setText(cmdLogin->text());
+    RefreshPageControls(tabMain->currentIndex());
+    RefreshMenus();
+}
+
+// ================================================================== timers
+
+void frmMain::Timer1_Timer() {
+    lblVer16->setText(toQ("Firmware version " + gSetup.gFirmwareVersion + " support"));
+}
+
+void frmMain::ModemTick_Timer() {
+    // The modem dialogue counts its ticks here once the modem link is wired in.
+}
+
+void frmMain::TimerTick_Connect_Timer() {
+    // The network link's connect guard; it stops its wait when this fires.
+}
+
+// ==================================================================== help
+
+void frmMain::mnuHelpContents_Click() { showHelpFile(); }
+void frmMain::mnuHelpSearch_Click() { showHelpFile(); }
+
+void frmMain::showHelpFile() {
+    const std::string name = gHelpFile.empty() ? std::string(kGeneralHelpFile) : gHelpFile;
+    if (!openHelpFile(programFolder(), name))
+        MsgBox("Help file " + name + " is not available.", vbExclamation);
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    ShowFormModal([this]() -> QWidget* { return new frmAboutSetupDisk(this); });
 }

@@ -20,11 +20,7 @@
 #include "main/frmSelectModel.h"
 #include "main/frmSelectTemplate.h"
 #include "main/live_pages.h"
-#if __has_include("main/live_view.h")
 #include "main/live_view.h"
-#else
-static int16_t gViewRunning = 0;  // TEMPORARY until the live view lands
-#endif
 #include "main/startup_file.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
@@ -152,6 +148,7 @@ void frmMain::Form_Load() {
         auto* loggedOut = qobject_cast<QLabel*>(named(this, "LoginPic(1)"));
         if (login && loggedOut && !loggedOut->pixmap().isNull()) login->setIcon(QIcon(loggedOut->pixmap()));
         SetFlagTo(FLAG_FOUR_RELAYS, 1);
+        ShowOptionStates();
 
         // The three link pictures share one place; only one is ever shown.
         if (auto* first = qobject_cast<QWidget*>(named(this, "ImageConnectType(0)")))
@@ -214,6 +211,8 @@ void frmMain::SelectModelAndTemplate() {
         if (SelectAndLoadTemplateHook) SelectAndLoadTemplateHook();
         else SelectAndLoadTemplate();
     }
+    RefreshPageControls(0);
+    RefreshMenus();
 }
 
 void frmMain::ExitProgram() { close(); }

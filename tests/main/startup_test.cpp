@@ -11,9 +11,7 @@
 #include "link/link.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
-#if __has_include("main/live_view.h")
 #include "main/live_view.h"
-#endif
 #include "main/startup_file.h"
 #include "platform/reset.h"
 #include "setup/choice_lists.h"
@@ -324,19 +322,13 @@ TEST_F(Startup, CloseAsksToSaveAndEndsOnlyWhenAllowed) {
         frmMain w;
         if (c.changed) SetSetupChanged();
         ui.answers = {c.answer};
-#if __has_include("main/live_view.h")
         gViewRunning = c.viewRunning ? -1 : 0;
-#else
-        if (c.viewRunning && !c.ends) continue;
-#endif
         QCloseEvent event;
         QCoreApplication::sendEvent(&w, &event);
         EXPECT_EQ(event.isAccepted(), c.ends);
         EXPECT_EQ(ended, c.ends ? 1 : 0);
         EXPECT_EQ(gCommAbort, c.abort ? -1 : 0);
-#if __has_include("main/live_view.h")
         gViewRunning = 0;
-#endif
     }
 }
 

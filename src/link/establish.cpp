@@ -1,0 +1,76 @@
+// Establishing communication before a series of item commands.
+#include "link/link.h"
+#include "link/link_internal.h"
+
+#include "platform/clock.h"
+#include "platform/uiport.h"
+#include "setup/state.h"
+
+#include <algorithm>
+
+namespace {
+
+// A warning box, or with messages off a text in the status label.
+void tell(bool showMessage, const std::string& text) {
+    if (showMessage)
+        MsgBox(text, vbExclamation);
+    else
+        comm::showStatus(text);
+}
+
+void showPcCommWindow() {
+    if (comm::linkHooks().showPcCommWindow) comm::linkHooks().showPcCommWindow();
+}
+
+void addressColour(uint32_t colour) {
+    if (comm::linkHooks().addressColour) comm::linkHooks().addressColour(colour);
+}
+
+} // namespace
+
+bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
+    BusyCursor busy;
+    if (comm::networkLine()) {
+        if (fnNetConnect(gModemPCPhoneNum, nullptr, 2) == 0) {
+            addressColour(255);
+            tell(showMessage, "Check IP number and network, no connection!");
+            showPcCommWindow();
+            return false;
+        }
+        addressColour(0xC00000);
+    } else if (!fnCommPortOpen()) {
+        tell(showMessage, "Communication port not open!");
+        showPcCommWindow();
+        return false;
+    }
+
+    fnResetCommState();
+    gMaxPortResets = 2;
+    gReplyTimeout = 2000;
+    fnResyncComm();
+
+    std::string reply;
+    const int64_t t1 = plat::clock().nowMs();
+    const bool ok = fnReadItem(deviceId, "v00,11", reply);
+    const int64_t t2 = plat::clock().nowMs();
+    gReplyTimeout = static_cast<int32_t>(std::min<int64_t>(5 * (t2 - t1), 2000));
+
+    if (!ok) {
+        tell(showMessage, "Device " + deviceId + " not responding");
+        return false;
+    }
+    if (gModelNumber == 2 || gModelNumber == 4) gProtocolVariant = fnReadVersionGeneration(deviceId);
+    return true;
+}
+
+int16_t fnReadVersionGeneration(const std::string& deviceId) {
+    std::string a, b;
+    for (const auto& [item, generation] : {std::pair<const char*, int16_t>{"v19,01", 2}, {"m19,01", 1}}) {
+        fnReadItem(deviceId, item, a);
+        if (fnReadItem(deviceId, item, b) && a == b) return generation;
+    }
+    const std::string text = "Error reading Software Version Number";
+    if (comm::linkHooks().uploadError) comm::linkHooks().uploadError(text);
+    if (comm::linkHooks().reportLine) comm::linkHooks().reportLine("********" + text);
+    return 0;
+}

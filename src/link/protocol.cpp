@@ -1,0 +1,230 @@
+// The item protocol: device id, echo of every character, reply words, retries
+// and resynchronisation, over whichever line is selected.
+#include "link/link.h"
+#include "link/link_internal.h"
+
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "setup/flags.h"
+#include "setup/state.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAttempts = 3;
+// No reply is longer than this; more means the line is babbling.
+constexpr size_t kMaxReply = 4096;
+// However long a reply keeps trickling in, it ends this long after its first deadline.
+constexpr int64_t kMaxReplyExtension = 10000;
+constexpr int64_t kNetFetchDelay = 40;
+
+bool aborted() { return gCommAbort != 0; }
+
+bool hasBadChar(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 || u > 126;
+    });
+}
+
+// "d" and two digits: anything else would address no instrument or the wrong one.
+bool validDeviceId(const std::string& id) {
+    return id.size() == 3 && id[0] == 'd' && std::isdigit(static_cast<unsigned char>(id[1])) &&
+           std::isdigit(static_cast<unsigned char>(id[2]));
+}
+
+void removeAll(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
+
+// Waits on the line until cond() holds, the deadline passes, the link is
+// aborted or the line goes down. Returns cond().
+template <class Cond>
+bool waitLine(comm::Transport& line, int64_t deadline, Cond cond) {
+    auto& clk = plat::clock();
+    return clk.waitFor(std::max<int64_t>(0, deadline - clk.nowMs()),
+                       [&] { return cond() || aborted() || !line.isOpen(); }) &&
+           cond();
+}
+
+// The pause after each exchange on the models of the second and RQV families.
+void familyPause() {
+    if (IsFlagClear(FLAG_FAMILY_ZR1)) fnWaitMs(100, aborted);
+}
+
+bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::string& reply, int64_t deadline) {
+    // Collect until as many characters as were sent are there (a late LF of
+    // the previous reply does not count), then take whatever else is pending.
+    auto take = [&] {
+        std::string got = line.readAll();
+        if (net) removeAll(got, '\0');
+        reply += got;
+    };
+    auto enough = [&] {
+        if (line.bytesAvailable() > 0) take();
+        return static_cast<size_t>(std::count_if(reply.begin(), reply.end(), [](char c) { return c != '\n'; })) >=
+               text.size();
+    };
+    waitLine(line, deadline, enough);
+    if (net && line.isOpen()) {
+        fnWaitMs(kNetFetchDelay, aborted);
+        take();
+    } else if (line.bytesAvailable() > 0) {
+        take();
+    }
+    removeAll(reply, '\n');
+    if (net) return fnTrim(reply) == fnTrim(text);
+    return reply == text;
+}
+
+bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t deadline) {
+    auto& clk = plat::clock();
+    const int64_t hardEnd = deadline + kMaxReplyExtension;
+    bool done = false;
+    while (!done && !aborted() && clk.nowMs() < deadline) {
+        if (!waitLine(line, deadline, [&] { return line.bytesAvailable() > 0; })) break;
+        if (net) fnWaitMs(kNetFetchDelay, aborted);
+        std::string got = line.readAll();
+        if (net) removeAll(got, '\0');
+        reply += got;
+        if (reply.size() > kMaxReply) return false;
+        if (reply.find('\r', 1) != std::string::npos)
+            done = true;
+        else
+            deadline = std::min(deadline + 100, hardEnd);
+    }
+    if (!done) return false;
+    removeAll(reply, '\n');
+    if (net) reply = fnTrim(reply);
+    if (!reply.empty() && reply.front() == '\r') reply.erase(0, 1);
+    if (!reply.empty() && reply.back() == '\r') reply.pop_back();
+    return true;
+}
+
+// Takes and discards what is pending before an exchange.
+void drainLine() {
+    comm::Transport& line = comm::currentLine();
+    if (comm::networkLine()) {
+        if (!line.isOpen()) return;
+        fnWaitMs(kNetFetchDelay, aborted);
+    }
+    line.readAll();
+}
+
+} // namespace
+
+std::string fnDeviceId() { return "d" + fnFormat(fnVal(gSetup.gCommDeviceID), "00"); }
+
+int16_t fnReplyCode(const std::string& word) {
+    if (word == "OK") return kReplyOk;
+    if (word == "READ ONLY ITEM") return kReplyReadOnly;
+    if (word == "COMMAND NOT FOUND") return kReplyNotFound;
+    if (word == "INVALID COMMAND") return kReplyInvalid;
+    if (word == "INACTIVE ITEM") return kReplyInactive;
+    if (word == "BAD VALUE") return kReplyBadValue;
+    return kReplyOk;
+}
+
+bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode) {
+    reply.clear();
+    comm::Transport& line = comm::currentLine();
+    const bool net = comm::networkLine();
+    if (!line.isOpen() || aborted()) return false;
+    if (!line.write(text)) return false;
+    const int64_t deadline = plat::clock().nowMs() + 2 * (static_cast<int64_t>(gReplyTimeout) + 100);
+    return echoMode ? echoPhase(line, net, text, reply, deadline) : replyPhase(line, net, reply, deadline);
+}
+
+namespace {
+
+// One exchange: device id and item (with its value) each echoed, then CR and the reply.
+bool exchange(const std::string& deviceId, const std::string& command, std::string& reply) {
+    drainLine();
+    if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
+        fnCommWriteRead("\r", reply, false))
+        return true;
+    fnResetCommPort();
+    reply.clear();
+    return false;
+}
+
+} // namespace
+
+bool fnReadExchange(const std::string& deviceId, const std::string& item, std::string& reply) {
+    if (!exchange(deviceId, item, reply)) return false;
+    fnCommTrace("recvd   <" + item + "> : = " + (fnIsSecretItem(item) ? comm::kSecretMask : reply));
+    return true;
+}
+
+bool fnModifyExchange(const std::string& deviceId, const std::string& item, const std::string& value,
+                      std::string& reply) {
+    if (!exchange(deviceId, item + value, reply)) return false;
+    reply = fnPrintableOnly(reply);
+    fnCommTrace("sent   <" + item + "> = " + (fnIsSecretItem(item) ? comm::kSecretMask : value) + "\tRcvd: " + reply);
+    return true;
+}
+
+bool fnReadItem(const std::string& deviceId, const std::string& item, std::string& reply) {
+    reply.clear();
+    if (!validDeviceId(deviceId) || hasBadChar(item)) {
+        gReplyStatus = kReplyNone;
+        gReadFailed = -1;
+        return false;
+    }
+    for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
+        const bool ok = fnReadExchange(deviceId, item, reply);
+        familyPause();
+        const std::string word = fnUCase(fnTrim(reply));
+        gReplyStatus = ok ? fnReplyCode(word) : static_cast<int16_t>(kReplyNone);
+        if (ok && (gReplyStatus == kReplyInvalid || gReplyStatus == kReplyNotFound)) break;
+        if (ok) {
+            gPortResetCount = 0;
+            if (gReplyStatus == kReplyInactive) reply.clear();
+            return true;
+        }
+        fnResyncComm();
+    }
+    reply.clear();
+    gReadFailed = -1;
+    return false;
+}
+
+bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value) {
+    if (!validDeviceId(deviceId) || hasBadChar(item) || hasBadChar(value)) {
+        gReplyStatus = kReplyNone;
+        gWriteFailed = -1;
+        return false;
+    }
+    std::string reply;
+    for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
+        const bool ok = fnModifyExchange(deviceId, item, value, reply);
+        familyPause();
+        reply = fnTrim(reply);
+        gReplyStatus = fnReplyCode(reply);
+        if (ok && (reply == "OK" || reply == "INACTIVE ITEM")) {
+            gPortResetCount = 0;
+            return true;
+        }
+        if (reply == "READ ONLY ITEM") {
+            gPortResetCount = 0;
+            return false;
+        }
+        fnResyncComm();
+    }
+    gWriteFailed = -1;
+    return false;
+}
+
+void fnResyncComm() {
+    static const std::string kResync = "\x1b\x1b\x1b\x1b\r\r";
+    // After an abort the line is being given up: say nothing more to it.
+    if (aborted()) return;
+    comm::Transport& line = comm::currentLine();
+    if (line.isOpen()) line.write(kResync);
+    fnWaitMs(200, aborted);
+    // A chattering line would keep this going for ever: give up after 2 s.
+    const int64_t end = plat::clock().nowMs() + 2000;
+    while (line.isOpen() && line.bytesAvailable() > 0 && !aborted() && plat::clock().nowMs() < end) {
+        line.readAll();
+        fnWaitMs(50, aborted);
+    }
+}

@@ -1,0 +1,10 @@
+// Instrument actions of the Misc page and the Actions menu.
+#include "main/actions.h"
+#include "main/frmMain.h"
+
+void frmMain::cmdActions_ResetTotalizers_Click() { resetTotalizers(); }
+void frmMain::cmdActions_SelfCheck_Click() { runSelfCheck(); }
+void frmMain::cmdActions_ResetPeakDemand_Click() { ResetPeakDemand(); }
+void frmMain::cmdActions_ResetAlarm_Click(int Index) { resetAlarmButton(static_cast<int16_t>(Index)); }
+void frmMain::btnResetAlarmhistory_Click() { resetAlarmHistory(); }
+void frmMain::cmdTools_ClearDataLogger_Click() { fnClearDataLogger(); }

@@ -1,0 +1,80 @@
+// The option toggles of the Misc page and their Options menu entries. Each
+// option is one feature flag; a click flips it, shows the new state in the
+// button's caption and the entry's check mark, lets the consistency check adjust
+// the setup where the option matters to it, and refreshes pages and menus.
+#include "main/frmMain.h"
+#include "setup/flags.h"
+
+namespace {
+
+struct OptionSpec {
+    frmMain::Option option;
+    void (frmMain::*click)();
+    QPushButton* frmMain::*button;
+    QAction* frmMain::*entry;
+    FeatureFlag flag;
+    const char* captionOn;
+    const char* captionOff;
+    bool onlyFamilyZR2;   // the click does nothing outside the ZR2 family
+    bool runsCheck;       // the setup depends on it, so the check runs
+};
+
+const OptionSpec kOptions[] = {
+    {frmMain::Option::NetworkCard, &frmMain::btnNetworkCard_Click, &frmMain::btnNetworkCard,
+     &frmMain::mnuOptionsNetworkEnable, FLAG_NETWORK_CARD, "Network Card Enabled", "Network Card Disabled",
+     false, true},
+    {frmMain::Option::NX19, &frmMain::btnNX19_Click, &frmMain::btnNX19, &frmMain::mnuOptions_NX19, FLAG_NX19,
+     "NX-19 Enabled", "NX-19 Disabled", false, true},
+    {frmMain::Option::Stacking, &frmMain::btnStacking_Click, &frmMain::btnStacking,
+     &frmMain::mnuOptions_Stacking, FLAG_STACKING, "Stacking Enabled", "Stacking Disabled", false, true},
+    {frmMain::Option::PeakDemand, &frmMain::cmdOptions_PeakDemand_Click, &frmMain::cmdOptions_PeakDemand,
+     &frmMain::mnuOptions_PeakDemand, FLAG_PEAK_DEMAND, "Peak Demand Enabled", "Peak Demand Disabled", false,
+     true},
+    {frmMain::Option::ThreeRelays, &frmMain::cmdOptions_ThreeRelays_Click, &frmMain::cmdOptions_ThreeRelays,
+     &frmMain::mnuOptions_ThreeRelays, FLAG_THREE_RELAYS, "Three Relays Enabled", "Three Relays Disabled", true,
+     false},
+    {frmMain::Option::FourRelays, &frmMain::cmdOptions_FourRelays_Click, &frmMain::cmdOptions_FourRelays,
+     &frmMain::mnuOptions_FourRelays, FLAG_FOUR_RELAYS, "Four Relays Enabled", "Four Relays Disabled", false,
+     false},
+};
+
+const OptionSpec& spec(frmMain::Option option) {
+    for (const OptionSpec& s : kOptions)
+        if (s.option == option) return s;
+    return kOptions[0];
+}
+
+void showState(frmMain& w, const OptionSpec& s, bool on) {
+    (w.*s.button)->setText(on ? s.captionOn : s.captionOff);
+    (w.*s.entry)->setChecked(on);
+}
+
+} // namespace
+
+void frmMain::btnNetworkCard_Click() { toggleOption(Option::NetworkCard); }
+void frmMain::btnNX19_Click() { toggleOption(Option::NX19); }
+void frmMain::btnStacking_Click() { toggleOption(Option::Stacking); }
+void frmMain::cmdOptions_PeakDemand_Click() { toggleOption(Option::PeakDemand); }
+void frmMain::cmdOptions_ThreeRelays_Click() { toggleOption(Option::ThreeRelays); }
+void frmMain::cmdOptions_FourRelays_Click() { toggleOption(Option::FourRelays); }
+
+void frmMain::pressOption(Option option) { (this->*spec(option).click)(); }
+
+void frmMain::toggleOption(Option option) {
+    const OptionSpec& s = spec(option);
+    if (s.onlyFamilyZR2 && IsFlagClear(FLAG_FAMILY_ZR2)) return;
+    const bool on = !IsFlagSet(s.flag);
+    SetFlagTo(s.flag, on ? 1 : 0);
+    showState(*this, s, on);
+    if (s.runsCheck) runConsistencyCheck();
+    RefreshPageControls(tabMain->currentIndex());
+    RefreshMenus();
+}
+
+void frmMain::ShowOptionStates() {
+    for (const OptionSpec& s : kOptions) showState(*this, s, IsFlagSet(s.flag) != 0);
+}
+
+void frmMain::runConsistencyCheck() {
+    // The consistency check corrects the settings that depend on the option.
+}

@@ -1,0 +1,466 @@
+#include "setup/check_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "platform/reset.h"
+#include "platform/text.h"
+#include "platform/uiport.h"
+#include "setup/choice_lists.h"
+#include "setup/flag_groups.h"
+#include "setup/flags.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "setup/template_hooks.h"
+
+std::string gCheckSummary;
+int16_t gUnitsSystemSel = 0, gTimeBaseSel = 0, gHeatFlowSel = 0, gHeatTotalSel = 0,
+        gMassFlowSel = 0, gMassTotalSel = 0, gStdVolFlowSel = 0, gStdVolTotalSel = 0,
+        gVolumeFlowSel = 0, gVolTotalSel = 0, gBblDefinitionSel = 0, gTemperatureSel = 0,
+        gPressureSel = 0, gDensitySel = 0, gSpEnthalpySel = 0;
+
+namespace {
+
+int gDeferDepth = 0;
+std::string gItem;          // the group under test
+std::string gLastRecorded;  // the item last added to the summary
+
+const bool registered = plat::registerStateReset([] {
+    gCheckSummary.clear();
+    gItem.clear();
+    gLastRecorded.clear();
+    gDeferDepth = 0;
+    gUnitsSystemSel = gTimeBaseSel = gHeatFlowSel = gHeatTotalSel = gMassFlowSel =
+        gMassTotalSel = gStdVolFlowSel = gStdVolTotalSel = gVolumeFlowSel = gVolTotalSel =
+            gBblDefinitionSel = gTemperatureSel = gPressureSel = gDensitySel = gSpEnthalpySel = 0;
+});
+
+// A stored code as a whole number. A value beyond 16 bits keeps its sign at
+// the edge of the range, where no list has an entry, so every rule that
+// allows only listed codes rejects it.
+int16_t code(const Text& t) {
+    const double v = fnVal(t);
+    if (std::isnan(v)) return INT16_MAX;
+    if (v >= 32767.5) return INT16_MAX;
+    if (v < -32768.5) return INT16_MIN;
+    return fnCInt(v);
+}
+
+double number(const Text& t) { return fnVal(t); }
+bool flag(int16_t i) { return IsFlagSet(i) != 0; }
+bool in(int v, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), v) != set.end();
+}
+bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+void record() {
+    SetSetupChanged();
+    RecomputeAllFlags();
+    if (gItem != gLastRecorded) {
+        gCheckSummary += "    " + gItem + "\r";
+        gLastRecorded = gItem;
+    }
+}
+
+void correct(Text& field, const std::string& value) {
+    field = value;
+    record();
+}
+
+void correct(int16_t& field, int16_t value) {
+    field = value;
+    record();
+}
+
+struct Family {
+    bool zr1 = false, zr2 = false, rqv = false;
+};
+
+void presetUnitSelections(int16_t system) {
+    const bool liquid = flag(FLAG_LIQUID);
+    gTimeBaseSel = 2;
+    gBblDefinitionSel = 0;
+    if (system == 1) {  // English
+        gHeatFlowSel = gHeatTotalSel = 0;
+        gMassFlowSel = gMassTotalSel = 0;
+        gTemperatureSel = 1;
+        gPressureSel = 3;
+        gSpEnthalpySel = 0;
+        gStdVolFlowSel = gStdVolTotalSel = liquid ? 1 : 5;
+        gVolumeFlowSel = gVolTotalSel = liquid ? 1 : 5;
+        gDensitySel = liquid ? 2 : 3;
+    } else {  // Metric
+        gHeatFlowSel = gHeatTotalSel = 2;
+        gMassFlowSel = gMassTotalSel = 1;
+        gTemperatureSel = 0;
+        gPressureSel = 0;
+        gSpEnthalpySel = 2;
+        gStdVolFlowSel = gStdVolTotalSel = liquid ? 4 : 8;
+        gVolumeFlowSel = gVolTotalSel = liquid ? 4 : 6;
+        gDensitySel = liquid ? 0 : 1;
+    }
+}
+
+void checkIndicators() {
+    auto& r = gSetup.Indicators;
+    gItem = "Indicators";
+    // Indices of the lists the indicator texts are built from.
+    if (!between(r.gIndicatorTimebase, 0, 4)) correct(r.gIndicatorTimebase, 0);
+    if (!between(r.gIndicatorTempUnits, 0, 4)) correct(r.gIndicatorTempUnits, 0);
+    if (!between(r.gIndicatorPresScale, 0, 2)) correct(r.gIndicatorPresScale, 0);
+    fnBuildIndicatorText(r);
+    gItem = "% Quick change";
+    const double q = number(r.gQuickPctChg);
+    if (q < 1 || q > 9) correct(r.gQuickPctChg, "1");
+}
+
+void checkMeterAndSignal(const Family& fam) {
+    auto& s = gSetup;
+    gItem = "Flowmeter input signal type";
+    int16_t meter = code(s.gFlowmeterType);
+    int16_t signal = code(s.gFlowInputSignal);
+    auto setSignal4 = [&] {
+        correct(s.gFlowInputSignal, "4");
+        signal = 4;
+    };
+    if (fam.rqv) {
+        if (in(meter, {2, 4, 5, 7, 8}) && signal < 4) setSignal4();
+    } else {
+        if (meter < 3 || (fam.zr1 && !in(meter, {3, 4, 6, 9, 20}))) {
+            correct(s.gFlowmeterType, "3");
+            meter = 3;
+        }
+        if (signal == 0) setSignal4();
+        if (fam.zr2 && !flag(FLAG_STACKING) && (signal == 9 || signal == 10)) setSignal4();
+    }
+    UpdateMeterFlags(meter);
+    UpdateSignalFlags(signal);
+}
+
+void checkCompensation(const Family& fam) {
+    auto& c1Text = gSetup.gCompInput[0].InputSignal;
+    auto& c2Text = gSetup.gCompInput[1].InputSignal;
+    gItem = "Compensation input assignment (Comp 1, 2)";
+    int16_t c1 = code(c1Text);
+    int16_t c2 = code(c2Text);
+    auto setC2 = [&](const std::string& v) {
+        correct(c2Text, v);
+        c2 = code(v);
+    };
+    if (!fam.zr1) {
+        if (!flag(FLAG_STEAM)) {
+            if (c1 == 0) {
+                correct(c1Text, "2");
+                c1 = 2;
+            }
+            if (c2 == 5) setC2("6");
+        }
+        const bool deltaHeat = flag(FLAG_LIQUID_DELTA_HEAT);
+        if (!deltaHeat && between(c2, 11, 14)) setC2(" 6");
+        // Liquid delta heat needs a second temperature: the 4-20 mA one, like
+        // the other replacements of this group.
+        if (deltaHeat && !between(c2, 11, 14)) setC2("12");
+        if ((!flag(FLAG_LIQUID) || deltaHeat || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17))
+            setC2(" 6");
+    }
+    UpdateCompFlags(0, c1);
+    UpdateCompFlags(1, c2);
+}
+
+// One control input: the allowed values for a batcher and for a
+// rate/totalizer, each with its replacement.
+void checkCtrlInput(int index, std::initializer_list<int> batcherOk, int16_t batcherElse,
+                    std::initializer_list<int> rateOk, int16_t rateElse) {
+    gItem = "Control Input " + std::to_string(index + 1);
+    int16_t& v = gSetup.gCtrlInput[index];
+    if (flag(FLAG_BATCHER)) {
+        if (!in(v, batcherOk)) correct(v, batcherElse);
+    } else if (!in(v, rateOk)) {
+        correct(v, rateElse);
+    }
+}
+
+void checkCtrlInputs() {
+    const int16_t m = gModelNumber;
+    checkCtrlInput(0, {5, 6}, 5, {0, 1}, 1);
+    if (m == 3) checkCtrlInput(1, {7, 8}, 7, {2, 100}, 2);
+    else checkCtrlInput(1, {7, 8, 100}, 7, {2, 11, 100}, 2);
+    if (m == 5) checkCtrlInput(2, {3, 4, 9, 10, 300}, 9, {3, 4, 10, 300}, 300);
+    else checkCtrlInput(2, {3, 4, 9, 10}, 3, {3, 4, 9, 10, 300}, 3);
+}
+
+void checkVolumeUnits() {
+    auto& s = gSetup;
+    const bool metric = code(s.gUnitsSystem) == 2;
+    const bool liquid = flag(FLAG_LIQUID);
+    auto corrected = [&](const char* item, Text& field) {
+        gItem = item;
+        const int16_t v = code(field);
+        if (!liquid && in(v, {0, 1, 5, 10})) correct(field, metric ? " 8" : " 7");
+        else if (liquid && in(v, {7, 8, 9})) correct(field, metric ? " 4" : " 1");
+    };
+    auto actual = [&](const char* item, Text& field) {
+        gItem = item;
+        const int16_t v = code(field);
+        if (!liquid && (v < 2 || v == 8)) correct(field, metric ? " 6" : " 5");
+    };
+    corrected("Corrected volume flow unit", s.gUnitsStdVolFlow);
+    corrected("Corrected volume total unit", s.gUnitsStdVolTotal);
+    actual("Volume flow unit", s.gUnitsVolumeFlow);
+    actual("Volume total unit", s.gUnitsVolTotal);
+}
+
+void checkPulseOutput(const Family& fam) {
+    gItem = "Pulse output assignment";
+    const int16_t a = code(gSetup.gAssignPulseOut);
+    const bool wrong = (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
+                       (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) ||
+                       !between(a, 0, 4);
+    if (wrong) correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3");
+}
+
+void clampScale(Text& scale, const char* bottom, const char* top) {
+    const double v = number(scale);
+    if (v > number(top)) scale = top;
+    else if (v < number(bottom)) scale = bottom;
+}
+
+void checkAnalogOutput(const Family& fam, int output) {
+    auto& out = gSetup.gCurrentOut[output];
+    gItem = "Analog output " + std::to_string(output + 1);
+    if (fam.zr1 && output == 1) {
+        // The family has one analog output.
+        if (code(out.AssignCurrentOut) != -1) correct(out.AssignCurrentOut, "-1");
+        return;
+    }
+    const int16_t a = code(out.AssignCurrentOut);
+    const bool anyHeat = fnAnyHeatEquation() != 0;
+    const bool wrong =
+        (a == 0 && (fam.zr1 || !anyHeat)) || (a == 1 && !flag(FLAG_MASS)) ||
+        (a == 2 && !flag(FLAG_CORR_VOLUME)) ||
+        (a == 4 && !flag(FLAG_COMP1_TEMPERATURE) && !flag(FLAG_COMP1_SPECIAL)) ||
+        ((a == 5 || a == 6) && (fam.zr1 || !flag(FLAG_LIQUID_DELTA_HEAT))) ||
+        (a == 7 && !flag(FLAG_COMP2_PRESSURE) && !flag(FLAG_COMP2_UNASSIGNED)) ||
+        (a == 8 && !fam.zr1 && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_MASS) &&
+         !flag(FLAG_DENSITY_INPUT) && !flag(FLAG_UVC_METER)) ||
+        (a == 9 && (!fam.zr1 || code(gSetup.gFlowEquation) != 13)) ||
+        (a == 10 && (!fam.zr1 || !flag(FLAG_CORR_VOLUME))) ||
+        (a == 11 && (!fam.zr1 || !flag(FLAG_MASS))) ||
+        ((a == 14 || a == 15) && !flag(FLAG_PEAK_DEMAND));
+    if (wrong) {
+        if (!fam.zr1 && anyHeat) correct(out.AssignCurrentOut, "0");
+        else if (flag(FLAG_MASS)) correct(out.AssignCurrentOut, "1");
+        else if (flag(FLAG_CORR_VOLUME)) correct(out.AssignCurrentOut, "2");
+        else correct(out.AssignCurrentOut, "3");
+    }
+    if (fam.zr1 && output == 0) {
+        // Scales follow the range of what the output now carries; not recorded.
+        const int16_t now = code(out.AssignCurrentOut);
+        const char* bottom = nullptr;
+        const char* top = nullptr;
+        if (in(now, {1, 2, 3})) bottom = "-999999999.999", top = "999999999.999";
+        else if (now == 4) bottom = "-460", top = "3000";
+        else if (in(now, {7, 9, 10, 11})) bottom = "-99999999", top = "999999999";
+        else if (now == 8) bottom = "0", top = "999";
+        if (bottom) {
+            clampScale(out.LowScale, bottom, top);
+            clampScale(out.FullScale, bottom, top);
+        }
+    }
+}
+
+void correctRelay(Text& function, bool batcher, int relay) {
+    if (batcher && relay == 1) correct(function, "16");
+    else if (batcher && relay == 2) correct(function, "17");
+    else if (flag(FLAG_MASS)) correct(function, "5");
+    else if (flag(FLAG_CORR_VOLUME)) correct(function, "6");
+    else correct(function, "7");
+}
+
+// Relay r (1..4) of family ZR1: whether function f is allowed.
+bool zr1RelayAllowed(int f, int r) {
+    const bool batcher = flag(FLAG_BATCHER);
+    const bool upper = r >= 3;
+    const int eq = code(gSetup.gFlowEquation);
+    switch (f) {
+    case 1: case 2: case 3: case 20: return true;
+    case 5: return (!batcher || upper) && flag(FLAG_MASS);
+    case 6: return (!batcher || upper) && flag(FLAG_CORR_VOLUME);
+    case 7: return batcher ? upper && eq == 13 : (eq == 13 || eq == 14);
+    case 8: case 27: return upper;
+    case 18: return batcher && upper;
+    case 12: return upper && flag(FLAG_DENSITY_INPUT);
+    case 15: case 24: return !batcher && flag(FLAG_PEAK_DEMAND);
+    case 16: return batcher && r == 1;
+    case 17: return batcher && r == 2;
+    case 19: return r == 4 || (r == 3 && gTemplateZR1LE != 0);
+    case 23: return upper && (gTemplateGA318 != 0 || code(gSetup.gCompInput[0].InputSignal) != 0);
+    default: return false;
+    }
+}
+
+// Relays 1 and 2 of families ZR2 and RQV: whether function f is wrong.
+bool otherRelayWrong(int f) {
+    return (in(f, {0, 4, 8}) && !flag(FLAG_HEAT)) || (in(f, {1, 5}) && !flag(FLAG_MASS)) ||
+           (in(f, {2, 6}) && !flag(FLAG_CORR_VOLUME)) ||
+           (in(f, {9, 10}) && !flag(FLAG_LIQUID_DELTA_HEAT)) ||
+           (f == 11 && !flag(FLAG_COMP2_PRESSURE) && !flag(FLAG_COMP2_UNASSIGNED)) ||
+           (f == 12 && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_MASS) && !flag(FLAG_DENSITY_INPUT) &&
+            !flag(FLAG_UVC_METER)) ||
+           (in(f, {15, 24}) && !flag(FLAG_PEAK_DEMAND)) ||
+           !(between(f, 0, 12) || in(f, {14, 15, 24}));
+}
+
+void checkRelays(const Family& fam) {
+    const int count = fam.zr1 ? 4 : 2;
+    for (int r = 1; r <= count; ++r) {
+        gItem = "Relay " + std::to_string(r) + " assignment";
+        Text& function = gSetup.gRelay[r - 1].Function;
+        const int16_t f = code(function);
+        if (fam.zr1) {
+            if (!zr1RelayAllowed(f, r)) correctRelay(function, flag(FLAG_BATCHER), r);
+        } else if (otherRelayWrong(f)) {
+            if (flag(FLAG_HEAT)) correct(function, "4");
+            else correctRelay(function, false, r);
+        }
+    }
+}
+
+void checkDisplayList(const Family& fam) {
+    auto& s = gSetup;
+    gItem = "Display List";
+    auto shown = [&](int i) { return number(s.gDisplayList[i]) != 0; };
+    auto reset = [&](int i, bool secondRow) {
+        s.gDisplayList[i] = "0";
+        if (secondRow) s.gDisplayRow[i] = "2nd";
+        record();
+    };
+    if (fam.rqv) {
+        const bool noneOf8 = !flag(FLAG_MASS) && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_UVC_METER) &&
+                             !flag(FLAG_DENSITY_INPUT);
+        const std::pair<int, bool> rules[] = {
+            {1, !flag(FLAG_HEAT)},
+            {2, !flag(FLAG_MASS)},
+            {3, !flag(FLAG_CORR_VOLUME)},
+            {5, !flag(FLAG_LIQUID_DELTA_HEAT)},
+            {6, !flag(FLAG_LIQUID_DELTA_HEAT)},
+            {7, !flag(FLAG_COMP2_PRESSURE) && !flag(FLAG_COMP2_UNASSIGNED)},
+            {9, !flag(FLAG_STEAM) && !flag(FLAG_HEAT)},
+            {8, noneOf8},
+        };
+        for (const auto& [entry, resetIt] : rules)
+            if (shown(entry) && resetIt) reset(entry, false);
+    } else if (fam.zr2) {
+        const bool table = (flag(FLAG_SQRLAW_METER) && flag(FLAG_LIN_TABLE)) || flag(FLAG_UVC_METER);
+        for (int i : {13, 14})
+            if (shown(i) && !table) reset(i, true);
+        if (shown(8) && !(flag(FLAG_SQRLAW_METER) && code(s.gSquareLawType) != 6)) reset(8, true);
+        s.gDisplayList[15] = "0";
+        for (int i : {24, 25, 26, 27})
+            if (shown(i) && !flag(FLAG_PEAK_DEMAND)) reset(i, true);
+    }
+}
+
+void checkPrintList() {
+    auto& s = gSetup;
+    gItem = "Print List";
+    const int16_t meter = code(s.gFlowmeterType);
+    const int16_t pulseType = code(s.gPulseInputType);
+    auto clearIf = [&](int i, bool cond) {
+        if (number(s.gPrintList[i]) != 0 && cond) correct(s.gPrintList[i], "0");
+    };
+    clearIf(15, !flag(FLAG_UVC_METER) && meter != 20);
+    clearIf(17, !in(pulseType, {2, 3, 4}));
+    clearIf(19, !in(pulseType, {2, 3, 4}));
+    clearIf(20, meter != 20 || pulseType != 4);
+}
+
+void checkFunctionKeys() {
+    Text* keys[3] = {&gSetup.gF1Key, &gSetup.gF2Key, &gSetup.gF3Key};
+    for (int k = 0; k < 3; ++k) {
+        gItem = "Function key F" + std::to_string(k + 1);
+        const int16_t v = code(*keys[k]);
+        const bool wrong = (v == 8 && !flag(FLAG_MASS) && !flag(FLAG_SQRLAW_METER) &&
+                            !flag(FLAG_DENSITY_INPUT) && !flag(FLAG_UVC_METER)) ||
+                           (in(v, {9, 10, 11}) && !flag(FLAG_LIQUID_DELTA_HEAT)) ||
+                           (v == 12 && !flag(FLAG_SQRLAW_METER));
+        if (wrong) correct(*keys[k], "1");
+    }
+}
+
+} // namespace
+
+CheckSetupDeferral::CheckSetupDeferral() { ++gDeferDepth; }
+CheckSetupDeferral::~CheckSetupDeferral() { --gDeferDepth; }
+
+void CheckSetup() {
+    if (gDeferDepth > 0) return;
+    auto& s = gSetup;
+
+    ClearAllFlags();
+    gCheckSummary.clear();
+    gItem.clear();
+    gLastRecorded.clear();
+
+    Family fam;
+    switch (gModelNumber) {
+    case 1: case 3: case 5: fam.zr1 = true; SetFlag(FLAG_FAMILY_ZR1); break;
+    case 2: fam.zr2 = true; SetFlag(FLAG_FAMILY_ZR2); break;
+    case 4: fam.rqv = true; SetFlag(FLAG_FAMILY_RQV); break;
+    default:
+        MsgBox("Internal error, unknown instrument model, cannot proceed.", vbExclamation | vbOKOnly);
+        templateHooks().unknownModel();
+        return;
+    }
+
+    if (fam.zr1) {
+        const int16_t kind = code(s.gInstrument);
+        UpdateInstrumentFlags(between(kind, 0, 1) ? kind : 0);
+    }
+
+    gItem = "Flow equation";
+    int16_t eq = code(s.gFlowEquation);
+    if (fam.zr1 && !in(eq, {4, 5, 7, 8, 13, 14})) {
+        correct(s.gFlowEquation, "13");
+        eq = 13;
+    } else if (!fam.zr1 && !between(eq, 0, 11)) {
+        correct(s.gFlowEquation, "0");
+        eq = 0;
+    }
+    UpdateFlowEqnFlags(eq);
+
+    if (flag(FLAG_GAS))
+        for (int i = 0; i <= 9; ++i)
+            if (number(s.gFlowZFactor[i]) == 0) s.gFlowZFactor[i] = "1";
+
+    if (fam.zr1) {
+        gItem = "Max sample window";
+        const double w = number(s.gMaxSampleWndTime);
+        if (w < 1 || w > 99) correct(s.gMaxSampleWndTime, "1");
+        checkIndicators();
+    }
+
+    gItem = "Unit System";
+    gUnitsSystemSel = code(s.gUnitsSystem);
+    if (gUnitsSystemSel == 1 || gUnitsSystemSel == 2) presetUnitSelections(gUnitsSystemSel);
+
+    SetFlag(FLAG_FLUID_A);
+
+    checkMeterAndSignal(fam);
+    checkCompensation(fam);
+    if (fam.zr1) checkCtrlInputs();
+    else checkVolumeUnits();
+    checkPulseOutput(fam);
+    checkAnalogOutput(fam, 0);
+    checkAnalogOutput(fam, 1);
+    checkRelays(fam);
+    checkDisplayList(fam);
+    checkPrintList();
+    if (fam.rqv) checkFunctionKeys();
+
+    const int16_t usage = code(s.gCommRS232Usage);
+    if (usage != 0 && usage != 2) s.gCommRS232Usage = "2";
+    RecomputeAllFlags();
+    gItem.clear();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The consistency check: brings the whole setup into agreement with the model
+// and with its own selections, records what it corrected, and derives the
+// feature flags again. It never asks anything and never writes a file.
+#include <cstdint>
+#include <string>
+
+// The items corrected by the last run: four blanks, the item name and a
+// carriage return each.
+extern std::string gCheckSummary;
+
+// Runs the check on gSetup.
+void CheckSetup();
+
+// While one is alive CheckSetup does nothing. A load holds one while its
+// readers run: the option buttons it presses would otherwise check a setup
+// read only halfway, and the corrections made then would be missing from the
+// summary the load shows.
+class CheckSetupDeferral {
+public:
+    CheckSetupDeferral();
+    ~CheckSetupDeferral();
+    CheckSetupDeferral(const CheckSetupDeferral&) = delete;
+    CheckSetupDeferral& operator=(const CheckSetupDeferral&) = delete;
+};
+
+// Working selections of the units editor, one per unit quantity, each an
+// index into that quantity's unit list. The check presets them for the
+// English and Metric unit systems.
+extern int16_t gUnitsSystemSel, gTimeBaseSel, gHeatFlowSel, gHeatTotalSel, gMassFlowSel,
+    gMassTotalSel, gStdVolFlowSel, gStdVolTotalSel, gVolumeFlowSel, gVolTotalSel,
+    gBblDefinitionSel, gTemperatureSel, gPressureSel, gDensitySel, gSpEnthalpySel;

@@ -1,0 +1,64 @@
+#pragma once
+// Template files: the whole setup read from and written to an INI-style file,
+// section by section. Values are never parsed or range-checked while reading;
+// the consistency check corrects them after every load.
+#include <cstdint>
+#include <string>
+
+// ---- Loading -------------------------------------------------------------
+
+// Makes the file the current template and loads the whole setup from it, then
+// brings the PC link up to date, runs the check and tells the person when the
+// check corrected the file. All or nothing: when the load fails the setup, the
+// flags and the template identity are as they were before, and the person is
+// told why. A file that does not exist loads every default.
+void fnLoadTemplateFile(const std::string& file);
+
+// Whether the file is a built-in template; with a model other than -1, a
+// built-in template of the current model.
+bool fnIsBuiltInTemplate(int16_t model, const std::string& file);
+
+// The section readers; each reads gTemplateFile.
+void ReadTplTemplateControl();
+void ReadTplPrintHeader();
+void ReadTplAdministrative();
+void ReadTplSystemParam();
+void ReadTplSystemDisp();
+void ReadTplSystemUnits();
+void ReadTplSystemInputMedium();
+void ReadTplSystemInputFlow();
+void ReadTplSystemInputCompensation(int16_t input);
+void ReadTplIndicators();
+void ReadTplSystemOutputPulse();
+void ReadTplSystemOutputCurrent(int16_t output);
+void ReadTplSystemRelay(int16_t relay);
+void ReadTplSystemComm();
+void ReadTplNetworkCard();
+void ReadTplTimeClock();
+void ReadTplModem();
+void ReadTplSystemPrint();
+void ReadTplLinearization();
+void ReadTplCtrlInputs();
+
+// ---- Saving --------------------------------------------------------------
+
+// Writes the whole setup to the file. On success the file becomes the current
+// template, the caption follows and the setup counts as unchanged. Any failed
+// write makes the whole save a failure: the person is told, and the current
+// file and the changed flag stay as they were.
+void fnSaveTemplateFile(const std::string& file);
+// fnSaveTemplateFile with the current template path.
+void SaveCurrentTemplate();
+// Writes the SystemComm section alone. Returns whether every write succeeded
+// (callers that only refresh the link settings may ignore it; nothing is shown).
+bool WriteTplSystemComm(const std::string& file);
+// Writes the Template Control section of gTemplateFile ("Yes" and the
+// description for a built-in template, else "No" alone). Nothing is shown.
+void WriteTplTemplateControl();
+
+// ---- Busy guard ----------------------------------------------------------
+
+// True while a load or save runs. Commands that would start another load, a
+// save, an option toggle or an editor test it and refuse while it is true
+// (waits inside a load keep windows responsive, so such clicks can arrive).
+bool templateBusy();

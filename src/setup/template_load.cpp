@@ -1,0 +1,140 @@
+// Template loading: the whole setup read from one file, the PC link brought up
+// to date, the setup checked, and the person told when the check had to
+// correct the file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/clock.h"
+#include "platform/uiport.h"
+#include "setup/check_setup.h"
+#include "setup/flags.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "setup/template_busy.h"
+#include "setup/template_file.h"
+#include "setup/template_hooks.h"
+
+namespace {
+
+// Everything a load changes that must come back when it fails.
+struct LoadSnapshot {
+    SetupRecord setup = gSetup;
+    std::array<int16_t, kFlagCount> flags = gFeatureFlags;
+    std::string templateFile = gTemplateFile;
+    int16_t builtIn = gBuiltInTemplate;
+    std::string description = gTemplateDescription;
+    std::string pcAddress = templateHooks().pcAddress();
+    int16_t pcHangUpDelay = templateHooks().pcHangUpDelay();
+    int16_t connectType = templateHooks().connectType();
+
+    void restore() const {
+        gSetup = setup;
+        gFeatureFlags = flags;
+        gTemplateFile = templateFile;
+        gBuiltInTemplate = builtIn;
+        gTemplateDescription = description;
+        templateHooks().pcAddress() = pcAddress;
+        templateHooks().pcHangUpDelay() = pcHangUpDelay;
+        if (connectType != templateHooks().connectType())
+            templateHooks().setConnectType(pcAddress, connectType >= 0 ? connectType : 9);
+    }
+};
+
+// A missing file loads every default; a file that is there but cannot be read
+// must not, or the person would take a setup of defaults for theirs.
+void requireReadable(const std::string& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return;
+    if (std::filesystem::is_directory(status)) throw std::runtime_error("It is a folder, not a file.");
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) throw std::runtime_error(std::strerror(errno));
+    std::fclose(f);
+}
+
+void readAllSections() {
+    ReadTplTemplateControl();
+    ReadTplPrintHeader();
+    ReadTplAdministrative();
+    ReadTplSystemParam();
+    ReadTplSystemDisp();
+    ReadTplSystemUnits();
+    ReadTplSystemInputMedium();
+    ReadTplSystemInputFlow();
+    ReadTplSystemInputCompensation(0);
+    ReadTplSystemInputCompensation(1);
+    ReadTplIndicators();
+    ReadTplSystemOutputPulse();
+    ReadTplSystemOutputCurrent(0);
+    ReadTplSystemOutputCurrent(1);
+    for (int16_t r = 0; r < 4; ++r) ReadTplSystemRelay(r);
+    ReadTplSystemComm();
+    ReadTplNetworkCard();
+    ReadTplTimeClock();
+    ReadTplModem();
+    ReadTplSystemPrint();
+    ReadTplLinearization();
+    if (IsFlagSet(FLAG_FAMILY_ZR1)) ReadTplCtrlInputs();
+}
+
+// Shows the PC link the file selects; a network link gets a short connect test.
+void showPcLink() {
+    auto& h = templateHooks();
+    const std::string address = h.pcAddress();
+    h.setLinkLabelColour(kLinkLabelBlue);
+    const int16_t kind = h.connectType();
+    if (kind == 0) h.setLinkLabelText("Modem=" + address);
+    if (kind == 2) h.setLinkLabelText("");
+    if (kind == 1) {
+        h.setLinkLabelText("IP=" + address);
+        h.showNetState();
+        fnWaitMs(1000);
+        const bool connected = h.netConnect(address);
+        h.setLinkLabelColour(connected ? kLinkLabelBlue : kLinkLabelRed);
+        fnWaitMs(2000);
+        h.netClose();
+        fnWaitMs(1000);
+    } else {
+        h.applyTemplateCommSettings();
+    }
+}
+
+} // namespace
+
+void fnLoadTemplateFile(const std::string& file) {
+    if (templateBusy()) {
+        plat::ui().beep();
+        return;
+    }
+    tpl::BusyScope busy;
+    BusyCursor hourglass;
+
+    const LoadSnapshot before;
+    try {
+        CheckSetupDeferral deferCheck;
+        gTemplateFile = file;
+        requireReadable(file);
+        readAllSections();
+    } catch (const std::exception& e) {
+        before.restore();
+        ShowErrorMessage("Error loading template " + file, e.what());
+        return;
+    }
+
+    showPcLink();
+    ClearSetupChanged();
+    CheckSetup();
+    UpdateMainCaption();
+    if (fnSetupChanged()) {
+        MsgBox("This file failed on some internal consistency checks." + gCrLf + gCrLf +
+                   "File was automatically corrected, but *not* saved to disk." + gCrLf +
+                   "Please save the file to retain the changes" + gCrLf + gCrLf +
+                   "Summary of items changed :-" + gCrLf + gCheckSummary,
+               vbExclamation, "Check Setup");
+    }
+}

@@ -1,0 +1,170 @@
+// Template saving: the whole setup written key by key through the profile
+// functions, in the order and under the conditions the files have always had.
+#include <exception>
+
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "platform/uiport.h"
+#include "setup/flags.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "setup/template_busy.h"
+#include "setup/template_file.h"
+#include "setup/template_keys.h"
+#include "setup/template_text.h"
+
+namespace tpl {
+namespace {
+
+// One save from start to end.
+struct SaveRun {
+    explicit SaveRun(std::string f) : file(std::move(f)) {}
+    std::string file;
+    bool failed = false;   // some write failed
+    bool aborted = false;  // the person chose to stop
+    std::string reason;    // why the last failed write failed
+};
+
+class Writer : public KeyIo {
+public:
+    // A tested writer asks, after each failed write, whether to stop the save.
+    Writer(SaveRun& run, bool tested) : run_(run), tested_(tested) {}
+
+    void section(const std::string& name, const std::string& failName) override {
+        section_ = name;
+        failName_ = failName;
+    }
+
+    // Blanks around a value never come back from a file, so none are
+    // written: a file saved, loaded and saved again keeps its bytes.
+    void text(const std::string& key, Text& field, const std::string&, bool,
+              bool writeWhen) override {
+        if (writeWhen) write(key, fnTrim(field));
+    }
+
+    void integer(const std::string& key, int16_t& field, const std::string&, bool,
+                 bool writeWhen) override {
+        if (writeWhen) write(key, fnStr(field));
+    }
+
+    // The line in the form a load gives it back, for the same reason. A line
+    // cut at an inner quote is padded only by the next load, hence twice.
+    void quoted(const std::string& key, Text& field) override {
+        write(key, "\"" + printHeaderAsRead(printHeaderAsRead(field)) + "\"");
+    }
+
+    void deviceId(const std::string& key, Text& field, const std::string&) override {
+        write(key, fnTrim(field));
+    }
+
+    void option(const std::string& key, OptionButton button) override {
+        write(key, IsFlagSet(optionFlag(button)) ? "-1" : "0");
+    }
+
+    void write(const std::string& key, const std::string& value) {
+        if (run_.aborted) return;
+        std::string why;
+        if (plat::WritePrivateProfileStringA(section_, key, value, run_.file, &why)) return;
+        run_.failed = true;
+        run_.reason = why;
+        if (!tested_) return;
+        ReportTemplateSaveError(failName_, why);
+        if (MsgBox("Abort save to file : " + run_.file, vbYesNo) == vbYes) run_.aborted = true;
+    }
+
+private:
+    SaveRun& run_;
+    bool tested_;
+    std::string section_;
+    std::string failName_;
+};
+
+void writeSections(SaveRun& run) {
+    const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
+
+    Writer version(run, false);
+    version.section("Setup Diskette Version", "Setup Diskette Version");
+    version.write("Major", "05");
+    version.write("Minor", "09.00");
+    version.write("Model", gModelName);
+
+    Writer w(run, true);
+    keysPrintHeader(w);
+    keysAdministrative(w);
+    keysSystemParam(w);
+    keysSystemDisp(w);
+    if (f1) keysIndicators(w);
+    keysSystemUnits(w);
+    keysSystemInputMedium(w);
+    keysSystemInputFlow(w);
+    keysCompensation(w, 0);
+    keysCompensation(w, 1);
+    keysOutputPulse(w);
+    keysOutputCurrent(w, 0);
+    keysOutputCurrent(w, 1);
+    const int relays = relaySectionCount();
+    for (int16_t i = 0; i < relays; ++i) keysRelay(w, i);
+    if (!run.aborted) {
+        Writer comm(run, false);
+        keysSystemComm(comm);
+    }
+    keysTimeClock(w);
+    keysNetworkCard(w);
+    keysModem(w);
+    keysSystemPrint(w);
+    keysLinearization(w, 0);
+    keysLinearization(w, 1);
+    if (f1) keysCtrlInputs(w);
+}
+
+} // namespace
+} // namespace tpl
+
+bool WriteTplSystemComm(const std::string& file) {
+    tpl::SaveRun run(file);
+    tpl::Writer w(run, false);
+    tpl::keysSystemComm(w);
+    return !run.failed;
+}
+
+void WriteTplTemplateControl() {
+    tpl::SaveRun run(gTemplateFile);
+    tpl::Writer w(run, false);
+    w.section("Template Control", "Template Control");
+    if (gBuiltInTemplate != 0) {
+        w.write("BuiltIn", "Yes");
+        w.write("Description", gTemplateDescription);
+    } else {
+        w.write("BuiltIn", "No");
+    }
+}
+
+void fnSaveTemplateFile(const std::string& file) {
+    if (templateBusy()) {
+        plat::ui().beep();
+        return;
+    }
+    tpl::BusyScope busy;
+    tpl::SaveRun run(file);
+    {
+        BusyCursor hourglass;
+        try {
+            tpl::writeSections(run);
+        } catch (const std::exception& e) {
+            run.failed = run.aborted = true;
+            run.reason = e.what();
+        }
+    }
+    if (run.failed) {
+        // The file may hold part of the new setup; the person is told it did
+        // not save, and the setup still counts as unsaved.
+        ShowErrorMessage("Error saving template to file : " + file, run.reason);
+        return;
+    }
+    MsgBox("Template was saved to file " + file, vbInformation | vbOKOnly);
+    gTemplateFile = file;
+    UpdateMainCaption();
+    ClearSetupChanged();
+}
+
+void SaveCurrentTemplate() { fnSaveTemplateFile(gTemplateFile); }

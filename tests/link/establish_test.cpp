@@ -1,0 +1,146 @@
+// Establishing communication: link check, probe, reply-time measurement, protocol generation.
+#include <gtest/gtest.h>
+
+#include "link/link.h"
+#include "platform/clock.h"
+#include "setup/state.h"
+#include "support/fake_ui.h"
+#include "support/scaled_clock.h"
+#include "support/sim_link.h"
+
+namespace {
+
+// What the link showed on the main window.
+struct Shown {
+    std::vector<std::string> status;
+    std::vector<uint32_t> colours;
+    int pcWindow = 0;
+    std::vector<std::string> uploadErrors, reportLines;
+
+    Shown() {
+        auto& h = comm::linkHooks();
+        h.statusText = [this](const std::string& t) { status.push_back(t); };
+        h.addressColour = [this](uint32_t c) { colours.push_back(c); };
+        h.showPcCommWindow = [this] { return ++pcWindow, false; };
+        h.uploadError = [this](const std::string& t) { uploadErrors.push_back(t); };
+        h.reportLine = [this](const std::string& t) { reportLines.push_back(t); };
+    }
+    bool statusHas(const std::string& t) const { return std::find(status.begin(), status.end(), t) != status.end(); }
+};
+
+class EstablishTest : public ::testing::TestWithParam<Wire> {};
+
+TEST_P(EstablishTest, ProbeMeasuresTheReplyTime) {
+    FakeUi ui;
+    SimLink link(GetParam());
+    Shown shown;
+    link.sim.changeFaults([](sim::Faults& f) { f.replyDelayMs = 60; });
+    gMaxPortResets = 300;
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    // Five times the probe, which cannot be quicker than the instrument's turnaround.
+    EXPECT_GE(gReplyTimeout, 5 * 60);
+    EXPECT_LE(gReplyTimeout, 2000);
+    EXPECT_EQ(gMaxPortResets, 2);
+    ASSERT_EQ(link.sim.commands().size(), 1u);
+    EXPECT_EQ(link.sim.commands()[0].item, "v00,11");
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(shown.pcWindow, 0);
+    EXPECT_EQ(ui.busyDepth, 0);
+    if (GetParam() == Wire::Tcp) {
+        EXPECT_EQ(shown.colours, std::vector<uint32_t>{0xC00000});
+        EXPECT_EQ(fnNetStateText(), "Connected");
+    }
+}
+
+TEST_P(EstablishTest, ARetriedProbeRaisesTheReplyTimeToItsLimit) {
+    FakeUi ui;
+    SimLink link(GetParam());
+    ScaledClock fast(10);
+    link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 1; });
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    EXPECT_EQ(gReplyTimeout, 2000);
+    EXPECT_EQ(gPortResetCount, 0);
+}
+
+TEST_P(EstablishTest, SilentInstrumentIsNotResponding) {
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        FakeUi ui;
+        SimLink link(GetParam());
+        Shown shown;
+        ScaledClock fast(10);
+        link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+        EXPECT_FALSE(fnEstablishComm("d01", show));
+        EXPECT_EQ(gReadFailed, -1);
+        if (show) {
+            EXPECT_EQ(ui.texts(), std::vector<std::string>{"Device d01 not responding"});
+        } else {
+            EXPECT_TRUE(ui.boxes.empty());
+            EXPECT_TRUE(shown.statusHas("Device d01 not responding"));
+        }
+    }
+}
+
+TEST_P(EstablishTest, LinkThatIsNotThereShowsThePcLinkWindow) {
+    for (bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        FakeUi ui;
+        SimLink link(GetParam());
+        Shown shown;
+        std::string text;
+        if (GetParam() == Wire::Serial) {
+            fnCloseCommPort();
+            text = "Communication port not open!";
+        } else {
+            link.sim.stop();  // nobody listens: the connection is refused
+            text = "Check IP number and network, no connection!";
+        }
+        const int64_t start = plat::realClock().nowMs();
+        EXPECT_FALSE(fnEstablishComm("d01", show));
+        EXPECT_LT(plat::realClock().nowMs() - start, 10000);  // a refusal ends the wait early
+        EXPECT_EQ(shown.pcWindow, 1);
+        EXPECT_EQ(link.sim.received(), "");
+        if (show)
+            EXPECT_EQ(ui.texts(), std::vector<std::string>{text});
+        else
+            EXPECT_TRUE(ui.boxes.empty() && shown.statusHas(text));
+        if (GetParam() == Wire::Tcp) {
+            EXPECT_EQ(shown.colours, std::vector<uint32_t>{255});
+            EXPECT_TRUE(shown.statusHas("Not responding, unable to connect"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, EstablishTest, ::testing::Values(Wire::Serial, Wire::Tcp),
+                         [](const auto& info) { return std::string(wireName(info.param)); });
+
+TEST(ProtocolGeneration, ModelsTwoAndFourAskWhichVersionItemAnswers) {
+    struct Case {
+        int model;
+        int firmware;  // 2 v-form, 1 m-form, 0 neither
+        int16_t expected;
+    } cases[] = {{2, 2, 2}, {2, 1, 1}, {4, 0, 0}, {1, 1, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + "/" + std::to_string(c.firmware));
+        FakeUi ui;
+        SimLink link(Wire::Serial, c.model);
+        Shown shown;
+        if (c.firmware == 0) {
+            link.sim.removeItem("v19,01");
+        } else {
+            link.sim.setGeneration(c.firmware);
+        }
+        gProtocolVariant = 7;
+        EXPECT_TRUE(fnEstablishComm(fnDeviceId(), true));
+        EXPECT_EQ(gProtocolVariant, c.expected);
+        if (c.expected == 0) {
+            EXPECT_EQ(shown.uploadErrors, std::vector<std::string>{"Error reading Software Version Number"});
+            EXPECT_EQ(shown.reportLines.back(), "********Error reading Software Version Number");
+        } else {
+            EXPECT_TRUE(shown.uploadErrors.empty());
+        }
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The item protocol against the instrument simulator, over a pseudo-terminal
+// and over TCP.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "link/link.h"
+#include "platform/clock.h"
+#include "setup/state.h"
+#include "support/fake_ui.h"
+#include "support/scaled_clock.h"
+#include "support/sim_link.h"
+
+namespace {
+
+const std::string kResync = "\x1b\x1b\x1b\x1b\r\r";
+
+class ProtocolTest : public ::testing::TestWithParam<Wire> {
+protected:
+    void SetUp() override {
+        link = std::make_unique<SimLink>(GetParam());
+        ASSERT_TRUE(link->ready);
+    }
+    void TearDown() override { link.reset(); }
+    sim::InstrumentSim& sim() { return link->sim; }
+    // Connected, state reset, a short reply time so failures end soon.
+    void startSeries(int32_t replyTime = 300) {
+        ASSERT_TRUE(link->connect());
+        fnResetCommState();
+        gReplyTimeout = replyTime;
+    }
+    int commandsTo(const std::string& item) {
+        int n = 0;
+        for (const auto& c : sim().commands()) n += c.item == item;
+        return n;
+    }
+
+    FakeUi ui;
+    std::unique_ptr<SimLink> link;
+};
+
+TEST_P(ProtocolTest, ResetTotalizersGoesOutByteForByte) {
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
+    EXPECT_EQ(gReplyStatus, 0);
+    EXPECT_EQ(sim().received(), kResync + "d01v00,11\r" + "d01v03,081\r");
+    EXPECT_EQ(sim().sent(), kResync + "d01v00,11\r" + sim::InstrumentSim::framed("121224") + "d01v03,081\r" +
+                                sim::InstrumentSim::framed("OK"));
+    EXPECT_EQ(sim().item("v03,08"), "1");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// How a read and a modify take each reply word: every attempt gets the same word.
+struct WordCase {
+    std::string reply;
+    bool readOk;
+    std::string readValue;
+    int readAttempts;
+    bool modifyOk;
+    int modifyAttempts;
+    int16_t status;        // after the read
+    int16_t modifyStatus;  // after the modify
+};
+
+TEST_P(ProtocolTest, ReplyWordsDecideResultAndRetries) {
+    const WordCase cases[] = {
+        {"OK", true, "OK", 1, true, 1, 0, 0},
+        {"12.5", true, "12.5", 1, false, 3, 0, 0},
+        {"ok", true, "ok", 1, false, 3, 0, 0},
+        {"READ ONLY ITEM", true, "READ ONLY ITEM", 1, false, 1, 1, 1},
+        {"COMMAND NOT FOUND", false, "", 1, false, 3, 2, 2},
+        {"INVALID COMMAND", false, "", 1, false, 3, 3, 3},
+        {" inactive item ", true, "", 1, false, 3, 4, 0},
+        {"INACTIVE ITEM", true, "", 1, true, 1, 4, 4},
+        {"BAD VALUE", true, "BAD VALUE", 1, false, 3, 5, 5},
+    };
+    startSeries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fnResetCommState();
+        sim().clearLog();
+        sim().scriptReplies("v05,11", {c.reply, c.reply, c.reply});
+        std::string value = "stale";
+        EXPECT_EQ(fnReadItem(fnDeviceId(), "v05,11", value), c.readOk);
+        EXPECT_EQ(value, c.readValue);
+        EXPECT_EQ(gReplyStatus, c.status);
+        EXPECT_EQ(gReadFailed, c.readOk ? 0 : -1);
+        EXPECT_EQ(commandsTo("v05,11"), c.readAttempts);
+
+        sim().clearLog();
+        sim().removeItem("v05,11");
+        sim().scriptReplies("v05,11", {c.reply, c.reply, c.reply});
+        EXPECT_EQ(fnModifyItem(fnDeviceId(), "v05,11", "7"), c.modifyOk);
+        EXPECT_EQ(gReplyStatus, c.modifyStatus);
+        EXPECT_EQ(commandsTo("v05,11"), c.modifyAttempts);
+        // A read-only answer ends the modify without counting it as a failed write.
+        EXPECT_EQ(gWriteFailed, (c.modifyOk || c.reply == "READ ONLY ITEM") ? 0 : -1);
+        sim().removeItem("v05,11");
+    }
+}
+
+TEST_P(ProtocolTest, ModifyRetriesUntilTheInstrumentAccepts) {
+    startSeries();
+    sim().scriptReplies("v05,11", {"BAD VALUE", "OK"});
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "3"));
+    EXPECT_EQ(commandsTo("v05,11"), 2);
+    EXPECT_EQ(gWriteFailed, 0);
+}
+
+TEST_P(ProtocolTest, WrongEchoFailsTheAttemptAndTheRetryRecovers) {
+    startSeries();
+    sim().changeFaults([](sim::Faults& f) { f.wrongEcho = 1; });
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(value, "101530");
+    EXPECT_EQ(gPortResetCount, 0);
+    // The bad attempt stopped after the device id: no CR, so one answered command.
+    EXPECT_EQ(sim().commands().size(), 1u);
+    EXPECT_EQ(sim().received().substr(0, 3 + kResync.size()), "d01" + kResync);
+}
+
+TEST_P(ProtocolTest, ThreeFailedExchangesAfterEstablishingLoseTheLink) {
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    gReplyTimeout = 100;
+    sim().changeFaults([](sim::Faults& f) { f.wrongEcho = 3; });
+    std::string value = "x";
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(gReplyStatus, -1);
+    EXPECT_EQ(gReadFailed, -1);
+    EXPECT_EQ(gPortResetCount, 3);
+    EXPECT_EQ(gCommLost, -1);
+    EXPECT_EQ(gCommAbort, -1);
+    // Further commands fail at once without a byte sent.
+    sim().clearLog();
+    EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
+    EXPECT_EQ(gWriteFailed, -1);
+    EXPECT_EQ(sim().received(), "");
+}
+
+TEST_P(ProtocolTest, SilenceAndMissingReplyFailEveryAttempt) {
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(mode == 0 ? "silent" : "echo without reply");
+        startSeries(100);
+        sim().clearLog();
+        sim().changeFaults([&](sim::Faults& f) {
+            f.silent = mode == 0;
+            f.noReply = mode == 1 ? 3 : 0;
+        });
+        std::string value = "x";
+        EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+        EXPECT_EQ(value, "");
+        EXPECT_EQ(gReplyStatus, -1);
+        EXPECT_EQ(gReadFailed, -1);
+        EXPECT_EQ(gPortResetCount, 3);
+        EXPECT_EQ(gCommLost, 0);  // 300 resets tolerated without establishing
+        if (mode == 1) {
+            EXPECT_EQ(commandsTo("v00,12"), 3);
+        }
+        sim().setFaults({});
+    }
+}
+
+TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {
+    startSeries(100);  // deadline 400 ms, growing 100 ms per chunk
+    sim().setItem("v05,11", "12.5");
+    sim().changeFaults([](sim::Faults& f) { f.splitReplyMs = 80; });  // 7 bytes over 560 ms
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+    EXPECT_EQ(value, "12.5");
+    EXPECT_EQ(commandsTo("v05,11"), 1);
+
+    sim().setFaults({});
+    gReplyTimeout = 300;  // deadline 800 ms
+    sim().changeFaults([](sim::Faults& f) { f.replyDelayMs = 400; });
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
+    EXPECT_EQ(sim().item("v05,11"), "13");
+}
+
+TEST_P(ProtocolTest, NoiseInsteadOfAReplyIsRetried) {
+    startSeries();
+    sim().changeFaults([](sim::Faults& f) { f.garbage = 1; });
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(value, "101530");
+    EXPECT_EQ(commandsTo("v00,12"), 2);
+}
+
+TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
+    startSeries();
+    // A burst of noise: whatever attempt it hits fails, the resync waits it out.
+    sim().changeFaults([](sim::Faults& f) {
+        f.chatterMs = 5;
+        f.chatterBytes = 20;
+    });
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(value, "101530");
+
+    // A line that never calms down: the resync gives up after 2 s instead of hanging.
+    sim().changeFaults([](sim::Faults& f) {
+        f.chatterMs = 2;
+        f.chatterBytes = -1;
+    });
+    ScaledClock fast(10);
+    const int64_t start = plat::clock().nowMs();
+    fnResyncComm();
+    EXPECT_LT(plat::clock().nowMs() - start, 5000);
+}
+
+TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {
+    startSeries(5000);  // a deadline of 10.2 s per step
+    sim().changeFaults([](sim::Faults& f) { f.silent = true; });
+    // Stop is pressed once the device id is out and the link waits for its echo.
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        if (sim().received().size() < 3) return;
+        gUserStop = -1;
+        gCommAbort = -1;
+        stop.stop();
+    });
+    stop.start(5);
+    const int64_t start = plat::realClock().nowMs();
+    std::string value = "x";
+    const int16_t statusBefore = gReplyStatus;
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_LT(plat::realClock().nowMs() - start, 5000);
+    EXPECT_EQ(gReadFailed, -1);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(sim().received(), "d01");  // one attempt, and no resync once stopped
+
+    // Once aborted, nothing more is sent and the status stays as it was.
+    sim().clearLog();
+    gReplyStatus = statusBefore;
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(gReplyStatus, statusBefore);
+    EXPECT_EQ(sim().received(), "");
+}
+
+TEST_P(ProtocolTest, UnsafeTextAndBadDeviceIdsAreNeverSent) {
+    startSeries();
+    struct {
+        std::string id, item, value;
+    } cases[] = {
+        {"d01", "v05,11", "1\r"}, {"d01", "v05,11", "\x1b"}, {"d01", "v05\n", "1"},
+        {"d01", "v05,11", "\xB0"}, {"d123", "v05,11", "1"},   {"d-1", "v05,11", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id + c.item + c.value);
+        fnResetCommState();
+        EXPECT_FALSE(fnModifyItem(c.id, c.item, c.value));
+        EXPECT_EQ(gReplyStatus, -1);
+        EXPECT_EQ(gWriteFailed, -1);
+    }
+    std::string value;
+    EXPECT_FALSE(fnReadItem("d100", "v00,12", value));
+    EXPECT_EQ(gReplyStatus, -1);
+    EXPECT_EQ(sim().received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, ProtocolTest, ::testing::Values(Wire::Serial, Wire::Tcp),
+                         [](const auto& info) { return std::string(wireName(info.param)); });
+
+// The network link only: the instrument goes away.
+TEST(NetworkLink, DroppedConnectionEndsInALostLink) {
+    FakeUi ui;
+    SimLink link(Wire::Tcp);
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    link.sim.changeFaults([](sim::Faults& f) { f.dropAfter = 0; });
+    std::string value;
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+    EXPECT_EQ(gCommLost, -1);
+    EXPECT_EQ(gCommAbort, -1);
+    EXPECT_EQ(link.sim.commands().size(), 2u);  // the probe, then the one that hit the drop
+    EXPECT_NE(fnNetStateText(), "Connected");
+}
+
+TEST(DeviceId, FromTheUnitAddress) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "d00"}, {"1", "d01"}, {"7.6", "d08"}, {"abc", "d00"}, {"12", "d12"}, {"123", "d123"},
+    };
+    for (const auto& [address, id] : cases) {
+        gSetup.gCommDeviceID = address;
+        EXPECT_EQ(fnDeviceId(), id) << address;
+    }
+    gSetup.gCommDeviceID.clear();
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// Loading a whole setup: the message the check's corrections bring, the PC
+// link step, the other-model warning, and a failed load that must leave the
+// previous setup exactly as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+#include "setup/check_setup.h"
+#include "setup/flags.h"
+#include "setup/program_state.h"
+#include "setup/template_file.h"
+#include "support/fake_ui.h"
+#include "template_test.h"
+
+using namespace tpltest;
+
+namespace {
+
+class TemplateLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startProgram(1);
+        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+    }
+    FakeUi ui;
+    VirtualClock clock;
+    Scratch scratch;
+    std::string caption;
+};
+
+TEST_F(TemplateLoad, DefaultsOfModel1BringTheCheckSetupMessage) {
+    const std::string file = scratch.path("none.ZR1");
+    fnLoadTemplateFile(file);
+
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Check Setup");
+    EXPECT_EQ(ui.boxes[0].style, vbExclamation);
+    EXPECT_EQ(ui.boxes[0].text,
+              "This file failed on some internal consistency checks.\r\n\r\n"
+              "File was automatically corrected, but *not* saved to disk.\r\n"
+              "Please save the file to retain the changes\r\n\r\n"
+              "Summary of items changed :-\r\n"
+              "    Flow equation\r"
+              "    % Quick change\r"
+              "    Flowmeter input signal type\r"
+              "    Control Input 2\r"
+              "    Control Input 3\r"
+              "    Analog output 2\r");
+    EXPECT_TRUE(fnSetupChanged());
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_EQ(caption, plat::appTitle() + " : File [ " + file + " ]");
+    EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(TemplateLoad, ConsistentFileLoadsQuietlyAndUnchanged) {
+    const std::string file = scratch.file("ok.ZR1", readBytes(fixturePath("default_model1.tpl")));
+    fnLoadTemplateFile(file);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_FALSE(fnSetupChanged());
+    EXPECT_TRUE(gCheckSummary.empty());
+}
+
+TEST_F(TemplateLoad, FieldsTheNewModelDoesNotReadKeepTheFirstFilesValues) {
+    const std::string file = scratch.file(
+        "one.ZR1", "[SystemParam]\r\nPresetType=1\r\n[SystemInputMedium]\r\nCalibDensity=0.997\r\n");
+    fnLoadTemplateFile(file);
+    ASSERT_EQ(gSetup.gPresetType, "1");
+
+    startProgram(2);
+    gSetup.gPresetType = "1";
+    gSetup.gCalibDensity = "0.997";
+    fnLoadTemplateFile(scratch.path("other.ZR2"));
+    EXPECT_EQ(gSetup.gPresetType, "1");
+    EXPECT_EQ(gSetup.gCalibDensity, "0.997");
+    EXPECT_EQ(gSetup.gFluidName[3], "2");
+}
+
+// What the load did to the PC link, in order.
+struct LinkRecorder {
+    std::vector<std::string> calls;
+    bool connects = false;
+    void install() {
+        auto& h = templateHooks();
+        h.setLinkLabelText = [this](const std::string& t) { calls.push_back("label " + t); };
+        h.setLinkLabelColour = [this](uint32_t c) { calls.push_back(c == kLinkLabelRed ? "red" : "blue"); };
+        h.showNetState = [this] { calls.push_back("state"); };
+        h.netConnect = [this](const std::string& a) {
+            calls.push_back("connect " + a);
+            return connects;
+        };
+        h.netClose = [this] { calls.push_back("close"); };
+        h.applyTemplateCommSettings = [this] { calls.push_back("apply serial"); };
+    }
+};
+
+TEST_F(TemplateLoad, PcLinkStepFollowsTheStoredAddress) {
+    struct Case {
+        std::string address;
+        bool connects;
+        std::vector<std::string> calls;
+        int64_t waitedMs;
+    };
+    const Case cases[] = {
+        {"", false, {"blue", "label ", "apply serial"}, 0},
+        {"5551234", false, {"blue", "label Modem=5551234", "apply serial"}, 0},
+        {"10.0.0.7P502", false,
+         {"blue", "label IP=10.0.0.7P502", "state", "connect 10.0.0.7P502", "red", "close"}, 4000},
+        {"10.0.0.7P502", true,
+         {"blue", "label IP=10.0.0.7P502", "state", "connect 10.0.0.7P502", "blue", "close"}, 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address + (c.connects ? " connects" : ""));
+        startProgram(1);
+        LinkRecorder link;
+        link.connects = c.connects;
+        link.install();
+        const int64_t start = clock.now;
+        fnLoadTemplateFile(scratch.file("link.ZR1", "[SystemComm]\r\nModemPCPhoneNum=" + c.address + "\r\n"));
+        EXPECT_EQ(link.calls, c.calls);
+        EXPECT_EQ(clock.now - start, c.waitedMs);
+        EXPECT_EQ(templateHooks().pcAddress(), c.address);
+    }
+}
+
+TEST_F(TemplateLoad, StandardTemplateOfAnotherModelWarnsThenLoads) {
+    const std::string file = scratch.file(
+        "other.ZR2", "[Template Control]\r\nBuiltIn=Yes\r\nDescription=Default\r\n"
+                     "[Setup Diskette Version]\r\nModel=FlowComputer - 2\r\n"
+                     "[Administrative]\r\nTagNumber=FT-7\r\n");
+    fnLoadTemplateFile(file);
+    ASSERT_GE(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "This file is a standard template for some other model.\r\n\r\n"
+              "You will not be able to overwrite this file.");
+    EXPECT_EQ(ui.boxes[0].style, vbExclamation);
+    EXPECT_EQ(gBuiltInTemplate, -1);
+    EXPECT_EQ(gTemplateDescription, "Default");
+    EXPECT_EQ(gSetup.gTagNumber, "FT-7");
+    EXPECT_EQ(caption, plat::appTitle() + " : Template < Default >");
+}
+
+TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
+    const std::string good = scratch.file("good.ZR1", readBytes(fixturePath("default_model1.tpl")));
+    fnLoadTemplateFile(good);
+    gSetup.gTagNumber = "EDITED";
+    SetSetupChanged();
+    templateHooks().pcAddress() = "5550000";
+    const SetupRecord setup = gSetup;
+    const auto flags = gFeatureFlags;
+    ui.boxes.clear();
+
+    struct Case {
+        const char* name;
+        std::string file;
+        std::function<void()> arrange;
+        std::string why;
+    };
+    const std::string folder = scratch.path("folder.ZR1");
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string netFile = scratch.file(
+        "net.ZR1", "[SystemParam]\r\nNetworkOption=-1\r\nFlowEquation=4\r\n[Administrative]\r\nTagNumber=NEW\r\n");
+    const Case cases[] = {
+        {"a folder", folder, [] {}, "It is a folder, not a file."},
+        {"a run-time error halfway", netFile,
+         [] { templateHooks().pressOptionButton = [](OptionButton) { throw std::runtime_error("Out of memory"); }; },
+         "Out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.boxes.clear();
+        c.arrange();
+        fnLoadTemplateFile(c.file);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "Error loading template " + c.file + "\r\n\r\n" + c.why);
+        EXPECT_EQ(gSetup, setup);
+        EXPECT_EQ(gFeatureFlags, flags);
+        EXPECT_EQ(gTemplateFile, good);
+        EXPECT_EQ(templateHooks().pcAddress(), "5550000");
+        EXPECT_FALSE(templateBusy());
+    }
+}
+
+TEST_F(TemplateLoad, CommandsStartedDuringALoadAreRefused) {
+    const std::string other = scratch.path("other.ZR1");
+    bool busyInside = false;
+    templateHooks().applyTemplateCommSettings = [&] {
+        busyInside = templateBusy();
+        fnLoadTemplateFile(other);
+        fnSaveTemplateFile(other);
+    };
+    const std::string file = scratch.file("first.ZR1", "[Administrative]\r\nTagNumber=FIRST\r\n");
+    fnLoadTemplateFile(file);
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(ui.beeps, 2);
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(other)));
+    EXPECT_FALSE(templateBusy());
+}
+
+TEST_F(TemplateLoad, CorrectionsOfAnOptionClicksCheckStillReachTheSummary) {
+    // The real option click checks the setup; during a load that check waits
+    // for the whole file, so its corrections are reported like any other.
+    templateHooks().pressOptionButton = [](OptionButton b) {
+        const int16_t flag = b == OptionButton::NetworkCard ? FLAG_NETWORK_CARD
+                             : b == OptionButton::Stacking  ? FLAG_STACKING
+                             : b == OptionButton::NX19      ? FLAG_NX19
+                                                            : FLAG_PEAK_DEMAND;
+        SetFlagTo(flag, IsFlagClear(flag));
+        CheckSetup();
+    };
+    std::string bytes = readBytes(fixturePath("default_model1.tpl"));
+    bytes.replace(bytes.find("FlowEquation=13"), 15, "FlowEquation=0");
+    fnLoadTemplateFile(scratch.file("eq.ZR1", bytes));
+    EXPECT_TRUE(fnSetupChanged());
+    EXPECT_EQ(gCheckSummary, "    Flow equation\r");
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// Saving: which sections each model writes, what a save leaves alone in an
+// existing file, the section writers, and saves that fail.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <sys/stat.h>
+
+#include "setup/program_state.h"
+#include "setup/template_file.h"
+#include "support/fake_ui.h"
+#include "template_test.h"
+
+using namespace tpltest;
+
+namespace {
+
+class TemplateWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startProgram(1);
+        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+    }
+    // The model's default setup, loaded from a missing file, as the program
+    // holds it after start-up.
+    void loadDefaults(int model) {
+        startProgram(model);
+        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+        fnLoadTemplateFile(scratch.path("none"));
+        ui.boxes.clear();
+    }
+    // A copy of a golden file to save over (only what differs is rewritten).
+    std::string copyOfGolden(int model, const std::string& name) {
+        return scratch.file(name, readBytes(fixturePath("default_model" + std::to_string(model) + ".tpl")));
+    }
+    // The same without its relay sections.
+    std::string goldenWithoutRelays(int model, const std::string& name) {
+        std::string bytes = readBytes(fixturePath("default_model" + std::to_string(model) + ".tpl"));
+        const size_t from = bytes.find("[SystemRelay1]");
+        bytes.erase(from, bytes.find("[SystemComm]") - from);
+        return scratch.file(name, bytes);
+    }
+    static bool has(const std::string& bytes, const std::string& text) {
+        return bytes.find(text) != std::string::npos;
+    }
+    FakeUi ui;
+    VirtualClock clock;
+    Scratch scratch;
+    std::string caption;
+};
+
+TEST_F(TemplateWrite, RelaySectionsFollowTheFamilyAndTheRelayOptions) {
+    struct Case {
+        int model;
+        int16_t option;  // flag switched on, or -1
+        int relays;
+    };
+    const Case cases[] = {
+        {2, -1, 2}, {2, FLAG_THREE_RELAYS, 3}, {2, FLAG_FOUR_RELAYS, 2},
+        {1, FLAG_FOUR_RELAYS, 4}, {3, -1, 2}, {4, -1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.model) + " option " + std::to_string(c.option));
+        loadDefaults(c.model);
+        ClearFlag(FLAG_FOUR_RELAYS);
+        if (c.option >= 0) SetFlag(c.option);
+        const std::string file = goldenWithoutRelays(c.model, "relays.tpl");
+        fnSaveTemplateFile(file);
+        const std::string bytes = readBytes(file);
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_EQ(has(bytes, "[SystemRelay" + std::to_string(r) + "]"), r <= c.relays) << "relay " << r;
+        EXPECT_EQ(has(bytes, "[Indicators]"), c.model % 2 == 1);
+        EXPECT_EQ(has(bytes, "Ctrl_Input_1="), c.model % 2 == 1);
+    }
+}
+
+TEST_F(TemplateWrite, SavingKeepsWhatTheModelDoesNotWrite) {
+    // A file of family ZR1, with a template control section, saved over with
+    // a model-2 setup: its indicators, control inputs, fourth relay and
+    // template control stay as they were.
+    const std::string file = copyOfGolden(1, "old.ZR1");
+    std::string before = readBytes(file);
+    before.insert(0, "[Template Control]\r\nBuiltIn=Yes\r\nDescription=Old\r\n");
+    before.replace(before.find("Descriptor_1="), 13, "Descriptor_1=FLOW");
+    writeBytes(file, before);
+    loadDefaults(2);
+    fnSaveTemplateFile(file);
+    const std::string after = readBytes(file);
+
+    auto section = [](const std::string& bytes, const std::string& name) {
+        const size_t at = bytes.find("[" + name + "]");
+        return bytes.substr(at, bytes.find("\r\n[", at + 1) - at);
+    };
+    for (const char* name : {"Template Control", "Indicators", "SystemRelay3", "SystemRelay4"})
+        EXPECT_EQ(section(after, name), section(before, name)) << name;
+    EXPECT_TRUE(has(after, "Ctrl_Input_2=2\r\nCtrl_Input_3=3\r\n"));
+    EXPECT_TRUE(has(after, "Model=FlowComputer - 2\r\n"));
+    EXPECT_TRUE(has(after, "[SystemInputMedium_9]"));
+    EXPECT_TRUE(has(after, "CalibDensity=0\r\n"));  // model 1's key, not written for model 2
+}
+
+TEST_F(TemplateWrite, VariantsShortTablesAndTheFormOfValues) {
+    loadDefaults(1);
+    gTemplateLH4092 = -1;
+    gNumLinearPoints = 16;
+    gSetup.gCompInput[0].LowTempTotalLimit = "-10";
+    gSetup.gCompInput[0].LowAlarm = "5";
+    gSetup.gPrintHeader[0] = "ABC";
+    gSetup.gPrintHeader[1] = "AB\"CD\"EF";
+    gSetup.gUnitsStdVolFlow = " 7";
+    std::string before = readBytes(fixturePath("default_model1.tpl"));
+    before.replace(before.find("LinearPt_X_16=0.0"), 17, "LinearPt_X_16=KEEP");
+    before.replace(before.find("LowAlarm=0"), 10, "LowAlarm=OLD");
+    const std::string file = scratch.file("v.ZR1", before);
+    fnSaveTemplateFile(file);
+    const std::string bytes = readBytes(file);
+    EXPECT_TRUE(has(bytes, "LinearPt_X_16=KEEP\r\n"));
+    EXPECT_TRUE(has(bytes, "LowAlarm=OLD\r\nHighAlarm=0\r\nLowTempTotalLimit"));
+    EXPECT_TRUE(has(bytes, "LowTempTotalLimit=-10\r\n"));
+    // Values go out in the form a load gives them back.
+    EXPECT_TRUE(has(bytes, "Header1=\"ABC" + std::string(37, ' ') + "\"\r\n"));
+    EXPECT_TRUE(has(bytes, "Header2=\"ABCD" + std::string(36, ' ') + "\"\r\n"));
+    EXPECT_TRUE(has(bytes, "Header3=\"\"\r\n"));
+    EXPECT_TRUE(has(bytes, "StdVolFlow=7\r\n"));
+}
+
+TEST_F(TemplateWrite, SuccessMakesTheFileCurrentAndTheSetupUnchanged) {
+    loadDefaults(1);
+    ASSERT_TRUE(fnSetupChanged());
+    const std::string file = copyOfGolden(1, "saved.ZR1");
+    fnSaveTemplateFile(file);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Template was saved to file " + file);
+    EXPECT_EQ(ui.boxes[0].style, vbInformation);
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_FALSE(fnSetupChanged());
+    EXPECT_EQ(caption, plat::appTitle() + " : File [ " + file + " ]");
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_FALSE(has(readBytes(file), "[Template Control]"));
+}
+
+TEST_F(TemplateWrite, AFailedWriteMakesTheWholeSaveFail) {
+    struct Case {
+        const char* name;
+        std::deque<int> answers;  // to "Abort save to file"
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"stop at the first failure", {vbYes}, 1},
+        {"go on after every failure", {}, 0},  // every question answered No
+    };
+    const std::string readOnly = copyOfGolden(1, "locked.ZR1");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string bytesBefore = readBytes(readOnly);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaults(1);
+        gSetup.gTagNumber = "CHANGED";
+        const std::string current = gTemplateFile;
+        caption.clear();
+        ui.answers = c.answers;
+        if (c.answers.empty())
+            for (int i = 0; i < 1000; ++i) ui.answers.push_back(vbNo);
+        fnSaveTemplateFile(readOnly);
+
+        const auto texts = ui.texts();
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts[0].rfind("Error saving template section Print Header", 0), 0u) << texts[0];
+        EXPECT_EQ(texts[1], "Abort save to file : " + readOnly);
+        EXPECT_EQ(ui.boxes[1].style, vbYesNo);
+        EXPECT_EQ(texts.back().rfind("Error saving template to file : " + readOnly + "\r\n\r\n", 0), 0u)
+            << texts.back();
+        if (c.questions) EXPECT_EQ(texts.size(), 3u);
+        else EXPECT_GT(texts.size(), 400u);
+        for (const auto& t : texts) EXPECT_EQ(t.find("Template was saved"), std::string::npos);
+        EXPECT_EQ(gTemplateFile, current);
+        EXPECT_TRUE(fnSetupChanged());
+        EXPECT_TRUE(caption.empty());
+        EXPECT_EQ(readBytes(readOnly), bytesBefore);
+        ui.boxes.clear();
+    }
+}
+
+TEST_F(TemplateWrite, SectionWritersWriteTheirKeysInOrder) {
+    gSetup.gCommPort = 3;
+    gSetup.gCommDeviceID = "07";
+    templateHooks().pcAddress() = "10.1.1.1P502";
+    templateHooks().pcHangUpDelay() = 45;
+    const std::string comm = scratch.path("comm.tpl");
+    EXPECT_TRUE(WriteTplSystemComm(comm));
+    EXPECT_EQ(readBytes(comm),
+              "[SystemComm]\r\nPort=3\r\nProtocol=\r\nLineFeed=\r\nRS232Usage=\r\nBaudRate=\r\n"
+              "Parity=\r\nHandshake=\r\nDeviceID=07\r\nSerial=\r\nModemPCPhoneNum=10.1.1.1P502\r\n"
+              "ModemPCHangUpDelay=45\r\n");
+    EXPECT_FALSE(WriteTplSystemComm(scratch.path("no/such/folder.tpl")));
+
+    gTemplateFile = scratch.path("control.tpl");
+    gBuiltInTemplate = -1;
+    gTemplateDescription = "Default";
+    WriteTplTemplateControl();
+    EXPECT_EQ(readBytes(gTemplateFile), "[Template Control]\r\nBuiltIn=Yes\r\nDescription=Default\r\n");
+    gBuiltInTemplate = 0;
+    gTemplateDescription = "Mine";
+    WriteTplTemplateControl();
+    EXPECT_EQ(readBytes(gTemplateFile), "[Template Control]\r\nBuiltIn=No\r\nDescription=Default\r\n");
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+} // namespace

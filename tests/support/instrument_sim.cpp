@@ -1,0 +1,533 @@
+#include "support/instrument_sim.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+int64_t nowUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+struct Item {
+    std::string value;
+    bool readOnly = false;
+    bool inactive = false;
+    std::function<std::string(const std::string&)> action;
+    std::deque<std::string> script;
+};
+
+// Bytes the instrument sends: released after delayUs, one byte every gapUs.
+struct Segment {
+    int64_t delayUs = 0;
+    std::string bytes;
+    int64_t gapUs = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+} // namespace
+
+struct InstrumentSim::Impl {
+    mutable std::recursive_mutex mu;
+    int model = 1;
+    int unit = 1;
+    std::map<std::string, Item> items;
+    Faults faults;
+    std::vector<Command> log;
+    std::string rx, tx;
+    // Parser
+    std::string cmd;
+    bool ignoring = false;  // a silenced command: no echo up to its CR or ESC
+
+    // I/O (the thread's own)
+    std::thread thread;
+    std::atomic<bool> quit{false};
+    std::atomic<bool> dropRequest{false};
+    int wakeFd = -1;
+    int ptyMaster = -1, ptySlave = -1;
+    int listenFd = -1, clientFd = -1;
+    std::deque<std::pair<int64_t, char>> inQ;
+    std::deque<std::pair<int64_t, char>> outQ;
+    int64_t lastIn = 0, lastOut = 0, nextChatter = 0;
+    bool dropNow = false;
+
+    int dataFd() const { return ptyMaster >= 0 ? ptyMaster : clientFd; }
+
+    // ---- the instrument ------------------------------------------------
+
+    // One byte from the PC; what to send goes into out.
+    void onByte(char c, std::vector<Segment>& out) {
+        rx += c;
+        if (faults.silent) return;
+        if (c == '\x1b') {
+            cmd.clear();
+            ignoring = false;
+            out.push_back({0, std::string(1, c), 0});
+            return;
+        }
+        if (ignoring) {
+            if (c == '\r') {
+                ignoring = false;
+                cmd.clear();
+            }
+            return;
+        }
+        if (cmd.empty() && c != '\r') {
+            if (faults.silentCommands > 0) {
+                --faults.silentCommands;
+                ignoring = true;
+                return;
+            }
+            if (faults.wrongEcho > 0) {
+                --faults.wrongEcho;
+                cmd += c;
+                out.push_back({0, std::string(1, static_cast<char>(c ^ 0x20)), 0});
+                return;
+            }
+        }
+        out.push_back({0, std::string(1, c), 0});
+        if (c != '\r') {
+            cmd += c;
+            return;
+        }
+        std::string text;
+        text.swap(cmd);
+        answer(text, out);
+    }
+
+    void answer(const std::string& text, std::vector<Segment>& out) {
+        if (text.size() < 3 || text[0] != 'd' || !isDigit(text[1]) || !isDigit(text[2])) return;
+        if ((text[1] - '0') * 10 + (text[2] - '0') != unit) return;  // another instrument's command
+        Command c;
+        c.deviceId = text.substr(0, 3);
+        const std::string rest = text.substr(3);
+        if (faults.dropAfter >= 0 && faults.dropAfter-- == 0) {
+            dropNow = true;
+            log.push_back(c);
+            return;
+        }
+        std::string reply = reply_(rest, c);
+        if (faults.noReply > 0) {
+            --faults.noReply;
+            log.push_back(c);
+            return;
+        }
+        c.reply = reply;
+        log.push_back(c);
+        Segment s;
+        s.delayUs = int64_t(faults.replyDelayMs) * 1000;
+        s.gapUs = int64_t(faults.splitReplyMs) * 1000;
+        if (faults.garbage > 0) {
+            --faults.garbage;
+            s.bytes = "\x7f#\x15~\xfe\x01";
+        } else {
+            s.bytes = framed(reply);
+        }
+        out.push_back(s);
+    }
+
+    // Parses item and value and decides the answer.
+    std::string reply_(const std::string& rest, Command& c) {
+        std::string code;
+        if (rest.size() >= 5 && rest[0] == 'M' && isDigit(rest[1]) && isDigit(rest[2]) && isDigit(rest[3]) &&
+            isDigit(rest[4])) {
+            code = rest.substr(0, 5);
+        } else if (rest.size() >= 6 && std::isalpha(static_cast<unsigned char>(rest[0])) && isDigit(rest[1]) &&
+                   isDigit(rest[2]) && rest[3] == ',' && isDigit(rest[4]) && isDigit(rest[5])) {
+            code = rest.substr(0, 6);
+            // A channel item has a third index digit; an unknown one is a value.
+            if (rest.size() >= 7 && isDigit(rest[6]) && items.count(rest.substr(0, 7))) code = rest.substr(0, 7);
+        } else {
+            return "INVALID COMMAND";
+        }
+        c.item = code;
+        c.value = rest.substr(code.size());
+        c.modify = !c.value.empty() || code.size() == 7;
+        auto it = items.find(code);
+        if (it == items.end()) return "COMMAND NOT FOUND";
+        Item& item = it->second;
+        if (!item.script.empty()) {
+            std::string r = item.script.front();
+            item.script.pop_front();
+            return r;
+        }
+        if (item.inactive) return "INACTIVE ITEM";
+        if (!c.modify) return item.value;
+        if (item.readOnly) return "READ ONLY ITEM";
+        if (item.action) return item.action(c.value);
+        item.value = c.value;
+        return "OK";
+    }
+
+    void defaults() {
+        static const char* const kName[] = {"", "ZR1", "ZR2", "ZR2000", "RQV 9K1", "ZR1LE"};
+        const std::string name = kName[(model >= 1 && model <= 5) ? model : 1];
+        items.clear();
+        items["v00,11"].value = "121224";       // date
+        items["v00,12"].value = "101530";       // time
+        items["v19,01"].value = name + " 2.10";  // software version
+        items["v19,02"].value = "A";
+        items["v03,08"].value = "0";  // reset totalizers
+        items["v03,09"].value = "0";  // reset grand totals
+        items["v03,11"].value = "0";  // flow calculations running
+        items["v03,13"].value = "0";
+        items["v20,06"].value = "";
+        items["v03,02"].value = "1234";  // operator access code
+        items["v03,03"].value = "4321";  // supervisor access code
+        for (const char* v : {"v00,00", "v00,01", "v00,02", "v00,03", "v00,04", "v00,05"}) items[v].value = "0.000";
+    }
+
+    // ---- the line ------------------------------------------------------
+
+    int64_t charUs() const { return faults.baud > 0 ? 10000000 / faults.baud : 0; }
+
+    void schedule(const std::vector<Segment>& segs, int64_t at) {
+        const int64_t ct = charUs();
+        for (const Segment& s : segs) {
+            int64_t t = at + s.delayUs;
+            for (char ch : s.bytes) {
+                // Bytes leave in order, each taking its character time on the wire.
+                const int64_t start = std::max(t, lastOut);
+                lastOut = start + ct;
+                outQ.emplace_back(lastOut, ch);
+                t += s.gapUs;
+            }
+        }
+    }
+
+    void closeClient() {
+        if (clientFd >= 0) ::close(clientFd);
+        clientFd = -1;
+        inQ.clear();
+        outQ.clear();
+        std::lock_guard<std::recursive_mutex> g(mu);
+        cmd.clear();
+        ignoring = false;
+    }
+
+    void run() {
+        std::vector<char> buf(4096);
+        while (!quit) {
+            int64_t now = nowUs();
+            {
+                std::lock_guard<std::recursive_mutex> g(mu);
+                while (!inQ.empty() && inQ.front().first <= now) {
+                    std::vector<Segment> out;
+                    onByte(inQ.front().second, out);
+                    const int64_t at = inQ.front().first;
+                    inQ.pop_front();
+                    schedule(out, at);
+                }
+                if (faults.chatterMs > 0 && faults.chatterBytes != 0 && dataFd() >= 0) {
+                    if (nextChatter == 0) nextChatter = now + int64_t(faults.chatterMs) * 1000;
+                    if (now >= nextChatter) {
+                        schedule({{0, "#", 0}}, now);
+                        if (faults.chatterBytes > 0) --faults.chatterBytes;
+                        nextChatter = now + int64_t(faults.chatterMs) * 1000;
+                    }
+                } else {
+                    nextChatter = 0;
+                }
+            }
+            if (dropNow || dropRequest.exchange(false)) {
+                dropNow = false;
+                if (ptyMaster < 0) closeClient();
+            }
+            // Send what is due.
+            std::string due;
+            while (!outQ.empty() && outQ.front().first <= now) {
+                due += outQ.front().second;
+                outQ.pop_front();
+            }
+            if (!due.empty() && dataFd() >= 0) {
+                {
+                    // Logged before it leaves, so the log is complete once the PC has the bytes.
+                    std::lock_guard<std::recursive_mutex> g(mu);
+                    tx += due;
+                }
+                size_t off = 0;
+                while (off < due.size()) {
+                    const ssize_t n = ::write(dataFd(), due.data() + off, due.size() - off);
+                    if (n > 0) {
+                        off += size_t(n);
+                    } else if (n < 0 && errno == EAGAIN) {
+                        pollfd p{dataFd(), POLLOUT, 0};
+                        ::poll(&p, 1, 100);
+                    } else {
+                        break;
+                    }
+                }
+            }
+            // Sleep until the next thing to do.
+            int64_t next = INT64_MAX;
+            if (!inQ.empty()) next = std::min(next, inQ.front().first);
+            if (!outQ.empty()) next = std::min(next, outQ.front().first);
+            if (nextChatter) next = std::min(next, nextChatter);
+            now = nowUs();
+            timespec ts{};
+            timespec* tp = nullptr;
+            if (next != INT64_MAX) {
+                const int64_t wait = std::max<int64_t>(0, next - now);
+                ts.tv_sec = wait / 1000000;
+                ts.tv_nsec = (wait % 1000000) * 1000;
+                tp = &ts;
+            }
+            pollfd fds[3];
+            int n = 0;
+            fds[n++] = {wakeFd, POLLIN, 0};
+            const int dataIdx = dataFd() >= 0 ? n : -1;
+            if (dataIdx >= 0) fds[n++] = {dataFd(), POLLIN, 0};
+            const int listenIdx = (listenFd >= 0 && clientFd < 0) ? n : -1;
+            if (listenIdx >= 0) fds[n++] = {listenFd, POLLIN, 0};
+            if (::ppoll(fds, nfds_t(n), tp, nullptr) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                uint64_t v;
+                [[maybe_unused]] ssize_t r = ::read(wakeFd, &v, sizeof v);
+            }
+            if (dataIdx >= 0 && fds[dataIdx].revents) {
+                const ssize_t got = ::read(dataFd(), buf.data(), buf.size());
+                if (got > 0) {
+                    const int64_t t = nowUs();
+                    const int64_t ct = charUs();
+                    for (ssize_t i = 0; i < got; ++i) {
+                        // Each byte is there once its character time on the wire has passed.
+                        const int64_t arrive = ct ? std::max(t, lastIn) + ct : t;
+                        lastIn = arrive;
+                        inQ.emplace_back(arrive, buf[size_t(i)]);
+                    }
+                } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    if (ptyMaster < 0) closeClient();
+                }
+            }
+            if (listenIdx >= 0 && (fds[listenIdx].revents & POLLIN)) {
+                const int fd = ::accept(listenFd, nullptr, nullptr);
+                if (fd >= 0) {
+                    int one = 1;
+                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    setNonBlocking(fd);
+                    clientFd = fd;
+                    lastIn = lastOut = 0;
+                }
+            }
+        }
+    }
+
+    void start() {
+        quit = false;
+        thread = std::thread([this] { run(); });
+    }
+
+    void wake() {
+        if (wakeFd < 0) return;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t r = ::write(wakeFd, &one, sizeof one);
+    }
+};
+
+InstrumentSim::InstrumentSim(int model, int unit) : d(std::make_unique<Impl>()) {
+    d->model = model;
+    d->unit = unit;
+    d->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    d->defaults();
+}
+
+InstrumentSim::~InstrumentSim() {
+    stop();
+    if (d->wakeFd >= 0) ::close(d->wakeFd);
+}
+
+std::string InstrumentSim::openPty() {
+    stop();
+    char name[256] = {};
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return "";
+    // Raw from the start, so nothing echoes or rewrites bytes before the PC side opens it.
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+    setNonBlocking(master);
+    // Our own slave descriptor stays open, so the master never sees a hang-up
+    // while the PC side closes and reopens the device.
+    d->ptyMaster = master;
+    d->ptySlave = slave;
+    d->start();
+    return name;
+}
+
+uint16_t InstrumentSim::listenTcp() {
+    stop();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    setNonBlocking(fd);
+    d->listenFd = fd;
+    d->start();
+    return ntohs(a.sin_port);
+}
+
+void InstrumentSim::stop() {
+    if (d->thread.joinable()) {
+        d->quit = true;
+        d->wake();
+        d->thread.join();
+    }
+    for (int* fd : {&d->ptyMaster, &d->ptySlave, &d->listenFd, &d->clientFd}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+    d->inQ.clear();
+    d->outQ.clear();
+}
+
+void InstrumentSim::dropConnection() {
+    d->dropRequest = true;
+    d->wake();
+}
+
+std::string InstrumentSim::process(const std::string& bytes) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    std::string out;
+    for (char c : bytes) {
+        std::vector<Segment> segs;
+        d->onByte(c, segs);
+        for (const auto& s : segs) out += s.bytes;
+    }
+    d->tx += out;
+    return out;
+}
+
+void InstrumentSim::setItem(const std::string& code, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items[code].value = value;
+}
+
+void InstrumentSim::removeItem(const std::string& code) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items.erase(code);
+}
+
+std::string InstrumentSim::item(const std::string& code) const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    auto it = d->items.find(code);
+    return it == d->items.end() ? "" : it->second.value;
+}
+
+bool InstrumentSim::hasItem(const std::string& code) const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->items.count(code) != 0;
+}
+
+void InstrumentSim::setReadOnly(const std::string& code, bool on) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items[code].readOnly = on;
+}
+
+void InstrumentSim::setInactive(const std::string& code, bool on) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items[code].inactive = on;
+}
+
+void InstrumentSim::scriptReplies(const std::string& code, std::vector<std::string> replies) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    auto& s = d->items[code].script;
+    for (auto& r : replies) s.push_back(std::move(r));
+}
+
+void InstrumentSim::onModify(const std::string& code, std::function<std::string(const std::string&)> action) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items[code].action = std::move(action);
+}
+
+void InstrumentSim::setUnit(int unit) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->unit = unit;
+}
+
+void InstrumentSim::setGeneration(int generation) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    const std::string version = d->items.count("v19,01") ? d->items["v19,01"].value
+                                                         : d->items["m19,01"].value;
+    d->items.erase(generation == 1 ? "v19,01" : "m19,01");
+    d->items[generation == 1 ? "m19,01" : "v19,01"].value = version;
+}
+
+Faults InstrumentSim::faults() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->faults;
+}
+
+void InstrumentSim::setFaults(const Faults& f) {
+    {
+        std::lock_guard<std::recursive_mutex> g(d->mu);
+        d->faults = f;
+    }
+    d->wake();
+}
+
+void InstrumentSim::changeFaults(const std::function<void(Faults&)>& change) {
+    {
+        std::lock_guard<std::recursive_mutex> g(d->mu);
+        change(d->faults);
+    }
+    d->wake();
+}
+
+std::vector<Command> InstrumentSim::commands() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->log;
+}
+
+std::string InstrumentSim::received() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->rx;
+}
+
+std::string InstrumentSim::sent() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->tx;
+}
+
+void InstrumentSim::clearLog() {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->log.clear();
+    d->rx.clear();
+    d->tx.clear();
+}
+
+std::string InstrumentSim::framed(const std::string& text) { return "\n" + text + "\r\n"; }
+
+} // namespace sim
