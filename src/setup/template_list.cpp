@@ -192,9 +192,12 @@ bool LoadTemplateOrFile() {
     if (!fnAskSaveChanges()) return false;
     const std::string path = fnTemplateFileDialog(1, kOfnFileMustExist | kOfnHideReadOnly);
     if (path.empty()) return false;
+    fnLoadTemplateFile(path);
+    // A load that failed or was refused has told the person already and left
+    // the previous file current; a choice still required stays required.
+    if (gTemplateFile != path) return false;
     gTemplateChosen = 0;
     gTemplateRequired = 0;
-    fnLoadTemplateFile(path);
     if (gBuiltInTemplate)
         MsgBox("Loaded template" + gCrLf + gCrLf + "'" + gTemplateDescription + "'", vbInformation);
     else

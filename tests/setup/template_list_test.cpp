@@ -254,6 +254,7 @@ std::vector<std::string> loadedMessages(const FakeUi& ui) {
 TEST_F(TemplateList, OpenLoadsTheChosenFileAndSaysWhat) {
     writeStandard("Std.ZR1", "ZR1", "Standard one");
     write("Mine.ZR1", "[SystemParam]\r\nF1=1\r\n");
+    std::filesystem::create_directory(path("Folder.ZR1"));
     const struct {
         std::string chosen;
         bool changed;  // unsaved changes, answered Cancel
@@ -264,6 +265,7 @@ TEST_F(TemplateList, OpenLoadsTheChosenFileAndSaysWhat) {
         {path("Mine.ZR1"), false, true, "Loaded file\r\n\r\n'" + path("Mine.ZR1") + "'"},
         {"", false, false, ""},
         {path("Mine.ZR1"), true, false, ""},
+        {path("Folder.ZR1"), false, false, ""},  // the load fails and says why itself
     };
     for (const auto& c : cases) {
         plat::resetAllState();
@@ -345,6 +347,7 @@ TEST_F(TemplateList, SupervisorLogsInAgainAfterALoad) {
     for (const auto& c : cases) {
         presses = 0;
         gSupervisorMode = c.supervisor;
+        ClearSetupChanged();  // whatever the check made of the last load
         EXPECT_TRUE(LoadTemplateOrFile());
         EXPECT_EQ(presses, c.presses);
         presses = 0;
