@@ -162,4 +162,7 @@ void installTemplateWindowHooks() {
         ShowFormModal([] { return new frmSelectTemplate(frmMain::instance()); });
     };
     gTemplateFileDialogHook = showTemplateFileDialog;
+    gPressLoginHook = [] {
+        if (frmMain* main = frmMain::instance()) main->cmdLogin_Click();
+    };
 }

@@ -42,5 +42,6 @@ private:
 // Shows the file dialog the template commands ask for.
 std::string showTemplateFileDialog(const TemplateFileDialogRequest& request);
 
-// Lets the template logic show the template window and the file dialog.
+// Lets the template logic show the template window and the file dialog, and
+// press the main window's login button.
 void installTemplateWindowHooks();
