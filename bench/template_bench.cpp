@@ -9,13 +9,10 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/reset.h"
 #include "platform/uiport.h"
 #include "setup/check_setup.h"
-#include "setup/choice_lists.h"
-#include "setup/flags.h"
-#include "setup/state.h"
 #include "setup/template_file.h"
+#include "setup/template_program.h"
 
 namespace {
 
@@ -33,7 +30,7 @@ struct Program {
 
     Program() {
         plat::setUi(&ui);
-        start();
+        tpltest::startProgram(3);
         full = path("full.ZR3");
         fnLoadTemplateFile(path("none.ZR3"));  // every default
         fnSaveTemplateFile(full);
@@ -41,18 +38,6 @@ struct Program {
     ~Program() { plat::setUi(nullptr); }
 
     std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
-
-    static void start() {
-        plat::resetAllState();
-        FillUnitLists();
-        FillChoiceLists1();
-        FillChoiceLists2();
-        gModelNumber = 3;
-        gModelName = "ZR2000";
-        SetFlag(FLAG_FAMILY_ZR1);
-        SetFlag(FLAG_FOUR_RELAYS);
-        gRemoteLinkEnabled = -1;
-    }
 };
 
 Program& program() {

@@ -7,57 +7,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
-#include "platform/clock.h"
-#include "platform/reset.h"
-#include "platform/uiport.h"
-#include "setup/choice_lists.h"
-#include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_hooks.h"
+#include "setup/template_program.h"
+#include "support/fake_ui.h"
 
 namespace {
 
-// Nobody answers: every question gets its first button, waits take no time.
-class SilentUi : public plat::UiPort {
-public:
-    int messageBox(const std::string&, int style, const std::string&) override {
-        switch (style & 0x7) {
-        case vbYesNoCancel:
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbRetry;
-        case vbAbortRetryIgnore: return vbAbort;
-        default: return vbOK;
-        }
-    }
-    void setBusy(bool) override {}
-    void beep() override {}
-};
-
-class InstantClock : public plat::Clock {
-public:
-    int64_t nowMs() override { return now; }
-    bool waitFor(int64_t ms, const std::function<bool()>& done) override {
-        if (done && done()) return true;
-        now += ms;
-        return done ? done() : false;
-    }
-    int64_t now = 0;
-};
-
-const char* const kModelNames[] = {"", "ZR1", "FlowComputer - 2", "ZR2000", "RQV 9K1", "ZR1LE"};
-
 struct Setting {
-    SilentUi ui;
-    InstantClock clock;
+    FakeUi ui;  // every question gets its first button
+    tpltest::VirtualClock clock;
     std::string folder;
     Setting() {
-        plat::setUi(&ui);
-        plat::setClock(&clock);
         // Memory-backed when there is such a folder: saves sync every write.
         const std::filesystem::path base =
             std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
@@ -66,26 +31,6 @@ struct Setting {
     }
     ~Setting() { std::filesystem::remove_all(folder); }
 };
-
-void startProgram(int model) {
-    plat::resetAllState();
-    FillUnitLists();
-    FillChoiceLists1();
-    FillChoiceLists2();
-    gModelNumber = static_cast<int16_t>(model);
-    gModelName = kModelNames[model];
-    SetFlag(model == 4 ? FLAG_FAMILY_RQV : model == 2 ? FLAG_FAMILY_ZR2 : FLAG_FAMILY_ZR1);
-    SetFlag(FLAG_FOUR_RELAYS);
-    gRemoteLinkEnabled = -1;
-    templateHooks().unknownModel = [] { __builtin_trap(); };
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void require(bool ok) {
     if (!ok) __builtin_trap();
@@ -128,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // comparing the file byte for byte on every read.
     std::filesystem::last_write_time(input, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
+    setting.ui.boxes.clear();
     for (int model = 1; model <= 5; ++model) {
-        startProgram(model);
+        tpltest::startProgram(model);
+        templateHooks().unknownModel = [] { __builtin_trap(); };
         fnLoadTemplateFile(input);
         require(gTemplateFile == input);
         checkLoaded();
@@ -142,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fnLoadTemplateFile(first);
             checkLoaded();
             fnSaveTemplateFile(second);
-            require(readBytes(first) == readBytes(second));
+            require(tpltest::readBytes(first) == tpltest::readBytes(second));
         }
         std::filesystem::remove(first);
         std::filesystem::remove(second);
