@@ -25,6 +25,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_hooks.h"
 
 namespace {
 frmMain* gMainInstance = nullptr;
@@ -428,6 +429,13 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+
+    TemplateHooks& tpl = templateHooks();
+    mFoundTemplateHooks = tpl;
+    tpl.setLinkLabelText = [this](const std::string& caption) { lblModemMsg2->setText(toQ(caption)); };
+    tpl.setLinkLabelColour = link.addressColour;
+    tpl.showNetState = [this] { lblModemMsg->setText(toQ(fnNetStateText())); };
+    fillOptionHook();
 }
 
 frmMain::~frmMain() {
@@ -438,6 +446,12 @@ frmMain::~frmMain() {
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
     mainWindowEnableHook() = nullptr;
+    // What the window filled goes back to what it found.
+    TemplateHooks& tpl = templateHooks();
+    tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
+    tpl.setLinkLabelText = mFoundTemplateHooks.setLinkLabelText;
+    tpl.setLinkLabelColour = mFoundTemplateHooks.setLinkLabelColour;
+    tpl.showNetState = mFoundTemplateHooks.showNetState;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }
@@ -460,8 +474,12 @@ QToolButton* frmMain::newPictureButton(QWidget* parent, const QString& name, con
     auto* b = new QToolButton(parent);
     file(b, name);
     b->setText(caption);
-    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
-    b->setIconSize(QSize(24, 24));
+    // Some standard pictures come only small; all show at one size.
+    const QSize size(24, 24);
+    QPixmap pm = style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)).pixmap(size);
+    if (pm.size() != size) pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    b->setIcon(QIcon(pm));
+    b->setIconSize(size);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(px(1500), px(900));
     return b;
@@ -589,6 +607,7 @@ void frmMain::buildFilePage() {
     fraFile->setFrameShadow(QFrame::Raised);
     auto* g = new QGridLayout(fraFile);
     g->setVerticalSpacing(px(60));
+    g->setHorizontalSpacing(px(180));
     auto groupLabel = [this](const QString& name, const QString& caption) {
         auto* l = new QLabel(caption, fraFile);
         file(l, name);
@@ -611,17 +630,22 @@ void frmMain::buildFilePage() {
                                            QStyle::SP_FileDialogInfoView);
     cmdPrn_Setup = newPictureButton(fraFile, "cmdPrn_Setup", "Select Printer", QStyle::SP_ComputerIcon);
     cmdPrn_Maintainence->setEnabled(false);   // until a model is known
-    g->addWidget(lblTemplates, 0, 0, 1, 3);
-    g->addWidget(cmdTpl_Load, 1, 0);
-    g->addWidget(cmdTpl_Save, 1, 1);
-    g->addWidget(cmdTpl_SaveAs, 1, 2);
-    g->addWidget(lblCommunication, 2, 0, 1, 3);
-    g->addWidget(cmdDev_Upload, 3, 0);
-    g->addWidget(cmdDev_DownLoad, 3, 1);
-    g->addWidget(lblPrintReport, 4, 0, 1, 3);
-    g->addWidget(cmdPrn_Details, 5, 0);
-    g->addWidget(cmdPrn_Maintainence, 5, 1);
-    g->addWidget(cmdPrn_Setup, 5, 2);
+    // Each group label sits right above its buttons; the groups share the height.
+    g->setRowStretch(0, 1);
+    g->addWidget(lblTemplates, 1, 0, 1, 3);
+    g->addWidget(cmdTpl_Load, 2, 0);
+    g->addWidget(cmdTpl_Save, 2, 1);
+    g->addWidget(cmdTpl_SaveAs, 2, 2);
+    g->setRowStretch(3, 1);
+    g->addWidget(lblCommunication, 4, 0, 1, 3);
+    g->addWidget(cmdDev_Upload, 5, 0);
+    g->addWidget(cmdDev_DownLoad, 5, 1);
+    g->setRowStretch(6, 1);
+    g->addWidget(lblPrintReport, 7, 0, 1, 3);
+    g->addWidget(cmdPrn_Details, 8, 0);
+    g->addWidget(cmdPrn_Maintainence, 8, 1);
+    g->addWidget(cmdPrn_Setup, 8, 2);
+    g->setRowStretch(9, 1);
     for (int i = 0; i < 2; ++i) {
         // Decorative pictures for a logo animation that is never switched on.
         Image1[i] = new QLabel(fraFile);

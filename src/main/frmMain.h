@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+
+#include "setup/template_hooks.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -324,6 +326,7 @@ protected:
 private:
     void buildWindow();
     void fillHooks();
+    void fillOptionHook();
     void buildFilePage();
     void buildSetupPage();
     void buildViewPage();
@@ -350,6 +353,7 @@ private:
     void file(QObject* object, const QString& name);
 
     QHash<QString, QObject*> mControls;
+    TemplateHooks mFoundTemplateHooks;
     std::vector<QPushButton*> mPageButtons;
     QGridLayout* mRelayGrid = nullptr;
     int mCurrentTab = 0;

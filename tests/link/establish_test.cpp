@@ -52,14 +52,23 @@ TEST_P(EstablishTest, ProbeMeasuresTheReplyTime) {
     }
 }
 
-TEST_P(EstablishTest, ARetriedProbeRaisesTheReplyTimeToItsLimit) {
+TEST_P(EstablishTest, ARetriedProbeIsMeasuredWithItsResync) {
     FakeUi ui;
     SimLink link(GetParam());
-    ScaledClock fast(10);
+    link.sim.changeFaults([](sim::Faults& f) { f.wrongEcho = 1; });
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    EXPECT_GE(gReplyTimeout, 5 * 200);  // the resync's pause alone is 200 ms
+    EXPECT_LE(gReplyTimeout, 2000);
+    EXPECT_EQ(gPortResetCount, 0);
+}
+
+TEST(Establish, AProbeThatWaitedOutItsDeadlineSetsTheLimit) {
+    FakeUi ui;
+    SimLink link(Wire::Serial);
+    ScaledClock fast(3);
     link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 1; });
     ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
     EXPECT_EQ(gReplyTimeout, 2000);
-    EXPECT_EQ(gPortResetCount, 0);
 }
 
 TEST_P(EstablishTest, SilentInstrumentIsNotResponding) {

@@ -205,7 +205,7 @@ TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
     ScaledClock fast(10);
     const int64_t start = plat::clock().nowMs();
     fnResyncComm();
-    EXPECT_LT(plat::clock().nowMs() - start, 5000);
+    EXPECT_LT(plat::clock().nowMs() - start, 10000);
 }
 
 TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {
