@@ -350,6 +350,8 @@ private:
     QAction* newEntry(QMenu* menu, const QString& name, const QString& caption);
     QAction* newSeparator(QMenu* menu, const QString& name);
     QMenu* newMenu(QMenu* parentMenu, const QString& name, const QString& caption);
+    QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+    QFrame* newPanel(QWidget* parent, const QString& name);
     void file(QObject* object, const QString& name);
 
     QHash<QString, QObject*> mControls;
