@@ -15,9 +15,11 @@
 
 #include "editors/common/window_utils.h"
 #include "link/link.h"
+#include "link/modem.h"
 #include "main/actions.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
+#include "main/live_view.h"
 #include "main/main_help.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -25,6 +27,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
 #include "setup/template_hooks.h"
 
 namespace {
@@ -430,6 +433,31 @@ void frmMain::fillHooks() {
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
 
+    comm::ModemHooks& modem = comm::modemHooks();
+    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
+    modem.showStatusLabels = [this](bool visible) {
+        lblModemMsg->setVisible(visible);
+        lblModemMsg2->setVisible(visible);
+    };
+    auto entryState = [](QAction* entry) {
+        return [entry](bool visible, bool enabled) {
+            entry->setVisible(visible);
+            entry->setEnabled(enabled);
+        };
+    };
+    modem.callMenu = entryState(mnuPCModemCall);
+    modem.hangupMenu = entryState(mnuPCModemHangup);
+    modem.exitEnabled = [this](bool enabled) {
+        cmdExit->setEnabled(enabled);
+        mnuFileExit->setEnabled(enabled);
+    };
+    modem.simulationEnabled = [this](bool enabled) {
+        cmdActions_Simulation->setEnabled(enabled);
+        mnuActionsServiceSimulation->setEnabled(enabled);
+    };
+    // A load or save, the live view, or an action (which disables the window).
+    modem.seriesRunning = [this] { return templateBusy() || gViewRunning != 0 || !isEnabled(); };
+
     TemplateHooks& tpl = templateHooks();
     mFoundTemplateHooks = tpl;
     tpl.setLinkLabelText = [this](const std::string& caption) { lblModemMsg2->setText(toQ(caption)); };
@@ -446,6 +474,7 @@ frmMain::~frmMain() {
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
     mainWindowEnableHook() = nullptr;
+    comm::modemHooks() = comm::ModemHooks{};
     // What the window filled goes back to what it found.
     TemplateHooks& tpl = templateHooks();
     tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
@@ -1268,9 +1297,7 @@ void frmMain::Timer1_Timer() {
     lblVer16->setText(toQ("Firmware version " + gSetup.gFirmwareVersion + " support"));
 }
 
-void frmMain::ModemTick_Timer() {
-    // The modem dialogue counts its ticks here once the modem link is wired in.
-}
+void frmMain::ModemTick_Timer() { ::ModemTick(); }
 
 void frmMain::TimerTick_Connect_Timer() {
     // The network link's connect guard; it stops its wait when this fires.
