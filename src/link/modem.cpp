@@ -44,6 +44,7 @@ bool gTaskRunning = false;
 bool gHangupPosted = false;     // a hang-up is queued to run after the current event
 bool gHangupPending = false;    // a due hang-up waits for the running series to end
 bool gHangupByRequest = false;  // the user asked for it: activity does not cancel it
+int gExchanges = 0;             // item exchanges in progress
 
 void statusText(const std::string& text) {
     if (auto& f = comm::linkHooks().statusText) f(text);
@@ -66,6 +67,7 @@ void setHangupMenu(bool visible, bool enabled) {
 }
 
 bool seriesRunning() {
+    if (gExchanges > 0) return true;
     auto& f = comm::modemHooks().seriesRunning;
     return f && f();
 }
@@ -701,6 +703,16 @@ void ModemTick() {
 void fnModemNoteActivity() {
     if (gModemConnState >= 1 && gModemPCHangUpDelay > 0 && !gHangupByRequest)
         gHangupCountdown = static_cast<int16_t>(2 * gModemPCHangUpDelay);
+}
+
+ModemExchangeGuard::ModemExchangeGuard() {
+    ++gExchanges;
+    fnModemNoteActivity();
+}
+
+ModemExchangeGuard::~ModemExchangeGuard() {
+    --gExchanges;
+    fnModemNoteActivity();
 }
 
 void fnModemMenuCall() {

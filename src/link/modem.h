@@ -76,6 +76,16 @@ void ModemTick();
 // Every item exchange over the call restarts the idle delay.
 void fnModemNoteActivity();
 
+// Held by the item protocol for the length of one exchange: the idle delay
+// starts over, and a hang-up that falls due meanwhile waits for its end.
+class ModemExchangeGuard {
+public:
+    ModemExchangeGuard();
+    ~ModemExchangeGuard();
+    ModemExchangeGuard(const ModemExchangeGuard&) = delete;
+    ModemExchangeGuard& operator=(const ModemExchangeGuard&) = delete;
+};
+
 // The menu entries "PC Modem Call" and "PC Modem Hang-up".
 void fnModemMenuCall();
 void fnModemMenuHangup();

@@ -2,6 +2,7 @@
 // and resynchronisation, over whichever line is selected.
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/modem.h"
 
 #include "platform/clock.h"
 #include "platform/text.h"
@@ -138,6 +139,7 @@ namespace {
 
 // One exchange: device id and item (with its value) each echoed, then CR and the reply.
 bool exchange(const std::string& deviceId, const std::string& command, std::string& reply) {
+    const ModemExchangeGuard overTheCall;
     drainLine();
     if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
         fnCommWriteRead("\r", reply, false))

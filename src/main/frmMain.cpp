@@ -15,9 +15,11 @@
 
 #include "editors/common/window_utils.h"
 #include "link/link.h"
+#include "link/modem.h"
 #include "main/actions.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
+#include "main/live_view.h"
 #include "main/main_help.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -25,6 +27,8 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
+#include "setup/template_hooks.h"
 
 namespace {
 frmMain* gMainInstance = nullptr;
@@ -428,6 +432,38 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+
+    comm::ModemHooks& modem = comm::modemHooks();
+    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
+    modem.showStatusLabels = [this](bool visible) {
+        lblModemMsg->setVisible(visible);
+        lblModemMsg2->setVisible(visible);
+    };
+    auto entryState = [](QAction* entry) {
+        return [entry](bool visible, bool enabled) {
+            entry->setVisible(visible);
+            entry->setEnabled(enabled);
+        };
+    };
+    modem.callMenu = entryState(mnuPCModemCall);
+    modem.hangupMenu = entryState(mnuPCModemHangup);
+    modem.exitEnabled = [this](bool enabled) {
+        cmdExit->setEnabled(enabled);
+        mnuFileExit->setEnabled(enabled);
+    };
+    modem.simulationEnabled = [this](bool enabled) {
+        cmdActions_Simulation->setEnabled(enabled);
+        mnuActionsServiceSimulation->setEnabled(enabled);
+    };
+    // A load or save, the live view, or an action (which disables the window).
+    modem.seriesRunning = [this] { return templateBusy() || gViewRunning != 0 || !isEnabled(); };
+
+    TemplateHooks& tpl = templateHooks();
+    mFoundTemplateHooks = tpl;
+    tpl.setLinkLabelText = [this](const std::string& caption) { lblModemMsg2->setText(toQ(caption)); };
+    tpl.setLinkLabelColour = link.addressColour;
+    tpl.showNetState = [this] { lblModemMsg->setText(toQ(fnNetStateText())); };
+    fillOptionHook();
 }
 
 frmMain::~frmMain() {
@@ -438,6 +474,13 @@ frmMain::~frmMain() {
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
     mainWindowEnableHook() = nullptr;
+    comm::modemHooks() = comm::ModemHooks{};
+    // What the window filled goes back to what it found.
+    TemplateHooks& tpl = templateHooks();
+    tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
+    tpl.setLinkLabelText = mFoundTemplateHooks.setLinkLabelText;
+    tpl.setLinkLabelColour = mFoundTemplateHooks.setLinkLabelColour;
+    tpl.showNetState = mFoundTemplateHooks.showNetState;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }
@@ -460,8 +503,12 @@ QToolButton* frmMain::newPictureButton(QWidget* parent, const QString& name, con
     auto* b = new QToolButton(parent);
     file(b, name);
     b->setText(caption);
-    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
-    b->setIconSize(QSize(24, 24));
+    // Some standard pictures come only small; all show at one size.
+    const QSize size(24, 24);
+    QPixmap pm = style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)).pixmap(size);
+    if (pm.size() != size) pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    b->setIcon(QIcon(pm));
+    b->setIconSize(size);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(px(1500), px(900));
     return b;
@@ -479,6 +526,20 @@ QAction* frmMain::newSeparator(QMenu* menu, const QString& name) {
     return a;
 }
 
+QGroupBox* frmMain::newFrame(QWidget* parent, const QString& name, const QString& caption) {
+    auto* g = new QGroupBox(caption, parent);
+    file(g, name);
+    return g;
+}
+
+QFrame* frmMain::newPanel(QWidget* parent, const QString& name) {
+    auto* f = new QFrame(parent);
+    file(f, name);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setFrameShadow(QFrame::Raised);
+    return f;
+}
+
 QMenu* frmMain::newMenu(QMenu* parentMenu, const QString& name, const QString& caption) {
     auto* m = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
     file(m, name);
@@ -486,12 +547,6 @@ QMenu* frmMain::newMenu(QMenu* parentMenu, const QString& name, const QString& c
 }
 
 namespace {
-QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(name);
-    return g;
-}
-
 void paintGrey(QWidget* w) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, kPageGrey);
@@ -499,11 +554,12 @@ void paintGrey(QWidget* w) {
     w->setAutoFillBackground(true);
 }
 
-// A column of buttons at the top of a frame (a stretch closes it at the end).
-QVBoxLayout* column(QWidget* frame) {
+// The frame's buttons in a column from the top.
+void stack(QWidget* frame, std::initializer_list<QWidget*> buttons) {
     auto* v = new QVBoxLayout(frame);
     v->setSpacing(px(90));
-    return v;
+    for (QWidget* b : buttons) v->addWidget(b);
+    v->addStretch(1);
 }
 } // namespace
 
@@ -555,11 +611,7 @@ void frmMain::buildFilePage() {
     QWidget* page = pnlPage[0];
     auto* h = new QHBoxLayout(page);
 
-    Frame3D1 = new QFrame(page);
-    file(Frame3D1, "Frame3D1");
-    Frame3D1->setFrameShape(QFrame::StyledPanel);
-    Frame3D1->setFrameShadow(QFrame::Raised);
-    auto* left = column(Frame3D1);
+    Frame3D1 = newPanel(page, "Frame3D1");
     for (int i = 0; i < 2; ++i) {
         LoginPic[i] = new QLabel(Frame3D1);
         file(LoginPic[i], QString("LoginPic(%1)").arg(i));
@@ -576,19 +628,14 @@ void frmMain::buildFilePage() {
     cmdSelectModel->setIcon(QIcon(ModelPic[1]->pixmap()));
     cmdExit = newButton(Frame3D1, "cmdExit", "Exit");
     cmdExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QPushButton* b : {cmdLogin, cmdSelectModel, cmdExit}) {
-        b->setIconSize(QSize(20, 20));
-        left->addWidget(b);
-    }
-    left->addStretch(1);
+    for (QPushButton* b : {cmdLogin, cmdSelectModel, cmdExit}) b->setIconSize(QSize(20, 20));
+    stack(Frame3D1, {cmdLogin, cmdSelectModel, cmdExit});
     h->addWidget(Frame3D1);
 
-    fraFile = new QFrame(page);
-    file(fraFile, "fraFile");
-    fraFile->setFrameShape(QFrame::StyledPanel);
-    fraFile->setFrameShadow(QFrame::Raised);
+    fraFile = newPanel(page, "fraFile");
     auto* g = new QGridLayout(fraFile);
     g->setVerticalSpacing(px(60));
+    g->setHorizontalSpacing(px(180));
     auto groupLabel = [this](const QString& name, const QString& caption) {
         auto* l = new QLabel(caption, fraFile);
         file(l, name);
@@ -611,17 +658,22 @@ void frmMain::buildFilePage() {
                                            QStyle::SP_FileDialogInfoView);
     cmdPrn_Setup = newPictureButton(fraFile, "cmdPrn_Setup", "Select Printer", QStyle::SP_ComputerIcon);
     cmdPrn_Maintainence->setEnabled(false);   // until a model is known
-    g->addWidget(lblTemplates, 0, 0, 1, 3);
-    g->addWidget(cmdTpl_Load, 1, 0);
-    g->addWidget(cmdTpl_Save, 1, 1);
-    g->addWidget(cmdTpl_SaveAs, 1, 2);
-    g->addWidget(lblCommunication, 2, 0, 1, 3);
-    g->addWidget(cmdDev_Upload, 3, 0);
-    g->addWidget(cmdDev_DownLoad, 3, 1);
-    g->addWidget(lblPrintReport, 4, 0, 1, 3);
-    g->addWidget(cmdPrn_Details, 5, 0);
-    g->addWidget(cmdPrn_Maintainence, 5, 1);
-    g->addWidget(cmdPrn_Setup, 5, 2);
+    // Each group label sits right above its buttons; the groups share the height.
+    g->setRowStretch(0, 1);
+    g->addWidget(lblTemplates, 1, 0, 1, 3);
+    g->addWidget(cmdTpl_Load, 2, 0);
+    g->addWidget(cmdTpl_Save, 2, 1);
+    g->addWidget(cmdTpl_SaveAs, 2, 2);
+    g->setRowStretch(3, 1);
+    g->addWidget(lblCommunication, 4, 0, 1, 3);
+    g->addWidget(cmdDev_Upload, 5, 0);
+    g->addWidget(cmdDev_DownLoad, 5, 1);
+    g->setRowStretch(6, 1);
+    g->addWidget(lblPrintReport, 7, 0, 1, 3);
+    g->addWidget(cmdPrn_Details, 8, 0);
+    g->addWidget(cmdPrn_Maintainence, 8, 1);
+    g->addWidget(cmdPrn_Setup, 8, 2);
+    g->setRowStretch(9, 1);
     for (int i = 0; i < 2; ++i) {
         // Decorative pictures for a logo animation that is never switched on.
         Image1[i] = new QLabel(fraFile);
@@ -637,46 +689,33 @@ void frmMain::buildSetupPage() {
     auto* g = new QGridLayout(page);
 
     fraSetupSystem = newFrame(page, "fraSetupSystem", "System");
-    file(fraSetupSystem, "fraSetupSystem");
-    auto* sys = column(fraSetupSystem);
     cmdSetup_Sys_Parameters = newButton(fraSetupSystem, "cmdSetup_Sys_Parameters", "Flow Equation");
     cmdSetup_Sys_Display = newButton(fraSetupSystem, "cmdSetup_Sys_Display", "Display List");
     cmdSetup_Sys_Units = newButton(fraSetupSystem, "cmdSetup_Sys_Units", "Units");
     cmdSetup_Sys_FKeys = newButton(fraSetupSystem, "cmdSetup_Sys_FKeys", "Function Keys");
     cmdSetup_Sys_Indicators = newButton(fraSetupSystem, "cmdSetup_Sys_Indicators", "Indicators");
-    for (QPushButton* b : {cmdSetup_Sys_Parameters, cmdSetup_Sys_Display, cmdSetup_Sys_Units,
-                           cmdSetup_Sys_FKeys, cmdSetup_Sys_Indicators})
-        sys->addWidget(b);
-    sys->addStretch(1);
+    stack(fraSetupSystem, {cmdSetup_Sys_Parameters, cmdSetup_Sys_Display, cmdSetup_Sys_Units,
+                           cmdSetup_Sys_FKeys, cmdSetup_Sys_Indicators});
     cmdSetup_Sys_Units->hide();
     SetEnabledVisible(false, cmdSetup_Sys_FKeys);
     SetEnabledVisible(false, cmdSetup_Sys_Indicators);
 
     fraSetupInput = newFrame(page, "fraSetupInput", "Input");
-    file(fraSetupInput, "fraSetupInput");
-    auto* inp = column(fraSetupInput);
     cmdSetup_Inp_Flow = newButton(fraSetupInput, "cmdSetup_Inp_Flow", "Flow");
     cmdSetup_Inp_Fluid = newButton(fraSetupInput, "cmdSetup_Inp_Fluid", "Fluid");
     cmdSetup_Inp_Comp[0] = newButton(fraSetupInput, "cmdSetup_Inp_Comp(0)", "Aux 1");
     cmdSetup_Inp_Comp[1] = newButton(fraSetupInput, "cmdSetup_Inp_Comp(1)", "Aux 2");
     cmdSetup_Inp_Control = newButton(fraSetupInput, "cmdSetup_Inp_Control", "Control Inputs");
-    for (QPushButton* b : {cmdSetup_Inp_Flow, cmdSetup_Inp_Fluid, cmdSetup_Inp_Comp[0],
-                           cmdSetup_Inp_Comp[1], cmdSetup_Inp_Control})
-        inp->addWidget(b);
-    inp->addStretch(1);
+    stack(fraSetupInput, {cmdSetup_Inp_Flow, cmdSetup_Inp_Fluid, cmdSetup_Inp_Comp[0],
+                           cmdSetup_Inp_Comp[1], cmdSetup_Inp_Control});
 
     fraSetupOutput = newFrame(page, "fraSetupOutput", "Output");
-    file(fraSetupOutput, "fraSetupOutput");
-    auto* out = column(fraSetupOutput);
     cmdSetup_Out_Pulse = newButton(fraSetupOutput, "cmdSetup_Out_Pulse", "Pulse");
     cmdSetup_Out_Current[0] = newButton(fraSetupOutput, "cmdSetup_Out_Current(0)", "Current 1");
     cmdSetup_Out_Current[1] = newButton(fraSetupOutput, "cmdSetup_Out_Current(1)", "Current 2");
-    for (QPushButton* b : {cmdSetup_Out_Pulse, cmdSetup_Out_Current[0], cmdSetup_Out_Current[1]})
-        out->addWidget(b);
-    out->addStretch(1);
+    stack(fraSetupOutput, {cmdSetup_Out_Pulse, cmdSetup_Out_Current[0], cmdSetup_Out_Current[1]});
 
     fraSetupRelays = newFrame(page, "fraSetupRelays", "Relays");
-    file(fraSetupRelays, "fraSetupRelays");
     mRelayGrid = new QGridLayout(fraSetupRelays);
     mRelayGrid->setSpacing(px(90));
     mRelayGrid->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
@@ -686,15 +725,11 @@ void frmMain::buildSetupPage() {
     placeRelays(4);
 
     fraSetupOther = newFrame(page, "fraSetupOther", "Other Settings");
-    file(fraSetupOther, "fraSetupOther");
-    auto* other = column(fraSetupOther);
     cmdSetup_Admin = newButton(fraSetupOther, "cmdSetup_Admin", "Admin");
     cmdSetup_Printing = newButton(fraSetupOther, "cmdSetup_Printing", "DataLog && Printing");
     cmdSetup_Communication = newButton(fraSetupOther, "cmdSetup_Communication", "Serial Usage");
     btnTimeClock = newButton(fraSetupOther, "btnTimeClock", "Time Clock");
-    for (QPushButton* b : {cmdSetup_Admin, cmdSetup_Printing, cmdSetup_Communication, btnTimeClock})
-        other->addWidget(b);
-    other->addStretch(1);
+    stack(fraSetupOther, {cmdSetup_Admin, cmdSetup_Printing, cmdSetup_Communication, btnTimeClock});
 
     g->addWidget(fraSetupSystem, 0, 0);
     g->addWidget(fraSetupInput, 0, 1);
@@ -743,10 +778,7 @@ void frmMain::buildViewPage() {
     QWidget* page = pnlPage[2];
     auto* g = new QGridLayout(page);
 
-    pnlViewParameters = new QFrame(page);
-    file(pnlViewParameters, "pnlViewParameters");
-    pnlViewParameters->setFrameShape(QFrame::StyledPanel);
-    auto* v = new QVBoxLayout(pnlViewParameters);
+    pnlViewParameters = newPanel(page, "pnlViewParameters");
     auto box = [this](const QString& name, const QString& caption) {
         auto* c = new QCheckBox(caption, pnlViewParameters);
         file(c, name);
@@ -758,24 +790,17 @@ void frmMain::buildViewPage() {
     optView_Input = box("optView_Input", "Signal Inputs");
     optView_Version = box("optView_Version", "Version");
     optView_ErrorLog = box("optView_ErrorLog", "Error log");
-    for (QCheckBox* c : {optView_ProcessParams, optView_Totalizers, optView_AnalogOutput, optView_Input,
-                         optView_Version, optView_ErrorLog})
-        v->addWidget(c);
-    v->addStretch(1);
+    stack(pnlViewParameters, {optView_ProcessParams, optView_Totalizers, optView_AnalogOutput, optView_Input,
+                              optView_Version, optView_ErrorLog});
 
-    Frame3D2 = new QFrame(page);
-    file(Frame3D2, "Frame3D2");
-    Frame3D2->setFrameShape(QFrame::StyledPanel);
-    auto* sv = column(Frame3D2);
+    Frame3D2 = newPanel(page, "Frame3D2");
     cmdView_Start = newButton(Frame3D2, "cmdView_Start", "Start");
     cmdView_Stop = newButton(Frame3D2, "cmdView_Stop", "Stop");
     cmdView_Report = newButton(Frame3D2, "cmdView_Report", "Report");
     SetEnabledVisible(false, cmdView_Report);
-    for (QPushButton* b : {cmdView_Start, cmdView_Stop, cmdView_Report}) sv->addWidget(b);
-    sv->addStretch(1);
+    stack(Frame3D2, {cmdView_Start, cmdView_Stop, cmdView_Report});
 
     Frame2 = newFrame(page, "Frame2", "List of Values");
-    file(Frame2, "Frame2");
     auto* lv = new QVBoxLayout(Frame2);
     otlValuesList = new QListWidget(Frame2);
     file(otlValuesList, "otlValuesList");
@@ -786,7 +811,6 @@ void frmMain::buildViewPage() {
     lv->addWidget(otlValuesList);
 
     fraErrorLog = newFrame(page, "fraErrorLog", "");
-    file(fraErrorLog, "fraErrorLog");
     auto* ev = new QVBoxLayout(fraErrorLog);
     lstErrorLog = new QListWidget(fraErrorLog);
     file(lstErrorLog, "lstErrorLog");
@@ -811,22 +835,16 @@ void frmMain::buildMiscPage() {
     auto* h = new QHBoxLayout(page);
 
     Frame3D11 = newFrame(page, "Frame3D11", "Tools");
-    file(Frame3D11, "Frame3D11");
-    auto* tools = column(Frame3D11);
     cmdTools_CreateSignon = newButton(Frame3D11, "cmdTools_CreateSignon", "Create SignOn");
     cmdTools_CreatePrnHdr = newButton(Frame3D11, "cmdTools_CreatePrnHdr", "Create Print Header");
     cmdTools_CreateRlyPreLbl = newButton(Frame3D11, "cmdTools_CreateRlyPreLbl", "Create Relay Preset Labels");
     cmdTools_ClearDataLogger = newButton(Frame3D11, "cmdTools_ClearDataLogger", "Clear Data Logger");
-    for (QPushButton* b : {cmdTools_CreateSignon, cmdTools_CreatePrnHdr, cmdTools_CreateRlyPreLbl,
-                           cmdTools_ClearDataLogger})
-        tools->addWidget(b);
-    tools->addStretch(1);
+    stack(Frame3D11, {cmdTools_CreateSignon, cmdTools_CreatePrnHdr, cmdTools_CreateRlyPreLbl,
+                           cmdTools_ClearDataLogger});
     cmdTools_CreateRlyPreLbl->hide();
     SetEnabledVisible(false, cmdTools_ClearDataLogger);
 
     Frame3D9 = newFrame(page, "Frame3D9", "Actions");
-    file(Frame3D9, "Frame3D9");
-    auto* actions = column(Frame3D9);
     cmdActions_ResetTotalizers = newButton(Frame3D9, "cmdActions_ResetTotalizers", "Reset Totalizer");
     cmdActions_Simulation = newButton(Frame3D9, "cmdActions_Simulation", "Simulation");
     cmdActions_SelfCheck = newButton(Frame3D9, "cmdActions_SelfCheck", "Self Check");
@@ -834,15 +852,11 @@ void frmMain::buildMiscPage() {
     cmdActions_ResetAlarm[0] = newButton(Frame3D9, "cmdActions_ResetAlarm(0)", "Reset Alarm  1");
     btnResetAlarmhistory = newButton(Frame3D9, "btnResetAlarmhistory", "Reset Alarm History");
     cmdActions_ResetAlarm[2] = newButton(Frame3D9, "cmdActions_ResetAlarm(2)", "Reset Alarm  3");
-    for (QPushButton* b : {cmdActions_ResetTotalizers, cmdActions_Simulation, cmdActions_SelfCheck,
+    stack(Frame3D9, {cmdActions_ResetTotalizers, cmdActions_Simulation, cmdActions_SelfCheck,
                            cmdActions_ResetPeakDemand, cmdActions_ResetAlarm[0], btnResetAlarmhistory,
-                           cmdActions_ResetAlarm[2]})
-        actions->addWidget(b);
-    actions->addStretch(1);
+                           cmdActions_ResetAlarm[2]});
 
     Frame3D10 = newFrame(page, "Frame3D10", "Options");
-    file(Frame3D10, "Frame3D10");
-    auto* options = column(Frame3D10);
     cmdTranslation = newButton(Frame3D10, "cmdTranslation", "Language Translation");
     cmdOptions_NetworkCard = newButton(Frame3D10, "cmdOptions_NetworkCard", "Network Card Setup");
     btnNetworkCard = newButton(Frame3D10, "btnNetworkCard", "Network Card Disabled");
@@ -852,10 +866,8 @@ void frmMain::buildMiscPage() {
     cmdOptions_FourRelays = newButton(Frame3D10, "cmdOptions_FourRelays", "Four Relays Disabled");
     // Right after the four-relay button, so that it takes that place when shown alone.
     cmdOptions_ThreeRelays = newButton(Frame3D10, "cmdOptions_ThreeRelays", "Three Relays Disabled");
-    for (QPushButton* b : {cmdTranslation, cmdOptions_NetworkCard, btnNetworkCard, btnStacking, btnNX19,
-                           cmdOptions_PeakDemand, cmdOptions_FourRelays, cmdOptions_ThreeRelays})
-        options->addWidget(b);
-    options->addStretch(1);
+    stack(Frame3D10, {cmdTranslation, cmdOptions_NetworkCard, btnNetworkCard, btnStacking, btnNX19,
+                           cmdOptions_PeakDemand, cmdOptions_FourRelays, cmdOptions_ThreeRelays});
     cmdTranslation->setEnabled(false);
     btnNX19->setEnabled(false);
     cmdOptions_PeakDemand->setEnabled(false);
@@ -1285,9 +1297,7 @@ void frmMain::Timer1_Timer() {
     lblVer16->setText(toQ("Firmware version " + gSetup.gFirmwareVersion + " support"));
 }
 
-void frmMain::ModemTick_Timer() {
-    // The modem dialogue counts its ticks here once the modem link is wired in.
-}
+void frmMain::ModemTick_Timer() { ::ModemTick(); }
 
 void frmMain::TimerTick_Connect_Timer() {
     // The network link's connect guard; it stops its wait when this fires.

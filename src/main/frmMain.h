@@ -21,11 +21,13 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
-#include <memory>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "setup/template_hooks.h"
 
 class QCloseEvent;
 class QDateTime;
@@ -326,6 +328,7 @@ protected:
 private:
     void buildWindow();
     void fillHooks();
+    void fillOptionHook();
     void buildFilePage();
     void buildSetupPage();
     void buildViewPage();
@@ -349,9 +352,12 @@ private:
     QAction* newEntry(QMenu* menu, const QString& name, const QString& caption);
     QAction* newSeparator(QMenu* menu, const QString& name);
     QMenu* newMenu(QMenu* parentMenu, const QString& name, const QString& caption);
+    QGroupBox* newFrame(QWidget* parent, const QString& name, const QString& caption);
+    QFrame* newPanel(QWidget* parent, const QString& name);
     void file(QObject* object, const QString& name);
 
     QHash<QString, QObject*> mControls;
+    TemplateHooks mFoundTemplateHooks;
     std::vector<QPushButton*> mPageButtons;
     QGridLayout* mRelayGrid = nullptr;
     int mCurrentTab = 0;
@@ -373,7 +379,7 @@ public:
     // Five characters from the date and time, shown with the debug switch.
     static std::string diagnosticCode(const QDateTime& when);
 
-    // The template selection; does nothing until the template list provides it.
+    // Takes the place of the template selection (SelectAndLoadTemplate) when set.
     static inline std::function<void()> SelectAndLoadTemplateHook;
     // Ends the program once the main window has agreed to close. Tests replace it.
     static inline std::function<void()> EndProgramHook;

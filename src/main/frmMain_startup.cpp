@@ -18,6 +18,7 @@
 #include "link/modem.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
+#include "main/frmSelectTemplate.h"
 #include "main/live_pages.h"
 #include "main/live_view.h"
 #include "main/startup_file.h"
@@ -32,19 +33,6 @@ namespace {
 
 // The hidden command-line switch that shows the diagnostic code.
 constexpr const char* kDebugSwitch = "probeQX7Lab";
-
-// A control or menu entry of the main window by its objectName.
-QObject* named(const QObject* window, const char* name) {
-    return window->findChild<QObject*>(QString::fromLatin1(name));
-}
-
-void setShown(const QObject* window, const char* name, bool shown) {
-    if (QObject* c = named(window, name)) c->setProperty("visible", shown);
-}
-
-void setCaption(const QObject* window, const char* name, const char* caption) {
-    if (QObject* c = named(window, name)) c->setProperty("text", QString::fromLatin1(caption));
-}
 
 } // namespace
 
@@ -67,18 +55,15 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 
 void frmMain::installStartupHooks() {
     const QPointer<frmMain> self(this);
+    installTemplateWindowHooks();
     gSetMainCaptionHook = [self](const std::string& caption) {
         if (self) self->setWindowTitle(toQ(caption));
     };
     gPressSaveAsHook = [self] {
-        if (!self) return;
-        // The Save As button's handler, run whatever state the button is in.
-        QMetaObject::invokeMethod(self.data(), "cmdTpl_SaveAs_Click", Qt::DirectConnection);
+        if (self) self->cmdTpl_SaveAs_Click();
     };
     gSetModelIconHook = [self](int16_t index) {
-        if (!self) return;
-        const auto* pic = qobject_cast<QLabel*>(named(self, index == 0 ? "ModelPic(0)" : "ModelPic(1)"));
-        if (pic && !pic->pixmap().isNull()) self->setWindowIcon(QIcon(pic->pixmap()));
+        if (self && (index == 0 || index == 1)) self->setWindowIcon(QIcon(self->ModelPic[index]->pixmap()));
     };
 }
 
@@ -89,21 +74,22 @@ void frmMain::adaptToTemplateVariant() {
     if (gTemplateZR1LE) {
         // The light variant: no fluid data and no compensation inputs.
         gNumLinearPoints = 16;
-        setCaption(this, "cmdSetup_Sys_Parameters", "Instrument");
-        setCaption(this, "mnuSSSParameters", "&Instrument");
-        for (const char* n : {"cmdSetup_Inp_Fluid", "mnuSIFluid", "cmdSetup_Inp_Comp(1)",
-                              "cmdSetup_Inp_Comp(0)", "mnuSIComp2", "mnuSIComp1"})
-            setShown(this, n, false);
-        auto* control = qobject_cast<QWidget*>(named(this, "cmdSetup_Inp_Control"));
-        auto* fluid = qobject_cast<QWidget*>(named(this, "cmdSetup_Inp_Fluid"));
-        if (control && fluid) control->move(control->x(), fluid->y());
-        setShown(this, "cmdTools_CreateRlyPreLbl", true);
-        setShown(this, "mnuTools_CreateRlyPreLbl", true);
+        cmdSetup_Sys_Parameters->setText("Instrument");
+        mnuSSSParameters->setText("&Instrument");
+        cmdSetup_Inp_Fluid->hide();
+        mnuSIFluid->setVisible(false);
+        cmdSetup_Inp_Comp[1]->hide();
+        cmdSetup_Inp_Comp[0]->hide();
+        mnuSIComp2->setVisible(false);
+        mnuSIComp1->setVisible(false);
+        cmdSetup_Inp_Control->move(cmdSetup_Inp_Control->x(), cmdSetup_Inp_Fluid->y());
+        cmdTools_CreateRlyPreLbl->show();
+        mnuTools_CreateRlyPreLbl->setVisible(true);
     }
     if (gTemplateNJ582) {
-        setShown(this, "cmdTools_CreateRlyPreLbl", true);
-        setShown(this, "mnuTools_CreateRlyPreLbl", true);
-        setShown(this, "cmdTools_ClearDataLogger", true);
+        cmdTools_CreateRlyPreLbl->show();
+        mnuTools_CreateRlyPreLbl->setVisible(true);
+        cmdTools_ClearDataLogger->show();
     }
 }
 
@@ -128,10 +114,8 @@ void frmMain::Form_Load() {
         gCrLf = "\r\n";
 
         if (gOemModel != -1) {
-            if (QObject* b = named(this, "cmdSelectModel")) {
-                b->setProperty("visible", false);
-                b->setProperty("enabled", false);
-            }
+            cmdSelectModel->hide();
+            cmdSelectModel->setEnabled(false);
             gModelNumber = gOemModel;
             SelectInstrumentModel(gOemModel);
         }
@@ -141,17 +125,10 @@ void frmMain::Form_Load() {
         gSupervisorMode = 0;
         gTransInitPending = -1;
 
-        if (QObject* tick = named(this, "ModemTick")) tick->setProperty("Tag", "0");
-        auto* login = qobject_cast<QPushButton*>(named(this, "cmdLogin"));
-        auto* loggedOut = qobject_cast<QLabel*>(named(this, "LoginPic(1)"));
-        if (login && loggedOut && !loggedOut->pixmap().isNull()) login->setIcon(QIcon(loggedOut->pixmap()));
+        // (The modem tick count, the logged-out login picture and the shared
+        // place of the link pictures are set when the window is built.)
         SetFlagTo(FLAG_FOUR_RELAYS, 1);
         ShowOptionStates();
-
-        // The three link pictures share one place; only one is ever shown.
-        if (auto* first = qobject_cast<QWidget*>(named(this, "ImageConnectType(0)")))
-            for (const char* n : {"ImageConnectType(1)", "ImageConnectType(2)"})
-                if (auto* other = qobject_cast<QWidget*>(named(this, n))) other->move(first->pos());
     } catch (const std::exception& e) {
         ShowErrorMessage("Error loading application." + gCrLf + "Closing ...", e.what());
         endProgram();
@@ -171,8 +148,8 @@ void frmMain::Form_Activate() {
     try {
         const std::string code = diagnosticCode(QDateTime::currentDateTime());
         gRemoteLinkEnabled = -1;
-        if (lblModemMsg2) lblModemMsg2->setProperty("Tag", "True");
-        if (programCommandLine() == kDebugSwitch && lblModemMsg)
+        lblModemMsg2->setProperty("Tag", QString("True"));
+        if (programCommandLine() == kDebugSwitch)
             lblModemMsg->setText(toQ(programCommandLine() + "  " + code));
 
         FillUnitLists();
@@ -207,6 +184,7 @@ void frmMain::SelectModelAndTemplate() {
         gModelNumber = model;
         SelectInstrumentModel(model);
         if (SelectAndLoadTemplateHook) SelectAndLoadTemplateHook();
+        else SelectAndLoadTemplate();
     }
     RefreshPageControls(0);
     RefreshMenus();

@@ -3,7 +3,9 @@
 // button's caption and the entry's check mark, lets the consistency check adjust
 // the setup where the option matters to it, and refreshes pages and menus.
 #include "main/frmMain.h"
+#include "setup/check_setup.h"
 #include "setup/flags.h"
+#include "setup/template_hooks.h"
 
 namespace {
 
@@ -75,6 +77,18 @@ void frmMain::ShowOptionStates() {
     for (const OptionSpec& s : kOptions) showState(*this, s, IsFlagSet(s.flag) != 0);
 }
 
-void frmMain::runConsistencyCheck() {
-    // The consistency check corrects the settings that depend on the option.
+void frmMain::runConsistencyCheck() { CheckSetup(); }
+
+// The template loader presses the option buttons after setting each flag to
+// the opposite of the stored option, so that the click lands on the stored state.
+void frmMain::fillOptionHook() {
+    templateHooks().pressOptionButton = [this](OptionButton b) {
+        switch (b) {
+        case OptionButton::NetworkCard: pressOption(Option::NetworkCard); break;
+        case OptionButton::Stacking: pressOption(Option::Stacking); break;
+        case OptionButton::NX19: pressOption(Option::NX19); break;
+        case OptionButton::PeakDemand: pressOption(Option::PeakDemand); break;
+        case OptionButton::ThreeRelays: pressOption(Option::ThreeRelays); break;
+        }
+    };
 }

@@ -89,6 +89,25 @@ TEST(ModemCall, PasswordIsSentTransformedAndNeverShown) {
     EXPECT_EQ(fnModemDisplayAddress("5551234PWsecret"), "5551234PW****");
 }
 
+TEST(ModemCall, PromptThatComesWithTheConnectionIsNotMissed) {
+    ModemRig rig;
+    rig.setAddress("5551234PWsecret");
+    rig.modem.setRemotePassword("secret");
+    rig.modem.setRemotePromptDelay(300);  // while the connection is still being announced
+    EXPECT_EQ(fnModemTask(gModemPCPhoneNum), kModemPasswordAccepted);
+}
+
+TEST(ModemCall, ClosedPortEndsTheTaskAtOnce) {
+    ModemRig rig;
+    rig.setAddress("5551234");
+    comm::serialPort().close();
+    const int64_t start = rig.clock.nowMs();
+    EXPECT_EQ(fnModemCall(), 1);
+    EXPECT_EQ(gModemConnState, kModemNotConnected);
+    EXPECT_TRUE(rig.anyLabelContains("Port Modem Error"));
+    EXPECT_LT(rig.clock.nowMs() - start, 5000);
+}
+
 TEST(ModemCall, PasswordAcceptedThenPortAccessMakesTheCallUsable) {
     ModemRig rig;
     rig.setAddress("5551234pwsecret");

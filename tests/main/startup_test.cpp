@@ -135,6 +135,34 @@ TEST_F(Startup, SixteenPointVariants) {
     }
 }
 
+TEST_F(Startup, VariantsAdaptTheWindow) {
+    writeOem("OEM_MODEL=-1\r\nOEM_TEMPLATE_DIR=TP-ZR1LE\r\n");
+    {
+        frmMain w;
+        w.Form_Load();
+        EXPECT_EQ(w.cmdSetup_Sys_Parameters->text(), "Instrument");
+        EXPECT_EQ(w.mnuSSSParameters->text(), "&Instrument");
+        for (QWidget* hidden : {static_cast<QWidget*>(w.cmdSetup_Inp_Fluid), static_cast<QWidget*>(w.cmdSetup_Inp_Comp[0]),
+                                static_cast<QWidget*>(w.cmdSetup_Inp_Comp[1])})
+            EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+        EXPECT_FALSE(w.mnuSIFluid->isVisible() || w.mnuSIComp1->isVisible() || w.mnuSIComp2->isVisible());
+        EXPECT_EQ(w.cmdSetup_Inp_Control->y(), w.cmdSetup_Inp_Fluid->y());
+        EXPECT_FALSE(w.cmdTools_CreateRlyPreLbl->isHidden());
+        EXPECT_TRUE(w.mnuTools_CreateRlyPreLbl->isVisible());
+        EXPECT_TRUE(w.cmdTools_ClearDataLogger->isHidden());
+        EXPECT_FALSE(w.cmdSelectModel->isHidden());  // no preset model
+    }
+    plat::resetAllState();
+    writeOem("OEM_MODEL=4\r\nOEM_TEMPLATE_DIR=TP-NJ582\r\n");
+    frmMain w;
+    w.Form_Load();
+    EXPECT_FALSE(w.cmdTools_CreateRlyPreLbl->isHidden());
+    EXPECT_FALSE(w.cmdTools_ClearDataLogger->isHidden());
+    EXPECT_FALSE(w.cmdSetup_Inp_Fluid->isHidden());
+    EXPECT_TRUE(w.cmdSelectModel->isHidden() && !w.cmdSelectModel->isEnabled());
+    EXPECT_FALSE(w.windowIcon().isNull());  // the OEM model's picture
+}
+
 TEST_F(Startup, MissingFilesStillLeadToTheModelAndTemplate) {
     // No OemData.Inf: no OEM_MODEL key, which counts as a preset of no model.
     frmMain w;

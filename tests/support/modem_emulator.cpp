@@ -414,8 +414,7 @@ void ModemEmulator::connectRemote() {
         return;
     }
     remote_ = Remote::Password;
-    // The remote system asks once the connection has settled.
-    promptTimer_ = schedule(1500, [this] {
+    promptTimer_ = schedule(promptDelay_, [this] {
         promptTimer_ = 0;
         if (mode_ == Mode::Online && remote_ == Remote::Password) send("\r\nEnter password: ");
     });

@@ -86,6 +86,8 @@ public:
     // instrument's port is reached only after the access word.
     void setRemotePassword(const std::string& password) { remotePassword_ = password; }
     void setRemoteAccessRequired(bool required) { accessRequired_ = required; }
+    // How long after the connection the remote side asks for the password.
+    void setRemotePromptDelay(int64_t ms) { promptDelay_ = ms; }
     void setRemoteAccessWord(const std::string& word) { accessWord_ = word; }
     // The remote side says nothing to the access word.
     void setRemoteAccessSilent(bool silent) { accessSilent_ = silent; }
@@ -165,6 +167,7 @@ private:
     int connectCode_ = 1;
 
     std::string remotePassword_;
+    int64_t promptDelay_ = 1500;
     bool accessRequired_ = false;
     std::string accessWord_ = "vorn";
     bool accessSilent_ = false;
