@@ -14,10 +14,13 @@
 #include <QVBoxLayout>
 
 #include "editors/common/window_utils.h"
+#include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
+#include "link/modem.h"
 #include "main/actions.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
+#include "main/live_view.h"
 #include "main/main_help.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -429,6 +432,7 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+    fillModemHooks();
 
     TemplateHooks& tpl = templateHooks();
     mFoundTemplateHooks = tpl;
@@ -445,6 +449,8 @@ frmMain::~frmMain() {
     link.statusText = nullptr;
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
+    link.showPcCommWindow = nullptr;
+    comm::modemHooks() = comm::ModemHooks{};
     mainWindowEnableHook() = nullptr;
     // What the window filled goes back to what it found.
     TemplateHooks& tpl = templateHooks();
@@ -1112,6 +1118,8 @@ void frmMain::buildMenus() {
         {mnuActionResetHistory, [this] { btnResetAlarmhistory_Click(); }},
         {mnuActionsServiceSimulation, [this] { cmdActions_Simulation_Click(); }},
         {mnuSelfCheck, [this] { cmdActions_SelfCheck_Click(); }},
+        {mnuPCModemCall, [] { fnModemMenuCall(); }},
+        {mnuPCModemHangup, [] { fnModemMenuHangup(); }},
         {mnuLanguageTranslation, [this] { mnuLanguageTranslation_Click(); }},
         {mnuOptionsNetwork, [this] { cmdOptions_NetworkCard_Click(); }},
         {mnuOptionsNetworkEnable, [this] { pressOptionEntry(mnuOptionsNetworkEnable, Option::NetworkCard); }},
@@ -1268,8 +1276,35 @@ void frmMain::Timer1_Timer() {
     lblVer16->setText(toQ("Firmware version " + gSetup.gFirmwareVersion + " support"));
 }
 
-void frmMain::ModemTick_Timer() {
-    // The modem dialogue counts its ticks here once the modem link is wired in.
+void frmMain::ModemTick_Timer() { ::ModemTick(); }
+
+// The modem link keeps its labels, menu entries and the Exit and Simulation
+// controls in step with the call; the PC link window is the link's to show.
+void frmMain::fillModemHooks() {
+    comm::linkHooks().showPcCommWindow = [] { return showPcCommWindow(); };
+    comm::ModemHooks& modem = comm::modemHooks();
+    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
+    modem.showStatusLabels = [this](bool on) {
+        lblModemMsg->setVisible(on);
+        lblModemMsg2->setVisible(on);
+    };
+    modem.callMenu = [this](bool visible, bool enabled) {
+        mnuPCModemCall->setVisible(visible);
+        mnuPCModemCall->setEnabled(enabled);
+    };
+    modem.hangupMenu = [this](bool visible, bool enabled) {
+        mnuPCModemHangup->setVisible(visible);
+        mnuPCModemHangup->setEnabled(enabled);
+    };
+    modem.exitEnabled = [this](bool on) {
+        cmdExit->setEnabled(on);
+        mnuFileExit->setEnabled(on);
+    };
+    modem.simulationEnabled = [this](bool on) {
+        cmdActions_Simulation->setEnabled(on);
+        mnuActionsServiceSimulation->setEnabled(on);
+    };
+    modem.seriesRunning = [] { return gViewRunning != 0; };
 }
 
 void frmMain::TimerTick_Connect_Timer() {

@@ -326,6 +326,7 @@ protected:
 private:
     void buildWindow();
     void fillHooks();
+    void fillModemHooks();
     void fillOptionHook();
     void buildFilePage();
     void buildSetupPage();
