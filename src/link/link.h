@@ -168,8 +168,6 @@ struct LinkHooks {
     std::function<void(const std::string&)> reportLine;
     // Adds a line to the upload window's error list and selects it.
     std::function<void(const std::string&)> uploadError;
-    // Stores the SystemComm section in the current template file.
-    std::function<void()> writeTemplateComm;
 };
 LinkHooks& linkHooks();
 

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -107,8 +108,8 @@ void fnApplyTemplateCommSettings() {
     const bool accepted = comm::linkHooks().showPcCommWindow && comm::linkHooks().showPcCommWindow();
     // Store what the person chose, but never into a built-in template; a choice
     // not stored leaves the setup changed so that it is offered for saving.
-    if (accepted && gBuiltInTemplate == 0 && comm::linkHooks().writeTemplateComm)
-        comm::linkHooks().writeTemplateComm();
+    if (accepted && gBuiltInTemplate == 0)
+        WriteTplSystemComm(gTemplateFile);
     else
         gSetup.gSetupChanged = -1;
 }

@@ -1,8 +1,11 @@
 // The serial port: applying template and window settings, port resets, port errors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "link/link.h"
 #include "platform/clock.h"
+#include "platform/profile.h"
 #include "platform/settings.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
@@ -17,7 +20,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(link.ready);
         comm::linkHooks().showPcCommWindow = [this] { return ++pcWindow, pcAccepts; };
-        comm::linkHooks().writeTemplateComm = [this] { ++templateWrites; };
         plat::setSerialDevicePath(3, link.devicePath);
         plat::setSerialDevicePath(5, "/nonexistent/ttyX");
     }
@@ -26,7 +28,6 @@ protected:
     SimLink link{Wire::Serial};
     int pcWindow = 0;
     bool pcAccepts = false;
-    int templateWrites = 0;
 };
 
 TEST_F(SerialTest, DevicePathOfAPortDefaultsAndFollowsTheUsersChoice) {
@@ -85,13 +86,16 @@ TEST_F(SerialTest, TemplatePortThatWillNotOpenIsStoredOnlyWhenTheWindowWasAccept
     struct Case {
         bool accepted;
         int16_t builtIn;
-        int writes;
+        bool written;
         int16_t changed;
-    } cases[] = {{true, 0, 1, 0}, {false, 0, 0, -1}, {true, -1, 0, -1}};
+    } cases[] = {{true, 0, true, 0}, {false, 0, false, -1}, {true, -1, false, -1}};
+    const std::string tpl = link.dataFolder() + "/Site.ZR1";
     for (const auto& c : cases) {
         ui.boxes.clear();
-        pcWindow = templateWrites = 0;
+        pcWindow = 0;
         pcAccepts = c.accepted;
+        gTemplateFile = tpl;
+        std::remove(tpl.c_str());
         gBuiltInTemplate = c.builtIn;
         gSetup.gSetupChanged = 0;
         gSetup.gCommPort = 5;
@@ -105,11 +109,14 @@ TEST_F(SerialTest, TemplatePortThatWillNotOpenIsStoredOnlyWhenTheWindowWasAccept
         EXPECT_NE(text.find("Select different settings from the communication screen."), std::string::npos);
         EXPECT_EQ(gSetup.gCommPort, 0);
         EXPECT_EQ(pcWindow, 1);
-        EXPECT_EQ(templateWrites, c.writes);
+        // The port the person chose in the window (here still none) went into the template.
+        EXPECT_EQ(plat::GetPrivateProfileStringA("SystemComm", "Port", "missing", 64, tpl),
+                  c.written ? "0" : "missing");
         EXPECT_EQ(gSetup.gSetupChanged, c.changed);
         EXPECT_EQ(gReplyTimeout, 1234);
     }
     gBuiltInTemplate = 0;
+    gTemplateFile.clear();
 }
 
 TEST_F(SerialTest, WindowSettingsOpenThePortAndSetTheReplyTime) {

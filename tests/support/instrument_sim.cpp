@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <thread>
@@ -228,6 +229,8 @@ struct InstrumentSim::Impl {
     }
 
     void run() {
+        // Paced bytes are due to the microsecond: no timer slack on this thread.
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         std::vector<char> buf(4096);
         while (!quit) {
             int64_t now = nowUs();
