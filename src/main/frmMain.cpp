@@ -28,6 +28,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
 #include "setup/template_hooks.h"
 
 namespace {
@@ -432,7 +433,32 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
-    fillModemHooks();
+    link.showPcCommWindow = [] { return showPcCommWindow(); };
+
+    comm::ModemHooks& modem = comm::modemHooks();
+    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
+    modem.showStatusLabels = [this](bool visible) {
+        lblModemMsg->setVisible(visible);
+        lblModemMsg2->setVisible(visible);
+    };
+    auto entryState = [](QAction* entry) {
+        return [entry](bool visible, bool enabled) {
+            entry->setVisible(visible);
+            entry->setEnabled(enabled);
+        };
+    };
+    modem.callMenu = entryState(mnuPCModemCall);
+    modem.hangupMenu = entryState(mnuPCModemHangup);
+    modem.exitEnabled = [this](bool enabled) {
+        cmdExit->setEnabled(enabled);
+        mnuFileExit->setEnabled(enabled);
+    };
+    modem.simulationEnabled = [this](bool enabled) {
+        cmdActions_Simulation->setEnabled(enabled);
+        mnuActionsServiceSimulation->setEnabled(enabled);
+    };
+    // A load or save, the live view, or an action (which disables the window).
+    modem.seriesRunning = [this] { return templateBusy() || gViewRunning != 0 || !isEnabled(); };
 
     TemplateHooks& tpl = templateHooks();
     mFoundTemplateHooks = tpl;
@@ -450,8 +476,8 @@ frmMain::~frmMain() {
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
     link.showPcCommWindow = nullptr;
-    comm::modemHooks() = comm::ModemHooks{};
     mainWindowEnableHook() = nullptr;
+    comm::modemHooks() = comm::ModemHooks{};
     // What the window filled goes back to what it found.
     TemplateHooks& tpl = templateHooks();
     tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
@@ -1277,35 +1303,6 @@ void frmMain::Timer1_Timer() {
 }
 
 void frmMain::ModemTick_Timer() { ::ModemTick(); }
-
-// The modem link keeps its labels, menu entries and the Exit and Simulation
-// controls in step with the call; the PC link window is the link's to show.
-void frmMain::fillModemHooks() {
-    comm::linkHooks().showPcCommWindow = [] { return showPcCommWindow(); };
-    comm::ModemHooks& modem = comm::modemHooks();
-    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
-    modem.showStatusLabels = [this](bool on) {
-        lblModemMsg->setVisible(on);
-        lblModemMsg2->setVisible(on);
-    };
-    modem.callMenu = [this](bool visible, bool enabled) {
-        mnuPCModemCall->setVisible(visible);
-        mnuPCModemCall->setEnabled(enabled);
-    };
-    modem.hangupMenu = [this](bool visible, bool enabled) {
-        mnuPCModemHangup->setVisible(visible);
-        mnuPCModemHangup->setEnabled(enabled);
-    };
-    modem.exitEnabled = [this](bool on) {
-        cmdExit->setEnabled(on);
-        mnuFileExit->setEnabled(on);
-    };
-    modem.simulationEnabled = [this](bool on) {
-        cmdActions_Simulation->setEnabled(on);
-        mnuActionsServiceSimulation->setEnabled(on);
-    };
-    modem.seriesRunning = [] { return gViewRunning != 0; };
-}
 
 void frmMain::TimerTick_Connect_Timer() {
     // The network link's connect guard; it stops its wait when this fires.

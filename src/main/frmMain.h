@@ -326,7 +326,6 @@ protected:
 private:
     void buildWindow();
     void fillHooks();
-    void fillModemHooks();
     void fillOptionHook();
     void buildFilePage();
     void buildSetupPage();
@@ -378,7 +377,7 @@ public:
     // Five characters from the date and time, shown with the debug switch.
     static std::string diagnosticCode(const QDateTime& when);
 
-    // The template selection; does nothing until the template list provides it.
+    // Takes the place of the template selection (SelectAndLoadTemplate) when set.
     static inline std::function<void()> SelectAndLoadTemplateHook;
     // Ends the program once the main window has agreed to close. Tests replace it.
     static inline std::function<void()> EndProgramHook;

@@ -18,6 +18,7 @@
 #include "link/modem.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
+#include "main/frmSelectTemplate.h"
 #include "main/live_pages.h"
 #include "main/live_view.h"
 #include "main/startup_file.h"
@@ -54,6 +55,7 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 
 void frmMain::installStartupHooks() {
     const QPointer<frmMain> self(this);
+    installTemplateWindowHooks();
     gSetMainCaptionHook = [self](const std::string& caption) {
         if (self) self->setWindowTitle(toQ(caption));
     };
@@ -182,6 +184,7 @@ void frmMain::SelectModelAndTemplate() {
         gModelNumber = model;
         SelectInstrumentModel(model);
         if (SelectAndLoadTemplateHook) SelectAndLoadTemplateHook();
+        else SelectAndLoadTemplate();
     }
     RefreshPageControls(0);
     RefreshMenus();

@@ -124,6 +124,22 @@ TEST_F(Window, TheLinkAndTheLogicShowThroughTheWindow) {
     EXPECT_FALSE(comm::linkHooks().statusText);
 }
 
+TEST_F(Window, TheModemTickKeepsLabelsAndEntriesInStep) {
+    frmMain& f = open(2);
+    select(3);
+    gModemPCPhoneNum = "5551234";
+    for (int i = 0; i < 4; ++i) f.ModemTick_Timer();   // the link looks every fourth tick
+    EXPECT_FALSE(f.lblModemMsg->isHidden());
+    EXPECT_FALSE(f.cmdActions_Simulation->isEnabled());
+    EXPECT_FALSE(f.mnuActionsServiceSimulation->isEnabled());
+    EXPECT_TRUE(f.mnuPCModemCall->isEnabled());
+    EXPECT_TRUE(f.mnuFileExit->isEnabled());
+    gModemPCPhoneNum.clear();
+    for (int i = 0; i < 4; ++i) f.ModemTick_Timer();
+    EXPECT_TRUE(f.lblModemMsg->isHidden() && f.lblModemMsg2->isHidden());
+    EXPECT_FALSE(f.mnuPCModemCall->isEnabled());
+}
+
 TEST_F(Window, MenuEntriesPressTheirButtonAtItsIndex) {
     frmMain& f = open(2);
     const std::pair<QAction*, int> rows[] = {
