@@ -9,7 +9,7 @@
 
 namespace {
 
-struct OptionSpec {
+struct OptionRow {
     frmMain::Option option;
     void (frmMain::*click)();
     QPushButton* frmMain::*button;
@@ -21,7 +21,7 @@ struct OptionSpec {
     bool runsCheck;       // the setup depends on it, so the check runs
 };
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {frmMain::Option::NetworkCard, &frmMain::btnNetworkCard_Click, &frmMain::btnNetworkCard,
      &frmMain::mnuOptionsNetworkEnable, FLAG_NETWORK_CARD, "Network Card Enabled", "Network Card Disabled",
      false, true},
@@ -40,13 +40,13 @@ const OptionSpec kOptions[] = {
      false},
 };
 
-const OptionSpec& spec(frmMain::Option option) {
-    for (const OptionSpec& s : kOptions)
+const OptionRow& optionRow(frmMain::Option option) {
+    for (const OptionRow& s : kOptions)
         if (s.option == option) return s;
     return kOptions[0];
 }
 
-void showState(frmMain& w, const OptionSpec& s, bool on) {
+void showState(frmMain& w, const OptionRow& s, bool on) {
     (w.*s.button)->setText(on ? s.captionOn : s.captionOff);
     (w.*s.entry)->setChecked(on);
 }
@@ -60,10 +60,10 @@ void frmMain::cmdOptions_PeakDemand_Click() { toggleOption(Option::PeakDemand); 
 void frmMain::cmdOptions_ThreeRelays_Click() { toggleOption(Option::ThreeRelays); }
 void frmMain::cmdOptions_FourRelays_Click() { toggleOption(Option::FourRelays); }
 
-void frmMain::pressOption(Option option) { (this->*spec(option).click)(); }
+void frmMain::pressOption(Option option) { (this->*optionRow(option).click)(); }
 
 void frmMain::toggleOption(Option option) {
-    const OptionSpec& s = spec(option);
+    const OptionRow& s = optionRow(option);
     if (s.onlyFamilyZR2 && IsFlagClear(FLAG_FAMILY_ZR2)) return;
     const bool on = !IsFlagSet(s.flag);
     SetFlagTo(s.flag, on ? 1 : 0);
@@ -74,7 +74,7 @@ void frmMain::toggleOption(Option option) {
 }
 
 void frmMain::ShowOptionStates() {
-    for (const OptionSpec& s : kOptions) showState(*this, s, IsFlagSet(s.flag) != 0);
+    for (const OptionRow& s : kOptions) showState(*this, s, IsFlagSet(s.flag) != 0);
 }
 
 void frmMain::runConsistencyCheck() { CheckSetup(); }

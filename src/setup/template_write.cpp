@@ -25,6 +25,15 @@ struct SaveRun {
     std::string reason;    // why the last failed write failed
 };
 
+// A value in the form a load gives back unchanged, so that a file saved,
+// loaded and saved again keeps its bytes: blanks around it never come back
+// from a file, and a load takes off one pair of enclosing quotes.
+std::string storedForm(const std::string& value) {
+    const std::string t = fnTrim(value);
+    const bool enclosed = t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front();
+    return enclosed ? "\"" + t + "\"" : t;
+}
+
 class Writer : public KeyIo {
 public:
     // A tested writer asks, after each failed write, whether to stop the save.
@@ -35,11 +44,9 @@ public:
         failName_ = failName;
     }
 
-    // Blanks around a value never come back from a file, so none are
-    // written: a file saved, loaded and saved again keeps its bytes.
     void text(const std::string& key, Text& field, const std::string&, bool,
               bool writeWhen) override {
-        if (writeWhen) write(key, fnTrim(field));
+        if (writeWhen) write(key, storedForm(field));
     }
 
     void integer(const std::string& key, int16_t& field, const std::string&, bool,
@@ -54,7 +61,7 @@ public:
     }
 
     void deviceId(const std::string& key, Text& field, const std::string&) override {
-        write(key, fnTrim(field));
+        write(key, storedForm(field));
     }
 
     void option(const std::string& key, OptionButton button) override {

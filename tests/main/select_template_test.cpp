@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <fstream>
 
+#include "main/frmMain.h"
+#include "main/frmSelectModel.h"
 #include "main/frmSelectTemplate.h"
 #include "platform/reset.h"
 #include "platform/text.h"
+#include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_list.h"
 #include "support/fake_ui.h"
@@ -211,6 +214,43 @@ TEST_F(SelectTemplate, SelectionShowsTheWindowModally) {
     EXPECT_EQ(gTemplateFile, path("Std.ZR1"));
     EXPECT_EQ(gBuiltInTemplate, -1);
     EXPECT_EQ(gTemplateDescription, "Standard");
+}
+
+// A fresh start from the build tree: the model window, then the template
+// window listing the standard template, which loads with nothing to correct.
+TEST(FreshStart, EveryModelReachesItsStandardTemplate) {
+    for (int model = 1; model <= 5; ++model) {
+        plat::resetAllState();
+        FakeUi ui;
+        setProgramFolder(FLOWSETUP_BIN_DIR);
+        frmMain w;
+        w.Form_Load();
+        QStringList listed;
+        // Each window, once up, is answered by its object name.
+        std::function<void()> answer = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dlg = qobject_cast<frmSelectModel*>(modal)) {
+                dlg->findChild<QListWidget*>("lstModel")->setCurrentRow(model - 1);
+                QTimer::singleShot(0, answer);
+                dlg->findChild<QPushButton*>("cmdOK")->click();
+            } else if (auto* tpl = qobject_cast<frmSelectTemplate*>(modal)) {
+                for (int i = 0; i < tpl->OpenTemplate->count(); ++i) listed << tpl->OpenTemplate->item(i)->text();
+                tpl->findChild<QPushButton*>("cmdOK")->click();
+            } else {
+                QTimer::singleShot(10, answer);
+            }
+        };
+        QTimer::singleShot(0, answer);
+        w.Form_Activate();
+        EXPECT_EQ(listed, QStringList{"Default"}) << model;
+        EXPECT_EQ(gModelNumber, model);
+        EXPECT_EQ(gTemplateFile, gDirFilePath + "/Default." + gModelCode);
+        EXPECT_FALSE(fnSetupChanged()) << model;
+        for (const auto& b : ui.boxes)  // the blank sign-on warning of a model is no load message
+            EXPECT_EQ(b.text, "The OEM display message is blank.") << model;
+        EXPECT_EQ(w.windowTitle().toStdString(), mainCaptionText());
+        setProgramFolder(".");
+    }
 }
 
 } // namespace

@@ -7,9 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/reset.h"
-#include "setup/choice_lists.h"
-#include "setup/flags.h"
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -52,13 +49,7 @@ TEST(StandardTemplates, ShippedFilesAreWhatTheProgramWrites) {
 TEST(StandardTemplates, EachModelLoadsItsOwnCleanly) {
     FakeUi ui;
     for (int16_t model = 1; model <= 5; ++model) {
-        plat::resetAllState();
-        FillUnitLists();
-        FillChoiceLists2();
-        FillChoiceLists1();
-        SetFlagTo(FLAG_FOUR_RELAYS, 1);
-        gRemoteLinkEnabled = -1;
-        gDirFilePath = kDataFolder;
+        startLikeTheProgram(kDataFolder);
         gModelNumber = model;
         SelectInstrumentModel(model);
         ui.boxes.clear();

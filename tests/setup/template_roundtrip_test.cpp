@@ -89,3 +89,26 @@ TEST(LegacyFile, LoadsAndKeepsEverythingElseWhenSavedOver) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LegacyFile, LineEndsOfAnyKindLoadAlike) {
+    FakeUi ui;
+    VirtualClock clock;
+    Scratch scratch;
+    const std::string crlf = readBytes(fixturePath("legacy_model3.tpl"));
+    auto loaded = [&](const std::string& bytes) {
+        startProgram(3);
+        fnLoadTemplateFile(scratch.file("ends.ZR3", bytes));
+        return gSetup;
+    };
+    const SetupRecord expected = loaded(crlf);
+    for (const char* eol : {"\n", "\r"}) {
+        std::string other = crlf;
+        for (size_t at = other.find("\r\n"); at != std::string::npos; at = other.find("\r\n", at + 1))
+            other.replace(at, 2, eol);
+        EXPECT_EQ(loaded(other), expected) << (eol[0] == '\n' ? "LF" : "CR");
+    }
+}
+
+} // namespace

@@ -107,6 +107,7 @@ TEST_F(TemplateWrite, VariantsShortTablesAndTheFormOfValues) {
     gSetup.gPrintHeader[0] = "ABC";
     gSetup.gPrintHeader[1] = "AB\"CD\"EF";
     gSetup.gUnitsStdVolFlow = " 7";
+    gSetup.gTagNumber = "'T-1'";
     std::string before = readBytes(fixturePath("default_model1.tpl"));
     before.replace(before.find("LinearPt_X_16=0.0"), 17, "LinearPt_X_16=KEEP");
     before.replace(before.find("LowAlarm=0"), 10, "LowAlarm=OLD");
@@ -121,6 +122,7 @@ TEST_F(TemplateWrite, VariantsShortTablesAndTheFormOfValues) {
     EXPECT_TRUE(has(bytes, "Header2=\"ABCD" + std::string(36, ' ') + "\"\r\n"));
     EXPECT_TRUE(has(bytes, "Header3=\"\"\r\n"));
     EXPECT_TRUE(has(bytes, "StdVolFlow=7\r\n"));
+    EXPECT_TRUE(has(bytes, "TagNumber=\"'T-1'\"\r\n"));
 }
 
 TEST_F(TemplateWrite, SuccessMakesTheFileCurrentAndTheSetupUnchanged) {

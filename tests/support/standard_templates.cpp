@@ -13,9 +13,6 @@
 #include "setup/template_file.h"
 #include "setup/template_list.h"
 
-namespace {
-
-// The state the main window's start-up leaves before a template is loaded.
 void startLikeTheProgram(const std::string& dataFolder) {
     plat::resetAllState();
     FillUnitLists();
@@ -26,8 +23,6 @@ void startLikeTheProgram(const std::string& dataFolder) {
     gOemModel = -1;
     gDirFilePath = dataFolder;
 }
-
-} // namespace
 
 std::string makeStandardTemplates(const std::string& folder) {
     // No OEM data file: the standard templates carry the models' own names.

@@ -10,6 +10,10 @@
 // whatever the model selection says. Returns "" or what went wrong.
 std::string makeStandardTemplates(const std::string& folder);
 
+// The state the main window's start-up leaves before a template is loaded,
+// with dataFolder as the data folder and no model chosen yet.
+void startLikeTheProgram(const std::string& dataFolder);
+
 // The file names makeStandardTemplates writes, the list last.
 const char* const kStandardTemplateFiles[] = {"Default.ZR1", "Default.ZR2", "Default.ZR3",
                                               "Default.9K1", "Default.LE",  "Template.ini"};
