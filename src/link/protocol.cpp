@@ -80,23 +80,26 @@ bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::st
 bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t deadline) {
     auto& clk = plat::clock();
     const int64_t hardEnd = deadline + kMaxReplyExtension;
-    bool done = false;
-    while (!done && !aborted() && clk.nowMs() < deadline) {
+    size_t end = std::string::npos;
+    while (end == std::string::npos && !aborted() && clk.nowMs() < deadline) {
         if (!waitLine(line, deadline, [&] { return line.bytesAvailable() > 0; })) break;
         if (net) fnWaitMs(kNetFetchDelay, aborted);
         std::string got = line.readAll();
         if (net) removeAll(got, '\0');
+        removeAll(got, '\n');
         reply += got;
         if (reply.size() > kMaxReply) return false;
-        if (reply.find('\r', 1) != std::string::npos)
-            done = true;
-        else
-            deadline = std::min(deadline + 100, hardEnd);
+        end = reply.find('\r', 1);
+        if (end == std::string::npos) deadline = std::min(deadline + 100, hardEnd);
     }
-    if (!done) return false;
-    removeAll(reply, '\n');
+    if (end == std::string::npos) return false;
+    // The reply ends at its CR: noise that came in the same read after it is no part of the value.
+    reply.erase(end + 1);
     if (net) reply = fnTrim(reply);
-    if (!reply.empty() && reply.front() == '\r') reply.erase(0, 1);
+    // The instrument echoes the CR before it answers; anything else first is line noise
+    // that would otherwise pass for the value.
+    if (reply.empty() || reply.front() != '\r') return false;
+    reply.erase(0, 1);
     if (!reply.empty() && reply.back() == '\r') reply.pop_back();
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <functional>
 
 #include "link/link.h"
 #include "platform/clock.h"
@@ -178,12 +179,28 @@ TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {
 }
 
 TEST_P(ProtocolTest, NoiseInsteadOfAReplyIsRetried) {
+    // Noise never becomes the value: in place of the answer or ahead of the CR's
+    // echo it fails the attempt; after the answer's CR it is no part of it.
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        int commands;
+    } cases[] = {
+        {"instead of the answer", [&] { sim().changeFaults([](sim::Faults& f) { f.garbage = 1; }); }, 2},
+        {"ahead of the echo", [&] { sim().changeFaults([](sim::Faults& f) { f.noiseFirst = 1; }); }, 2},
+        {"after the answer", [&] { sim().scriptReplies("v00,12", {"101530\r\n#"}); }, 1},
+    };
     startSeries();
-    sim().changeFaults([](sim::Faults& f) { f.garbage = 1; });
-    std::string value;
-    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v00,12", value));
-    EXPECT_EQ(value, "101530");
-    EXPECT_EQ(commandsTo("v00,12"), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnResetCommState();
+        sim().clearLog();
+        c.arrange();
+        std::string value;
+        EXPECT_TRUE(fnReadItem(fnDeviceId(), "v00,12", value));
+        EXPECT_EQ(value, "101530");
+        EXPECT_EQ(commandsTo("v00,12"), c.commands);
+    }
 }
 
 TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {

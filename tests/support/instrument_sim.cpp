@@ -108,6 +108,10 @@ struct InstrumentSim::Impl {
                 return;
             }
         }
+        if (c == '\r' && !cmd.empty() && faults.noiseFirst > 0) {
+            --faults.noiseFirst;
+            out.push_back({0, "#", 0});
+        }
         out.push_back({0, std::string(1, c), 0});
         if (c != '\r') {
             cmd += c;
