@@ -222,7 +222,7 @@ TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
     ScaledClock fast(10);
     const int64_t start = plat::clock().nowMs();
     fnResyncComm();
-    EXPECT_LT(plat::clock().nowMs() - start, 10000);
+    EXPECT_LE(plat::clock().nowMs() - start, 200 + 2000 + 50);  // its pause, the limit, one last wait
 }
 
 TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {

@@ -248,12 +248,16 @@ struct InstrumentSim::Impl {
                     schedule(out, at);
                 }
                 if (faults.chatterMs > 0 && faults.chatterBytes != 0 && dataFd() >= 0) {
-                    if (nextChatter == 0) nextChatter = now + int64_t(faults.chatterMs) * 1000;
-                    if (now >= nextChatter) {
-                        schedule({{0, "#", 0}}, now);
+                    const int64_t period = int64_t(faults.chatterMs) * 1000;
+                    if (nextChatter == 0) nextChatter = now + period;
+                    // On a fixed beat: a thread that woke late sends what fell due meanwhile,
+                    // so a burst lasts as long as it says however busy the machine is.
+                    while (now >= nextChatter && faults.chatterBytes != 0) {
+                        schedule({{0, "#", 0}}, nextChatter);
                         if (faults.chatterBytes > 0) --faults.chatterBytes;
-                        nextChatter = now + int64_t(faults.chatterMs) * 1000;
+                        nextChatter += period;
                     }
+                    if (faults.chatterBytes == 0) nextChatter = 0;
                 } else {
                     nextChatter = 0;
                 }
