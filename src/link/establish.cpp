@@ -7,6 +7,7 @@
 #include "setup/state.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,7 +19,9 @@ void tell(bool showMessage, const std::string& text) {
         comm::showStatus(text);
 }
 
-void showPcCommWindow() {
+// The pointer is normal again before the window comes up.
+void showPcCommWindow(std::optional<BusyCursor>& busy) {
+    busy.reset();
     if (comm::linkHooks().showPcCommWindow) comm::linkHooks().showPcCommWindow();
 }
 
@@ -29,18 +32,18 @@ void addressColour(uint32_t colour) {
 } // namespace
 
 bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
-    BusyCursor busy;
+    std::optional<BusyCursor> busy(std::in_place);
     if (comm::networkLine()) {
         if (fnNetConnect(gModemPCPhoneNum, nullptr, 2) == 0) {
             addressColour(255);
             tell(showMessage, "Check IP number and network, no connection!");
-            showPcCommWindow();
+            showPcCommWindow(busy);
             return false;
         }
         addressColour(0xC00000);
     } else if (!fnCommPortOpen()) {
         tell(showMessage, "Communication port not open!");
-        showPcCommWindow();
+        showPcCommWindow(busy);
         return false;
     }
 

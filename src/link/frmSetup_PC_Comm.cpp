@@ -17,6 +17,7 @@
 #include "link/link.h"
 #include "link/modem.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/program_state.h"
@@ -111,22 +112,27 @@ void frmSetup_PC_Comm::buildWindow() {
         return o;
     };
 
-    pnlPort = group("pnlPort", "Port", 10, 8, 130, 62);
+    pnlPort = group("pnlPort", "Port", 10, 8, 130, 82);
     fpPort = new QLineEdit("0", pnlPort);
     fpPort->setObjectName("fpPort");
-    fpPort->setGeometry(12, 26, 60, 24);
+    fpPort->setGeometry(12, 24, 60, 24);
     fpPort_UpDn = new UpDown(pnlPort, fpPort, 0, 99);
     fpPort_UpDn->setObjectName("fpPort_UpDn");
-    fpPort_UpDn->move(74, 26);
+    fpPort_UpDn->move(74, 24);
+    // Ports are numbered as the instrument's manuals number them; the device
+    // behind the number is this computer's, shown and changed here.
+    txtPortDevice = new QLineEdit(pnlPort);
+    txtPortDevice->setObjectName("txtPortDevice");
+    txtPortDevice->setGeometry(8, 52, 114, 22);
 
     pnlBaud = group("pnlBaud", "Baud Rate", 150, 8, 190, 122);
     for (int i = 0; i < 7; ++i)
         optBaud[i] = option(pnlBaud, QString("optBaud(%1)").arg(i), kBaudCaptions[i], i < 4 ? 12 : 100,
                             22 + (i % 4) * 24);
 
-    pnlParity = group("pnlParity", "Parity", 10, 76, 130, 100);
+    pnlParity = group("pnlParity", "Parity", 10, 94, 130, 92);
     for (int i = 0; i < 3; ++i)
-        optParity[i] = option(pnlParity, QString("optParity(%1)").arg(i), kParityCaptions[i], 12, 22 + i * 24);
+        optParity[i] = option(pnlParity, QString("optParity(%1)").arg(i), kParityCaptions[i], 12, 20 + i * 22);
 
     fraSerial = group("fraSerial", "Serial", 150, 134, 190, 50);
     for (int i = 0; i < 2; ++i)
@@ -183,7 +189,10 @@ void frmSetup_PC_Comm::buildWindow() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(btnTCPTest, &QPushButton::clicked, this, [this] { btnTCPTest_Click(); });
     connect(txtPhoneNum, &QLineEdit::textChanged, this, [this] { txtPhoneNum_Change(); });
-    connect(fpPort, &QLineEdit::textChanged, this, [this] { changed_ = true; });
+    connect(fpPort, &QLineEdit::textChanged, this, [this] {
+        changed_ = true;
+        showPortDevice();
+    });
     for (int i = 0; i < 7; ++i)
         connect(optBaud[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (!on) return;
@@ -213,6 +222,7 @@ void frmSetup_PC_Comm::buildWindow() {
         {txtPhoneNum, "Enter: Phone number = modem, IP number = network, Blank = Serial cable."},
         {pnlPort, "Select the COM port to open"},
         {fpPort, "None = 0, Range 1 - 99.  Serial port hardware must exist before using."},
+        {txtPortDevice, "The device of this port on this computer, for example /dev/ttyS0 or /dev/ttyUSB0"},
         {pnlBaud, "Select the same baud rate as the unit"},
         {pnlParity, "Select the same parity as the unit"},
         {fraSerial, "Choose the Serial Hardware"},
@@ -235,6 +245,7 @@ void frmSetup_PC_Comm::formLoad() {
     connectTypeAtLoad_ = gConnectType;
     if (gSetup.gCommPort < 0 || gSetup.gCommPort > 99) gSetup.gCommPort = 0;
     fpPort->setText(QString::number(gSetup.gCommPort));
+    showPortDevice();
 
     const double baud = fnVal(gSetup.gCommBaudRate);
     const int baudCode = baud >= 0 && baud < kBaudCodes ? static_cast<int>(baud) : 0;
@@ -370,6 +381,7 @@ void frmSetup_PC_Comm::cmdOK_Click() {
             return;
         }
         if (port >= 1) {
+            plat::setSerialDevicePath(port, fromQ(txtPortDevice->text().trimmed()));
             const auto baud = static_cast<int32_t>(fnVal(kBaudCaptions[baudIndex_]));
             const std::string parity = fnLCase(std::string(1, kParityCaptions[parityIndex_][0]));
             const bool applied = fnApplyCommSettings(port, baud, parity);
@@ -389,6 +401,13 @@ void frmSetup_PC_Comm::cmdOK_Click() {
     gModemPCPhoneNum = address;
     if (changed_) SetSetupChanged();
     accept();
+}
+
+void frmSetup_PC_Comm::showPortDevice() {
+    int16_t port = 0;
+    const bool numbered = wholeInRange(fpPort, 1, 99, &port);
+    txtPortDevice->setEnabled(numbered);
+    txtPortDevice->setText(numbered ? toQ(plat::serialDevicePath(port)) : QString());
 }
 
 void frmSetup_PC_Comm::cmdCancel_Click() {

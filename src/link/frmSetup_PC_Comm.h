@@ -25,6 +25,7 @@ public:
     QGroupBox* pnlPort = nullptr;
     QLineEdit* fpPort = nullptr;
     QWidget* fpPort_UpDn = nullptr;
+    QLineEdit* txtPortDevice = nullptr;  // the device path of the port on this computer
     QGroupBox* pnlBaud = nullptr;
     std::array<QRadioButton*, 7> optBaud{};
     QGroupBox* pnlParity = nullptr;
@@ -67,6 +68,7 @@ private:
     void showSerialFrames(bool show);
     void showHangupDelay(bool show);
     void setHelp(const std::string& text);
+    void showPortDevice();
 
     int16_t port_ = 0;
     int baudIndex_ = 0;

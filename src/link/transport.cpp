@@ -165,8 +165,12 @@ bool SerialTransport::reopen() {
 TcpTransport::TcpTransport() : sock_(std::make_unique<QTcpSocket>()) {
     QObject::connect(sock_.get(), &QTcpSocket::readyRead, [this] { notifyData(); });
     QObject::connect(sock_.get(), &QTcpSocket::stateChanged, [](QAbstractSocket::SocketState) { plat::wakeWaiters(); });
+    // Small writes each wait for an echo: they must leave at once.
+    QObject::connect(sock_.get(), &QTcpSocket::connected,
+                     [this] { sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     QObject::connect(sock_.get(), &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) {
+            peerClosed_ = true;
             notifyError("the instrument closed the connection");
             return;
         }
@@ -179,9 +183,9 @@ TcpTransport::TcpTransport() : sock_(std::make_unique<QTcpSocket>()) {
 TcpTransport::~TcpTransport() { sock_->abort(); }
 
 void TcpTransport::connectTo(const std::string& host, uint16_t port) {
-    clearError();
-    attemptFailed_ = false;
     sock_->abort();
+    clearError();
+    attemptFailed_ = peerClosed_ = false;
     sock_->connectToHost(QString::fromStdString(host), port);
 }
 
@@ -189,7 +193,7 @@ int16_t TcpTransport::state() const {
     switch (sock_->state()) {
     case QAbstractSocket::UnconnectedState:
         if (!failed()) return 0;
-        return errorText() == "the instrument closed the connection" ? 8 : 9;
+        return peerClosed_ ? 8 : 9;
     case QAbstractSocket::HostLookupState: return 4;
     case QAbstractSocket::ConnectingState: return 6;
     case QAbstractSocket::ConnectedState: return failed() ? 8 : 7;
@@ -205,7 +209,7 @@ bool TcpTransport::isOpen() const { return state() == 7; }
 void TcpTransport::close() {
     sock_->abort();
     clearError();
-    attemptFailed_ = false;
+    attemptFailed_ = peerClosed_ = false;
 }
 
 bool TcpTransport::write(const std::string& bytes) {

@@ -121,6 +121,7 @@ public:
 private:
     std::unique_ptr<QTcpSocket> sock_;
     bool attemptFailed_ = false;
+    bool peerClosed_ = false;
 };
 
 // One end of an in-process byte pipe. What one end writes the other reads,

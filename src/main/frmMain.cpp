@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editors/common/window_utils.h"
+#include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "main/actions.h"
@@ -432,6 +433,7 @@ void frmMain::fillHooks() {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     };
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+    link.showPcCommWindow = [] { return showPcCommWindow(); };
 
     comm::ModemHooks& modem = comm::modemHooks();
     modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
@@ -473,6 +475,7 @@ frmMain::~frmMain() {
     link.statusText = nullptr;
     link.addressColour = nullptr;
     link.showConnectType = nullptr;
+    link.showPcCommWindow = nullptr;
     mainWindowEnableHook() = nullptr;
     comm::modemHooks() = comm::ModemHooks{};
     // What the window filled goes back to what it found.
@@ -1141,6 +1144,8 @@ void frmMain::buildMenus() {
         {mnuActionResetHistory, [this] { btnResetAlarmhistory_Click(); }},
         {mnuActionsServiceSimulation, [this] { cmdActions_Simulation_Click(); }},
         {mnuSelfCheck, [this] { cmdActions_SelfCheck_Click(); }},
+        {mnuPCModemCall, [] { fnModemMenuCall(); }},
+        {mnuPCModemHangup, [] { fnModemMenuHangup(); }},
         {mnuLanguageTranslation, [this] { mnuLanguageTranslation_Click(); }},
         {mnuOptionsNetwork, [this] { cmdOptions_NetworkCard_Click(); }},
         {mnuOptionsNetworkEnable, [this] { pressOptionEntry(mnuOptionsNetworkEnable, Option::NetworkCard); }},

@@ -96,6 +96,11 @@ TEST_P(EstablishTest, LinkThatIsNotThereShowsThePcLinkWindow) {
         FakeUi ui;
         SimLink link(GetParam());
         Shown shown;
+        int busyAtWindow = -1;
+        comm::linkHooks().showPcCommWindow = [&] {
+            busyAtWindow = ui.busyDepth;
+            return ++shown.pcWindow, false;
+        };
         std::string text;
         if (GetParam() == Wire::Serial) {
             fnCloseCommPort();
@@ -108,6 +113,8 @@ TEST_P(EstablishTest, LinkThatIsNotThereShowsThePcLinkWindow) {
         EXPECT_FALSE(fnEstablishComm("d01", show));
         EXPECT_LT(plat::realClock().nowMs() - start, 10000);  // a refusal ends the wait early
         EXPECT_EQ(shown.pcWindow, 1);
+        EXPECT_EQ(busyAtWindow, 0);  // the hourglass is gone before the window shows
+        EXPECT_EQ(ui.busyDepth, 0);
         EXPECT_EQ(link.sim.received(), "");
         if (show)
             EXPECT_EQ(ui.texts(), std::vector<std::string>{text});

@@ -6,6 +6,7 @@
 
 #include "link/link.h"
 #include "link/modem.h"
+#include "main/frmMain.h"
 #include "support/modem_emulator.h"
 
 namespace {
@@ -159,4 +160,21 @@ TEST(ModemHangup, TickKeepsMenusExitAndLabelsInStep) {
     rig.clock.advance(30000);
     EXPECT_FALSE(rig.modem.offHook());
     EXPECT_EQ(gModemConnState, kModemNotConnected);
+}
+
+TEST(ModemHangup, MainWindowMenuEntriesCallAndHangUp) {
+    ModemRig rig;
+    rig.setAddress("5551234");
+    frmMain w;
+    rig.clock.advance(600);  // the tick enables the entries for the address
+    ASSERT_TRUE(w.mnuPCModemCall->isEnabled());
+    w.mnuPCModemCall->trigger();
+    EXPECT_TRUE(rig.modem.online());
+    rig.clock.advance(2000);
+    EXPECT_FALSE(w.cmdExit->isEnabled());
+    ASSERT_TRUE(w.mnuPCModemHangup->isEnabled());
+    w.mnuPCModemHangup->trigger();
+    EXPECT_FALSE(rig.modem.offHook());
+    rig.clock.advance(2000);
+    EXPECT_TRUE(w.cmdExit->isEnabled());
 }
