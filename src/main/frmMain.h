@@ -21,16 +21,18 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
-
-#include "setup/template_hooks.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "setup/template_hooks.h"
 
 class QCloseEvent;
 class QDateTime;
 class QGridLayout;
+class QPrinter;
 class QShowEvent;
 
 class frmMain : public QMainWindow {
@@ -394,4 +396,25 @@ private:
 
     bool mFirstActivate = false;
     // ===== end of start-up and shut-down =====
+
+    // ===== commands (frmMain_commands.cpp) =====
+public:
+    // The live view's locks: the menus (all but Start/Stop), the File, Setup
+    // and Misc tabs (the View tab is brought to the front), and the page
+    // selectors with Start and Stop.
+    void EnableMainMenus(bool enabled);
+    void EnableMainTabs(bool enabled);
+    void EnableViewControls(bool enabled);
+    // Puts the View page's lists behind the live view and the self-check until
+    // the returned object is dropped.
+    std::shared_ptr<void> useViewPage();
+    // The printer set-up dialog; a cancel changes nothing.
+    void ShowPrinterSetup();
+    // The printer the program prints on, as the printer set-up dialog left it.
+    static QPrinter& printer();
+    // Asks for one line of text (prompt, title, preset); "" when cancelled.
+    // Tests replace it.
+    static inline std::function<std::string(const std::string&, const std::string&, const std::string&)>
+        InputBoxHook;
+    // ===== end of commands =====
 };

@@ -34,8 +34,10 @@ void restoreStopHourglass() {
     plat::ui().setBusy(false);
 }
 
+// The date and time as the link's own trace lines show them.
 std::string nowText() {
-    return fromQ(QLocale::c().toString(QDateTime::currentDateTime(), "M/d/yyyy h:mm:ss AP"));
+    const QDateTime now = QDateTime::currentDateTime();
+    return fromQ(QLocale::system().toString(now.date(), QLocale::ShortFormat) + " " + now.time().toString("hh:mm:ss"));
 }
 
 std::vector<int> tickedPages(LiveViewWindow& win) {
