@@ -381,12 +381,16 @@ void frmSetup_PC_Comm::cmdOK_Click() {
             return;
         }
         if (port >= 1) {
+            const std::string deviceBefore = plat::serialDevicePath(port);
             plat::setSerialDevicePath(port, fromQ(txtPortDevice->text().trimmed()));
             const auto baud = static_cast<int32_t>(fnVal(kBaudCaptions[baudIndex_]));
             const std::string parity = fnLCase(std::string(1, kParityCaptions[parityIndex_][0]));
             const bool applied = fnApplyCommSettings(port, baud, parity);
             if (!fnCommPortOpen() && !applied) {
-                if (MsgBox("Comm port not open. Continue anyway?", vbYesNo, "Error") == vbNo) return;
+                if (MsgBox("Comm port not open. Continue anyway?", vbYesNo, "Error") == vbNo) {
+                    plat::setSerialDevicePath(port, deviceBefore);  // staying means nothing was stored
+                    return;
+                }
                 port = 0;
             }
         } else {

@@ -17,6 +17,7 @@
 #include "link/link.h"
 #include "link/modem.h"
 #include "main/frmMain.h"
+#include "link/template_link.h"
 #include "main/frmSelectModel.h"
 #include "main/frmSelectTemplate.h"
 #include "main/live_pages.h"
@@ -56,6 +57,7 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 void frmMain::installStartupHooks() {
     const QPointer<frmMain> self(this);
     installTemplateWindowHooks();
+    installLinkTemplateHooks();
     gSetMainCaptionHook = [self](const std::string& caption) {
         if (self) self->setWindowTitle(toQ(caption));
     };

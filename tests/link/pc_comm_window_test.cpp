@@ -230,15 +230,17 @@ TEST_F(PcCommWindow, OkOpensThePortWithTheChosenSettings) {
 }
 
 TEST_F(PcCommWindow, PortThatWillNotOpenAsksWhetherToGoOn) {
-    plat::setSerialDevicePath(4, dir.path().toStdString() + "/no-such-device");
     for (int answer : {vbNo, vbYes}) {
         SCOPED_TRACE(answer);
+        plat::setSerialDevicePath(4, dir.path().toStdString() + "/no-such-device");
         ui.boxes.clear();
         ui.answers = {vbOK, answer};
         gSetup.gCommPort = 7;
         auto f = load();
         f->fpPort->setText("4");
+        f->txtPortDevice->setText(QString::fromStdString(dir.path().toStdString() + "/other-device"));
         f->cmdOK_Click();
+        EXPECT_EQ(plat::serialDevicePath(4).find("other-device") != std::string::npos, answer == vbYes);
         ASSERT_EQ(ui.boxes.size(), 2u);
         EXPECT_EQ(ui.boxes[1].text, "Comm port not open. Continue anyway?");
         EXPECT_EQ(ui.boxes[1].title, "Error");
