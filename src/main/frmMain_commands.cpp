@@ -107,13 +107,15 @@ struct TemplateIdentity {
     std::string description = gTemplateDescription;
 };
 
-// Saves to path; when the save failed the identity is put back, so a failed
-// save never turns a built-in template into an ordinary one.
-void saveAs(const std::string& path, const TemplateIdentity& before) {
+// Saves to path (a standard template with its Template Control section); when
+// the save failed the identity is put back, so a failed save never turns a
+// built-in template into an ordinary one.
+void saveAs(const std::string& path, const TemplateIdentity& before, bool standard = false) {
     // A successful save clears the changed flag; that is how its outcome shows.
     const bool wasChanged = fnSetupChanged();
     SetSetupChanged();
-    fnSaveTemplateFile(path);
+    if (standard) saveStandardTemplate(path);
+    else fnSaveTemplateFile(path);
     if (fnSetupChanged()) {
         if (!wasChanged) ClearSetupChanged();
         gTemplateFile = before.file;
@@ -167,6 +169,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
     }
 
     gBuiltInTemplate = 0;
+    bool standard = false;
     if (gDevOfferStandard) {
         if (MsgBox("Do you wish to make this into a standard template ?", vbYesNo + vbQuestion + vbDefaultButton2,
                    kDevTitle) == vbYes) {
@@ -186,7 +189,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                     gBuiltInTemplate = -1;
                     gTemplateDescription = description;
                     gTemplateFile = path;
-                    WriteTplTemplateControl();
+                    standard = true;  // its Template Control goes in with the save
                 }
                 break;
             }
@@ -197,7 +200,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                     : 0;
         }
     }
-    saveAs(path, before);
+    saveAs(path, before, standard);
 }
 
 void frmMain::cmdDev_Upload_Click() {}
