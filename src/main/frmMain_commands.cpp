@@ -132,7 +132,7 @@ void saveAs(const std::string& path, const TemplateIdentity& before, bool standa
 void frmMain::cmdTpl_Load_Click() { LoadTemplateOrFile(); }
 
 void frmMain::cmdTpl_Save_Click() {
-    if (templateBusy()) return;
+    if (refuseWhileTemplateBusy()) return;
     if (gBuiltInTemplate) {
         MsgBox("Cannot overwrite built in template '" + gTemplateDescription + "'" + gCrLf + gCrLf +
                    "Please choose another file name ...",
@@ -144,7 +144,7 @@ void frmMain::cmdTpl_Save_Click() {
 }
 
 void frmMain::cmdTpl_SaveAs_Click() {
-    if (templateBusy()) return;
+    if (refuseWhileTemplateBusy()) return;
     const std::string& nl = gCrLf;
     const TemplateIdentity before;
     std::string path;
@@ -222,28 +222,63 @@ void frmMain::ShowPrinterSetup() {
 }
 
 void frmMain::cmdSelectModel_Click() {
+    if (refuseWhileTemplateBusy()) return;
     if (fnAskSaveChanges()) SelectModelAndTemplate();
 }
 
 void frmMain::cmdExit_Click() { ExitProgram(); }
 
 // ============================================================ Setup page
-// The editors arrive with their own windows.
-void frmMain::cmdSetup_Sys_Parameters_Click() {}
-void frmMain::cmdSetup_Sys_Display_Click() {}
-void frmMain::cmdSetup_Sys_Units_Click() {}
-void frmMain::cmdSetup_Sys_Indicators_Click() {}
-void frmMain::cmdSetup_Inp_Flow_Click() {}
-void frmMain::cmdSetup_Inp_Fluid_Click() {}
-void frmMain::cmdSetup_Inp_Comp_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Inp_Control_Click() {}
-void frmMain::cmdSetup_Out_Pulse_Click() {}
-void frmMain::cmdSetup_Out_Current_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Relay_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Admin_Click() {}
-void frmMain::cmdSetup_Printing_Click() {}
-void frmMain::cmdSetup_Communication_Click() {}
-void frmMain::btnTimeClock_Click() {}
+// The editors arrive with their own windows. None opens while a load or save
+// runs: it would edit a setup that is half read or being written.
+void frmMain::cmdSetup_Sys_Parameters_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Display_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Units_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Indicators_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Flow_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Fluid_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Inp_Control_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Out_Pulse_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Out_Current_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Relay_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Admin_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Printing_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Communication_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::btnTimeClock_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 // ============================================================= View page
 
@@ -279,23 +314,32 @@ void frmMain::EnableViewControls(bool enabled) {
 }
 
 // ============================================ Misc page: tools and launchers
-void frmMain::cmdTools_CreateSignon_Click() {}
-void frmMain::cmdTools_CreatePrnHdr_Click() {}
-void frmMain::cmdTools_CreateRlyPreLbl_Click() {}
+// The sign-on, print header and relay label editors edit the setup too.
+void frmMain::cmdTools_CreateSignon_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdTools_CreatePrnHdr_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdTools_CreateRlyPreLbl_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 void frmMain::cmdActions_Simulation_Click() {
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 
 void frmMain::cmdTranslation_Click() {}
-void frmMain::cmdOptions_NetworkCard_Click() {}
+void frmMain::cmdOptions_NetworkCard_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 // =================================== menu entries with an action of their own
 
 void frmMain::mnuFileOpenExisitng_Click() { LoadTemplateOrFile(); }
 
 void frmMain::mnuFileTemplate_Click() {
-    if (!fnAskSaveChanges()) return;
+    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return;
     gTemplateRequired = 0;
     SelectAndLoadTemplate();
 }

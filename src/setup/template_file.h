@@ -69,3 +69,5 @@ void WriteTplTemplateControl();
 // save, an option toggle or an editor test it and refuse while it is true
 // (waits inside a load keep windows responsive, so such clicks can arrive).
 bool templateBusy();
+// templateBusy(), with a beep when it is true: the refusal a command gives.
+bool refuseWhileTemplateBusy();

@@ -192,7 +192,7 @@ std::string fnTemplateFileDialog(int16_t action, int32_t flags, const std::strin
 }
 
 bool LoadTemplateOrFile() {
-    if (!fnAskSaveChanges()) return false;
+    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return false;
     const std::string path = fnTemplateFileDialog(1, kOfnFileMustExist | kOfnHideReadOnly);
     if (path.empty()) return false;
     fnLoadTemplateFile(path);
@@ -216,6 +216,7 @@ void SelectDefaultTemplate() {
 }
 
 void SelectAndLoadTemplate() {
+    if (refuseWhileTemplateBusy()) return;
     LoadTemplateList();
     gTemplateChosen = 0;
     if (gShowSelectTemplateHook) gShowSelectTemplateHook();

@@ -112,10 +112,7 @@ void showPcLink() {
 } // namespace
 
 void fnLoadTemplateFile(const std::string& file) {
-    if (templateBusy()) {
-        plat::ui().beep();
-        return;
-    }
+    if (refuseWhileTemplateBusy()) return;
     tpl::BusyScope busy;
     BusyCursor hourglass;
 

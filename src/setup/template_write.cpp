@@ -145,10 +145,7 @@ void writeSections(SaveRun& run) {
 }
 
 void save(const std::string& file, bool templateControl) {
-    if (templateBusy()) {
-        plat::ui().beep();
-        return;
-    }
+    if (refuseWhileTemplateBusy()) return;
     BusyScope busy;
     SaveRun run(file);
     {
