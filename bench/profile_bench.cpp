@@ -1,7 +1,9 @@
 // A template is loaded with ~500 single-key reads and saved with ~500
-// single-key writes. Each benchmark iteration is one whole template.
+// single-key writes, one by one or gathered in a batch written once. Each
+// benchmark iteration is one whole template.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,6 +97,36 @@ void BM_WriteTemplateUnchanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteTemplateUnchanged)->Unit(benchmark::kMillisecond);
+
+void BM_WriteTemplateBatched(benchmark::State& state) {
+    TemplateFile t;
+    int round = 0;
+    for (auto _ : state) {
+        std::string value = "new" + std::to_string(round++ % 2);
+        plat::ProfileBatch batch(t.path);
+        for (const auto& [section, key] : t.keys)
+            if (!plat::WritePrivateProfileStringA(section, key, value, t.path)) state.SkipWithError("write failed");
+        if (!batch.commit()) state.SkipWithError("commit failed");
+    }
+    state.counters["keys"] = static_cast<double>(t.keys.size());
+}
+BENCHMARK(BM_WriteTemplateBatched)->Unit(benchmark::kMillisecond);
+
+// A new file (Save As): every key and section is new.
+void BM_WriteNewTemplateBatched(benchmark::State& state) {
+    TemplateFile t;
+    const std::string file = t.folder + "/New.ZR1";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::remove(file.c_str());
+        state.ResumeTiming();
+        plat::ProfileBatch batch(file);
+        for (const auto& [section, key] : t.keys)
+            if (!plat::WritePrivateProfileStringA(section, key, "0.125", file)) state.SkipWithError("write failed");
+        if (!batch.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(BM_WriteNewTemplateBatched)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

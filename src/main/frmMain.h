@@ -240,7 +240,9 @@ public:
 
     // ------------------------------------------------------- option toggles
     enum class Option { NetworkCard, NX19, Stacking, PeakDemand, ThreeRelays, FourRelays };
-    // Press the option's button (one click), as a person or the template loader does.
+    // Press the option's button (one click), as a person does: refused with a
+    // beep while a template load or save runs. The loader's own presses go
+    // through its hook, which the window fills.
     void pressOption(Option option);
     // Captions and check marks from the current flags, without a click.
     void ShowOptionStates();

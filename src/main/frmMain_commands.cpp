@@ -107,13 +107,15 @@ struct TemplateIdentity {
     std::string description = gTemplateDescription;
 };
 
-// Saves to path; when the save failed the identity is put back, so a failed
-// save never turns a built-in template into an ordinary one.
-void saveAs(const std::string& path, const TemplateIdentity& before) {
+// Saves to path (a standard template with its Template Control section); when
+// the save failed the identity is put back, so a failed save never turns a
+// built-in template into an ordinary one.
+void saveAs(const std::string& path, const TemplateIdentity& before, bool standard = false) {
     // A successful save clears the changed flag; that is how its outcome shows.
     const bool wasChanged = fnSetupChanged();
     SetSetupChanged();
-    fnSaveTemplateFile(path);
+    if (standard) saveStandardTemplate(path);
+    else fnSaveTemplateFile(path);
     if (fnSetupChanged()) {
         if (!wasChanged) ClearSetupChanged();
         gTemplateFile = before.file;
@@ -130,7 +132,7 @@ void saveAs(const std::string& path, const TemplateIdentity& before) {
 void frmMain::cmdTpl_Load_Click() { LoadTemplateOrFile(); }
 
 void frmMain::cmdTpl_Save_Click() {
-    if (templateBusy()) return;
+    if (refuseWhileTemplateBusy()) return;
     if (gBuiltInTemplate) {
         MsgBox("Cannot overwrite built in template '" + gTemplateDescription + "'" + gCrLf + gCrLf +
                    "Please choose another file name ...",
@@ -142,7 +144,7 @@ void frmMain::cmdTpl_Save_Click() {
 }
 
 void frmMain::cmdTpl_SaveAs_Click() {
-    if (templateBusy()) return;
+    if (refuseWhileTemplateBusy()) return;
     const std::string& nl = gCrLf;
     const TemplateIdentity before;
     std::string path;
@@ -167,6 +169,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
     }
 
     gBuiltInTemplate = 0;
+    bool standard = false;
     if (gDevOfferStandard) {
         if (MsgBox("Do you wish to make this into a standard template ?", vbYesNo + vbQuestion + vbDefaultButton2,
                    kDevTitle) == vbYes) {
@@ -186,7 +189,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                     gBuiltInTemplate = -1;
                     gTemplateDescription = description;
                     gTemplateFile = path;
-                    WriteTplTemplateControl();
+                    standard = true;  // its Template Control goes in with the save
                 }
                 break;
             }
@@ -197,7 +200,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                     : 0;
         }
     }
-    saveAs(path, before);
+    saveAs(path, before, standard);
 }
 
 void frmMain::cmdDev_Upload_Click() {}
@@ -219,28 +222,63 @@ void frmMain::ShowPrinterSetup() {
 }
 
 void frmMain::cmdSelectModel_Click() {
+    if (refuseWhileTemplateBusy()) return;
     if (fnAskSaveChanges()) SelectModelAndTemplate();
 }
 
 void frmMain::cmdExit_Click() { ExitProgram(); }
 
 // ============================================================ Setup page
-// The editors arrive with their own windows.
-void frmMain::cmdSetup_Sys_Parameters_Click() {}
-void frmMain::cmdSetup_Sys_Display_Click() {}
-void frmMain::cmdSetup_Sys_Units_Click() {}
-void frmMain::cmdSetup_Sys_Indicators_Click() {}
-void frmMain::cmdSetup_Inp_Flow_Click() {}
-void frmMain::cmdSetup_Inp_Fluid_Click() {}
-void frmMain::cmdSetup_Inp_Comp_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Inp_Control_Click() {}
-void frmMain::cmdSetup_Out_Pulse_Click() {}
-void frmMain::cmdSetup_Out_Current_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Relay_Click(int Index) { gChannelIndex = static_cast<int16_t>(Index); }
-void frmMain::cmdSetup_Admin_Click() {}
-void frmMain::cmdSetup_Printing_Click() {}
-void frmMain::cmdSetup_Communication_Click() {}
-void frmMain::btnTimeClock_Click() {}
+// The editors arrive with their own windows. None opens while a load or save
+// runs: it would edit a setup that is half read or being written.
+void frmMain::cmdSetup_Sys_Parameters_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Display_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Units_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Sys_Indicators_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Flow_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Fluid_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Inp_Control_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Out_Pulse_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Out_Current_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Relay_Click(int Index) {
+    if (refuseWhileTemplateBusy()) return;
+    gChannelIndex = static_cast<int16_t>(Index);
+}
+void frmMain::cmdSetup_Admin_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Printing_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdSetup_Communication_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::btnTimeClock_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 // ============================================================= View page
 
@@ -276,23 +314,32 @@ void frmMain::EnableViewControls(bool enabled) {
 }
 
 // ============================================ Misc page: tools and launchers
-void frmMain::cmdTools_CreateSignon_Click() {}
-void frmMain::cmdTools_CreatePrnHdr_Click() {}
-void frmMain::cmdTools_CreateRlyPreLbl_Click() {}
+// The sign-on, print header and relay label editors edit the setup too.
+void frmMain::cmdTools_CreateSignon_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdTools_CreatePrnHdr_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
+void frmMain::cmdTools_CreateRlyPreLbl_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 void frmMain::cmdActions_Simulation_Click() {
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 
 void frmMain::cmdTranslation_Click() {}
-void frmMain::cmdOptions_NetworkCard_Click() {}
+void frmMain::cmdOptions_NetworkCard_Click() {
+    if (refuseWhileTemplateBusy()) return;
+}
 
 // =================================== menu entries with an action of their own
 
 void frmMain::mnuFileOpenExisitng_Click() { LoadTemplateOrFile(); }
 
 void frmMain::mnuFileTemplate_Click() {
-    if (!fnAskSaveChanges()) return;
+    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return;
     gTemplateRequired = 0;
     SelectAndLoadTemplate();
 }

@@ -5,13 +5,13 @@
 #include "main/frmMain.h"
 #include "setup/check_setup.h"
 #include "setup/flags.h"
+#include "setup/template_file.h"
 #include "setup/template_hooks.h"
 
 namespace {
 
 struct OptionRow {
     frmMain::Option option;
-    void (frmMain::*click)();
     QPushButton* frmMain::*button;
     QAction* frmMain::*entry;
     FeatureFlag flag;
@@ -22,20 +22,20 @@ struct OptionRow {
 };
 
 const OptionRow kOptions[] = {
-    {frmMain::Option::NetworkCard, &frmMain::btnNetworkCard_Click, &frmMain::btnNetworkCard,
+    {frmMain::Option::NetworkCard, &frmMain::btnNetworkCard,
      &frmMain::mnuOptionsNetworkEnable, FLAG_NETWORK_CARD, "Network Card Enabled", "Network Card Disabled",
      false, true},
-    {frmMain::Option::NX19, &frmMain::btnNX19_Click, &frmMain::btnNX19, &frmMain::mnuOptions_NX19, FLAG_NX19,
+    {frmMain::Option::NX19, &frmMain::btnNX19, &frmMain::mnuOptions_NX19, FLAG_NX19,
      "NX-19 Enabled", "NX-19 Disabled", false, true},
-    {frmMain::Option::Stacking, &frmMain::btnStacking_Click, &frmMain::btnStacking,
+    {frmMain::Option::Stacking, &frmMain::btnStacking,
      &frmMain::mnuOptions_Stacking, FLAG_STACKING, "Stacking Enabled", "Stacking Disabled", false, true},
-    {frmMain::Option::PeakDemand, &frmMain::cmdOptions_PeakDemand_Click, &frmMain::cmdOptions_PeakDemand,
+    {frmMain::Option::PeakDemand, &frmMain::cmdOptions_PeakDemand,
      &frmMain::mnuOptions_PeakDemand, FLAG_PEAK_DEMAND, "Peak Demand Enabled", "Peak Demand Disabled", false,
      true},
-    {frmMain::Option::ThreeRelays, &frmMain::cmdOptions_ThreeRelays_Click, &frmMain::cmdOptions_ThreeRelays,
+    {frmMain::Option::ThreeRelays, &frmMain::cmdOptions_ThreeRelays,
      &frmMain::mnuOptions_ThreeRelays, FLAG_THREE_RELAYS, "Three Relays Enabled", "Three Relays Disabled", true,
      false},
-    {frmMain::Option::FourRelays, &frmMain::cmdOptions_FourRelays_Click, &frmMain::cmdOptions_FourRelays,
+    {frmMain::Option::FourRelays, &frmMain::cmdOptions_FourRelays,
      &frmMain::mnuOptions_FourRelays, FLAG_FOUR_RELAYS, "Four Relays Enabled", "Four Relays Disabled", false,
      false},
 };
@@ -53,14 +53,19 @@ void showState(frmMain& w, const OptionRow& s, bool on) {
 
 } // namespace
 
-void frmMain::btnNetworkCard_Click() { toggleOption(Option::NetworkCard); }
-void frmMain::btnNX19_Click() { toggleOption(Option::NX19); }
-void frmMain::btnStacking_Click() { toggleOption(Option::Stacking); }
-void frmMain::cmdOptions_PeakDemand_Click() { toggleOption(Option::PeakDemand); }
-void frmMain::cmdOptions_ThreeRelays_Click() { toggleOption(Option::ThreeRelays); }
-void frmMain::cmdOptions_FourRelays_Click() { toggleOption(Option::FourRelays); }
+// A person's click; refused while a load or save runs (the loader itself sets
+// the options through the hook below).
+void frmMain::btnNetworkCard_Click() { pressOption(Option::NetworkCard); }
+void frmMain::btnNX19_Click() { pressOption(Option::NX19); }
+void frmMain::btnStacking_Click() { pressOption(Option::Stacking); }
+void frmMain::cmdOptions_PeakDemand_Click() { pressOption(Option::PeakDemand); }
+void frmMain::cmdOptions_ThreeRelays_Click() { pressOption(Option::ThreeRelays); }
+void frmMain::cmdOptions_FourRelays_Click() { pressOption(Option::FourRelays); }
 
-void frmMain::pressOption(Option option) { (this->*optionRow(option).click)(); }
+void frmMain::pressOption(Option option) {
+    if (refuseWhileTemplateBusy()) return;
+    toggleOption(option);
+}
 
 void frmMain::toggleOption(Option option) {
     const OptionRow& s = optionRow(option);
@@ -81,14 +86,15 @@ void frmMain::runConsistencyCheck() { CheckSetup(); }
 
 // The template loader presses the option buttons after setting each flag to
 // the opposite of the stored option, so that the click lands on the stored state.
+// Its presses run inside the load, past the refusal a person's click gets.
 void frmMain::fillOptionHook() {
     templateHooks().pressOptionButton = [this](OptionButton b) {
         switch (b) {
-        case OptionButton::NetworkCard: pressOption(Option::NetworkCard); break;
-        case OptionButton::Stacking: pressOption(Option::Stacking); break;
-        case OptionButton::NX19: pressOption(Option::NX19); break;
-        case OptionButton::PeakDemand: pressOption(Option::PeakDemand); break;
-        case OptionButton::ThreeRelays: pressOption(Option::ThreeRelays); break;
+        case OptionButton::NetworkCard: toggleOption(Option::NetworkCard); break;
+        case OptionButton::Stacking: toggleOption(Option::Stacking); break;
+        case OptionButton::NX19: toggleOption(Option::NX19); break;
+        case OptionButton::PeakDemand: toggleOption(Option::PeakDemand); break;
+        case OptionButton::ThreeRelays: toggleOption(Option::ThreeRelays); break;
         }
     };
 }

@@ -2,7 +2,8 @@
 // files were made with. A template is read and written one key at a time
 // (some 500 calls), so the parsed file is kept in memory and checked against
 // the file on disk before every use; a write rebuilds the bytes around the one
-// changed line and replaces the file atomically.
+// changed line and replaces the file atomically, or, inside a batch, changes
+// the pending content that the batch's commit writes once.
 #include "platform/profile.h"
 
 #include <algorithm>
@@ -254,24 +255,6 @@ Load loadLocked(const std::string& path, std::shared_ptr<Parsed>& out, std::stri
     return Load::Ok;
 }
 
-// The value of section/key, quotes removed; false when the file, section or key is missing.
-bool lookup(const std::string& section, const std::string& key, const std::string& file, std::string& value) {
-    std::shared_ptr<Parsed> p;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        if (loadLocked(file, p, nullptr) != Load::Ok) return false;
-    }
-    const Section* s = findSection(*p, section);
-    if (!s) return false;
-    const Key* k = findKey(*s, key);
-    if (!k) return false;
-    size_t a = k->valueStart, b = k->valueEnd;
-    const std::string& bytes = p->bytes;
-    if (b - a >= 2 && (bytes[a] == '"' || bytes[a] == '\'') && bytes[b - 1] == bytes[a]) ++a, --b;
-    value.assign(bytes, a, b - a);
-    return true;
-}
-
 // ---------------------------------------------------------------- writing
 
 std::string folderOf(const std::string& path) {
@@ -333,6 +316,176 @@ bool writable(const std::string& path, const struct stat& st) {
     return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
+// Why a write of section/key/value is refused whatever the file holds, or "".
+std::string refusal(const std::string& section, const std::string& key, const std::string& value,
+                    const std::string& file) {
+    if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key) || holdsLineBreakOrNul(value))
+        return "a line break or NUL character cannot be stored in it.";
+    if (section.empty() || section.find(']') != std::string::npos)
+        return "\"" + section + "\" is not a usable section name.";
+    if (key.empty() || key.find('=') != std::string::npos || key[0] == '[' || key[0] == ';')
+        return "\"" + key + "\" is not a usable key name.";
+    if (file.empty()) return "no file name given.";
+    return {};
+}
+
+// Writes go through a link to the file it names, so the link stays a link.
+std::string resolvedPath(const std::string& file) {
+    struct stat lst {};
+    if (::lstat(file.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(file.c_str(), nullptr)) {
+            std::string path = real;
+            std::free(real);
+            return path;
+        }
+    }
+    return file;
+}
+
+// The file a write replaces, as it is now.
+struct Target {
+    std::string path;
+    bool exists = false;
+    struct stat st {};
+};
+
+// Whether the file can be written now: "" or the reason. Call with gMutex held.
+std::string checkTarget(const std::string& path, Target& t) {
+    t.path = path;
+    t.exists = ::stat(path.c_str(), &t.st) == 0;
+    if (!t.exists && errno != ENOENT) return std::strerror(errno);
+    if (t.exists && !S_ISREG(t.st.st_mode)) return "it is not a regular file.";
+    if (t.exists && !writable(path, t.st)) return "the file is read-only.";
+
+    const std::string folder = folderOf(path);
+    struct stat dst {};
+    if (::stat(folder.c_str(), &dst) != 0)
+        return "the folder \"" + folder + "\" cannot be reached: " + std::strerror(errno) + ".";
+    if (!writable(folder, dst)) return "the folder \"" + folder + "\" is read-only.";
+    return {};
+}
+
+// The target's present content (null when there is no file): "" or the
+// reason it cannot be read. Call with gMutex held.
+std::string currentContent(Target& t, std::shared_ptr<Parsed>& out) {
+    out.reset();
+    if (!t.exists) return {};
+    std::string why;
+    Load l = loadLocked(t.path, out, &why);
+    if (l == Load::Failed) return "the file cannot be read: " + why + ".";
+    if (l == Load::Missing) t.exists = false;
+    return {};
+}
+
+// Puts content in the target's place: written beside it, flushed to the disk,
+// given the old file's mode and owner, then renamed over it. "" or the reason;
+// on failure the old file is as it was. Call with gMutex held.
+std::string replaceFile(const Target& t, std::shared_ptr<Parsed> content, const std::string& file) {
+    const std::string& path = t.path;
+    const std::string folder = folderOf(path);
+    std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
+    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
+    tmpName.push_back('\0');
+    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (fd < 0) return std::string(std::strerror(errno)) + ".";
+    const std::string tmp(tmpName.data());
+    auto abandon = [&] {
+        std::string reason = std::string(std::strerror(errno)) + ".";
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return reason;
+    };
+
+    const mode_t mode = t.exists ? (t.st.st_mode & 07777) : (0666 & ~currentUmask());
+    if (!writeAll(fd, content->bytes)) return abandon();
+    if (::fchmod(fd, mode) != 0) return abandon();
+    if (t.exists) (void)!::fchown(fd, t.st.st_uid, t.st.st_gid); // keeps the owner when we may
+    if (::fsync(fd) != 0) return abandon();
+    if (::close(fd) != 0) {
+        std::string reason = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return reason + ".";
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string reason = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return reason + ".";
+    }
+    // The rename itself reaches the disk only with its folder.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+
+    // What we just wrote is the file now; keep it without reading it back.
+    if (gCache.size() >= kMaxCachedFiles) gCache.clear();
+    CacheEntry e;
+    e.parsed = std::move(content);
+    struct stat nst {};
+    e.loadedAtNs = wallNs();
+    if (::stat(path.c_str(), &nst) == 0) e.stamp = stampOf(nst);
+    gCache[path] = std::move(e);
+    if (path != file) gCache.erase(file);
+    return {};
+}
+
+std::string cannotWrite(const std::string& file, const std::string& reason) {
+    return "Cannot write \"" + file + "\": " + reason;
+}
+
+} // namespace
+
+// One open write batch (see ProfileBatch).
+struct BatchState {
+    std::string path;                // the file, links followed
+    std::string failure;             // why the file cannot be written, found at opening
+    std::shared_ptr<Parsed> content; // the pending file; null while there is none
+    bool changed = false;            // some write changed the content
+    bool registered = false;         // writes to the path come here
+    bool refused = false;            // another batch had the file
+};
+
+namespace {
+
+std::unordered_map<std::string, BatchState*> gBatches; // path -> its open batch
+
+// The open batch of a path. Call with gMutex held.
+BatchState* batchOf(const std::string& path) {
+    if (gBatches.empty()) return nullptr;
+    auto it = gBatches.find(path);
+    return it == gBatches.end() ? nullptr : it->second;
+}
+
+void closeBatch(BatchState& b) {
+    if (b.registered && batchOf(b.path) == &b) gBatches.erase(b.path);
+    b.registered = false;
+}
+
+// The value of section/key, quotes removed; false when the file, section or key is missing.
+bool lookup(const std::string& section, const std::string& key, const std::string& file, std::string& value) {
+    std::shared_ptr<Parsed> p;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        const BatchState* batch = gBatches.empty() ? nullptr : batchOf(resolvedPath(file));
+        if (batch && batch->failure.empty()) {
+            if (!batch->content) return false;
+            p = batch->content;
+        } else if (loadLocked(file, p, nullptr) != Load::Ok) {
+            return false;
+        }
+    }
+    const Section* s = findSection(*p, section);
+    if (!s) return false;
+    const Key* k = findKey(*s, key);
+    if (!k) return false;
+    size_t a = k->valueStart, b = k->valueEnd;
+    const std::string& bytes = p->bytes;
+    if (b - a >= 2 && (bytes[a] == '"' || bytes[a] == '\'') && bytes[b - 1] == bytes[a]) ++a, --b;
+    value.assign(bytes, a, b - a);
+    return true;
+}
+
 } // namespace
 
 std::string GetPrivateProfileStringA(const std::string& section, const std::string& key,
@@ -379,94 +532,82 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
                                 const std::string& value, const std::string& file,
                                 std::string* error) {
     auto fail = [&](const std::string& reason) {
-        if (error) *error = "Cannot write \"" + file + "\": " + reason;
+        if (error) *error = cannotWrite(file, reason);
         return false;
     };
-    if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key) || holdsLineBreakOrNul(value))
-        return fail("a line break or NUL character cannot be stored in it.");
-    if (section.empty() || section.find(']') != std::string::npos)
-        return fail("\"" + section + "\" is not a usable section name.");
-    if (key.empty() || key.find('=') != std::string::npos || key[0] == '[' || key[0] == ';')
-        return fail("\"" + key + "\" is not a usable key name.");
-    if (file.empty()) return fail("no file name given.");
-
-    // Write through a link to the file it names, so the link stays a link.
-    std::string path = file;
-    struct stat lst {};
-    if (::lstat(file.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(file.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
+    std::string why = refusal(section, key, value, file);
+    if (!why.empty()) return fail(why);
+    const std::string path = resolvedPath(file);
 
     std::lock_guard<std::mutex> lock(gMutex);
-    struct stat st {};
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return fail(std::strerror(errno));
-    if (exists && !S_ISREG(st.st_mode)) return fail("it is not a regular file.");
-    if (exists && !writable(path, st)) return fail("the file is read-only.");
-
-    const std::string folder = folderOf(path);
-    struct stat dst {};
-    if (::stat(folder.c_str(), &dst) != 0) return fail("the folder \"" + folder + "\" cannot be reached: " + std::strerror(errno) + ".");
-    if (!writable(folder, dst)) return fail("the folder \"" + folder + "\" is read-only.");
-
-    std::shared_ptr<Parsed> old;
-    if (exists) {
-        std::string reason;
-        Load l = loadLocked(path, old, &reason);
-        if (l == Load::Failed) return fail("the file cannot be read: " + reason + ".");
-        if (l == Load::Missing) exists = false;
-    }
-    std::string bytes = withValue(old.get(), section, key, value);
-    if (old && bytes == old->bytes) {
+    if (BatchState* b = batchOf(path)) {
+        if (!b->failure.empty()) return fail(b->failure);
+        std::string bytes = withValue(b->content.get(), section, key, value);
+        if (!b->content || bytes != b->content->bytes) {
+            b->content = parse(std::move(bytes));
+            b->changed = true;
+        }
         if (error) error->clear();
-        return true; // nothing changes on disk
+        return true;
     }
 
-    std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
-    if (fd < 0) return fail(std::string(std::strerror(errno)) + ".");
-    const std::string tmp(tmpName.data());
-    auto abandon = [&](const std::string& what) {
-        std::string reason = what + std::strerror(errno) + ".";
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail(reason);
-    };
-
-    const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
-    if (!writeAll(fd, bytes)) return abandon("");
-    if (::fchmod(fd, mode) != 0) return abandon("");
-    if (exists) (void)!::fchown(fd, st.st_uid, st.st_gid); // keeps the owner when we may
-    if (::fsync(fd) != 0) return abandon("");
-    if (::close(fd) != 0) {
-        std::string reason = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return fail(reason + ".");
+    Target t;
+    if (why = checkTarget(path, t); !why.empty()) return fail(why);
+    std::shared_ptr<Parsed> old;
+    if (why = currentContent(t, old); !why.empty()) return fail(why);
+    std::string bytes = withValue(old.get(), section, key, value);
+    if (!old || bytes != old->bytes) { // else nothing changes on disk
+        if (why = replaceFile(t, parse(std::move(bytes)), file); !why.empty()) return fail(why);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return fail(reason + ".");
-    }
-
-    // What we just wrote is the file now; keep it without reading it back.
-    if (gCache.size() >= kMaxCachedFiles) gCache.clear();
-    CacheEntry e;
-    e.parsed = parse(std::move(bytes));
-    struct stat nst {};
-    e.loadedAtNs = wallNs();
-    if (::stat(path.c_str(), &nst) == 0) e.stamp = stampOf(nst);
-    gCache[path] = std::move(e);
-    if (path != file) gCache.erase(file);
     if (error) error->clear();
     return true;
 }
 
+ProfileBatch::ProfileBatch(const std::string& file) : file_(file), state_(std::make_unique<BatchState>()) {
+    BatchState& b = *state_;
+    if (file.empty()) {
+        b.failure = "no file name given.";
+        return;
+    }
+    b.path = resolvedPath(file);
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (batchOf(b.path)) {
+        b.refused = true;
+        return;
+    }
+    Target t;
+    b.failure = checkTarget(b.path, t);
+    if (b.failure.empty()) b.failure = currentContent(t, b.content);
+    gBatches[b.path] = &b;
+    b.registered = true;
+}
+
+ProfileBatch::~ProfileBatch() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    closeBatch(*state_);
+}
+
+bool ProfileBatch::commit(std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = cannotWrite(file_, reason);
+        return false;
+    };
+    BatchState& b = *state_;
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (b.refused) return fail("another write to this file is already under way.");
+    const bool wasOpen = b.registered;
+    closeBatch(b);
+    if (!b.failure.empty()) return fail(b.failure);
+    if (wasOpen && b.changed) {
+        // The file or its folder may have changed since the batch opened.
+        Target t;
+        std::string why = checkTarget(b.path, t);
+        if (why.empty()) why = replaceFile(t, b.content, file_);
+        if (!why.empty()) return fail(why);
+    }
+    if (error) error->clear();
+    return true;
+}
 std::string findFileNoCase(const std::string& folder, const std::string& name) {
     std::string path = folder.empty() ? std::string() : folder;
     size_t pos = 0;

@@ -7,8 +7,10 @@
 // appends a new key after the last key of its section, appends a missing
 // section, creates a missing file, and keeps every other byte. CRLF, LF and
 // lone CR files all read. Writes go to a file beside the old one that is then
-// renamed over it, so a failed write never leaves a half-written file.
+// renamed over it, so a failed write never leaves a half-written file; a batch
+// (ProfileBatch) makes a run of writes one such replace.
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace plat {
@@ -35,6 +37,42 @@ int GetPrivateProfileIntA(const std::string& section, const std::string& key, in
 bool WritePrivateProfileStringA(const std::string& section, const std::string& key,
                                 const std::string& value, const std::string& file,
                                 std::string* error = nullptr);
+
+struct BatchState;
+
+// Gathers the writes to one file in memory and writes the file once, whole, at
+// commit(): a run of writes then reaches the file completely or not at all, and
+// costs one replace of the file instead of one per key.
+//
+// While a batch is open for a file (the same name, links followed), every
+// WritePrivateProfileStringA to it changes only the pending content, by the
+// same rules and with the same refusals, and every read of it sees the pending
+// content. What can be known at once is checked when the batch opens (a
+// read-only file or folder, a folder that cannot be reached, a file that cannot
+// be read); every write then fails with that reason, so a run of writes learns
+// it at its first key. commit() checks again and replaces the file as a single
+// write does; a batch ended without commit() leaves the file as it was.
+//
+// One batch per file: a second one opened while the first is open is refused.
+// It leaves the open batch alone (writes to the file still go there) and its
+// commit() fails, so no caller takes a write that has not happened for done.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(const std::string& file);
+    ~ProfileBatch(); // discards what was not committed
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+    // Writes the pending content (nothing when no write changed it) and ends
+    // the batch, whatever the outcome. Returns false when the file could not be
+    // written; *error (when given) then holds the reason, and the file on disk
+    // is as it was.
+    bool commit(std::string* error = nullptr);
+
+private:
+    std::string file_;
+    std::unique_ptr<BatchState> state_;
+};
 
 // Finds a file name in a folder without regard to case; returns the real path,
 // or folder + "/" + name when none matches.

@@ -156,14 +156,14 @@ void ReadOemData() {
 bool WriteOemSignOn() {
     for (auto& line : gSignOnLine) line = fnFormatText(fnLeft(line, kSignOnLength), "!@@@@@@@@@@@@@@@@@@@@");
 
+    // Both lines or neither: the sign-on is never left half old, half new.
+    plat::ProfileBatch batch(gOemDataFile);
     const char* keys[2] = {"OEM_SIGNON_LINE_1", "OEM_SIGNON_LINE_2"};
-    for (std::size_t i = 0; i < 2; ++i) {
-        std::string why;
-        if (!plat::WritePrivateProfileStringA(kOemSection, keys[i], "\"" + gSignOnLine[i] + "\"",
-                                              gOemDataFile, &why)) {
-            ShowErrorMessage("Error saving OEM data file " + gOemDataFile, why);
-            return false;
-        }
-    }
-    return true;
+    std::string why;
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < 2; ++i)
+        ok = plat::WritePrivateProfileStringA(kOemSection, keys[i], "\"" + gSignOnLine[i] + "\"", gOemDataFile, &why);
+    if (ok) ok = batch.commit(&why);
+    if (!ok) ShowErrorMessage("Error saving OEM data file " + gOemDataFile, why);
+    return ok;
 }

@@ -44,16 +44,23 @@ void ReadTplCtrlInputs();
 
 // Writes the whole setup to the file. On success the file becomes the current
 // template, the caption follows and the setup counts as unchanged. Any failed
-// write makes the whole save a failure: the person is told, and the current
-// file and the changed flag stay as they were.
+// write makes the whole save a failure: the person is told, the file is left as
+// it was (the keys reach it all at once at the end, or not at all), and the
+// current file and the changed flag stay as they were.
 void fnSaveTemplateFile(const std::string& file);
+// fnSaveTemplateFile with the Template Control section (as
+// WriteTplTemplateControl writes it) first, in the same single write: Save As
+// of a standard template, which then never leaves a file that only looks like one.
+void saveStandardTemplate(const std::string& file);
 // fnSaveTemplateFile with the current template path.
 void SaveCurrentTemplate();
-// Writes the SystemComm section alone. Returns whether every write succeeded
-// (callers that only refresh the link settings may ignore it; nothing is shown).
+// Writes the SystemComm section alone, all its keys or none. Returns whether it
+// was written (callers that only refresh the link settings may ignore it;
+// nothing is shown).
 bool WriteTplSystemComm(const std::string& file);
 // Writes the Template Control section of gTemplateFile ("Yes" and the
-// description for a built-in template, else "No" alone). Nothing is shown.
+// description for a built-in template, else "No" alone), both keys or none.
+// Nothing is shown.
 void WriteTplTemplateControl();
 
 // ---- Busy guard ----------------------------------------------------------
@@ -62,3 +69,5 @@ void WriteTplTemplateControl();
 // save, an option toggle or an editor test it and refuse while it is true
 // (waits inside a load keep windows responsive, so such clicks can arrive).
 bool templateBusy();
+// templateBusy(), with a beep when it is true: the refusal a command gives.
+bool refuseWhileTemplateBusy();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/reset.h"
+#include "platform/uiport.h"
 #include "setup/flags.h"
 #include "setup/template_busy.h"
 #include "setup/template_keys.h"
@@ -65,6 +66,12 @@ void resetTemplateHooks() {
 }
 
 bool templateBusy() { return gBusyDepth > 0; }
+
+bool refuseWhileTemplateBusy() {
+    if (!templateBusy()) return false;
+    plat::ui().beep();
+    return true;
+}
 
 namespace tpl {
 BusyScope::BusyScope() { ++gBusyDepth; }

@@ -66,6 +66,9 @@ void keysSystemPrint(KeyIo& io);
 void keysLinearization(KeyIo& io, int table);
 void keysCtrlInputs(KeyIo& io);
 
+// Every section reader in the order a load calls them.
+void readAllSections();
+
 // How many relay sections a save writes for the model and options.
 int relaySectionCount();
 // Rows of a point table that templates hold (gNumLinearPoints within 0..41).

@@ -135,12 +135,15 @@ bool WriteTemplateList() {
     const std::string file = templateListFile();
     const std::string section = listSection();
     std::string why;
+    // The count and its entries go in together, or the list stays as it was.
+    plat::ProfileBatch batch(file);
     bool ok = plat::WritePrivateProfileStringA(section, "NumTemplates", fnStr(gTemplateCount), file, &why);
     for (int i = 0; ok && i < gTemplateCount; ++i) {
         const auto& e = gTemplateList[static_cast<std::size_t>(i)];
         ok = plat::WritePrivateProfileStringA(section, entryKey(i), e.filePath + ", " + e.description,
                                               file, &why);
     }
+    if (ok) ok = batch.commit(&why);
     if (!ok) ShowErrorMessage("Error saving list of templates " + file, why);
     return ok;
 }
@@ -189,7 +192,7 @@ std::string fnTemplateFileDialog(int16_t action, int32_t flags, const std::strin
 }
 
 bool LoadTemplateOrFile() {
-    if (!fnAskSaveChanges()) return false;
+    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return false;
     const std::string path = fnTemplateFileDialog(1, kOfnFileMustExist | kOfnHideReadOnly);
     if (path.empty()) return false;
     fnLoadTemplateFile(path);
@@ -213,6 +216,7 @@ void SelectDefaultTemplate() {
 }
 
 void SelectAndLoadTemplate() {
+    if (refuseWhileTemplateBusy()) return;
     LoadTemplateList();
     gTemplateChosen = 0;
     if (gShowSelectTemplateHook) gShowSelectTemplateHook();

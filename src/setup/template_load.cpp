@@ -18,6 +18,7 @@
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
 #include "setup/template_hooks.h"
+#include "setup/template_keys.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ void requireReadable(const std::string& file) {
     std::fclose(f);
 }
 
-void readAllSections() {
+} // namespace
+
+void tpl::readAllSections() {
     ReadTplTemplateControl();
     ReadTplPrintHeader();
     ReadTplAdministrative();
@@ -81,6 +84,8 @@ void readAllSections() {
     ReadTplLinearization();
     if (IsFlagSet(FLAG_FAMILY_ZR1)) ReadTplCtrlInputs();
 }
+
+namespace {
 
 // Shows the PC link the file selects; a network link gets a short connect test.
 void showPcLink() {
@@ -107,10 +112,7 @@ void showPcLink() {
 } // namespace
 
 void fnLoadTemplateFile(const std::string& file) {
-    if (templateBusy()) {
-        plat::ui().beep();
-        return;
-    }
+    if (refuseWhileTemplateBusy()) return;
     tpl::BusyScope busy;
     BusyCursor hourglass;
 
@@ -119,7 +121,7 @@ void fnLoadTemplateFile(const std::string& file) {
         CheckSetupDeferral deferCheck;
         gTemplateFile = file;
         requireReadable(file);
-        readAllSections();
+        tpl::readAllSections();
     } catch (const std::exception& e) {
         before.restore();
         ShowErrorMessage("Error loading template " + file, e.what());

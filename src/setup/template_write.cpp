@@ -1,5 +1,8 @@
 // Template saving: the whole setup written key by key through the profile
 // functions, in the order and under the conditions the files have always had.
+// Every writer gathers its keys in one batch and replaces the file once at the
+// end, so a save that fails anywhere leaves the file as it was, never half old
+// and half new.
 #include <exception>
 
 #include "platform/profile.h"
@@ -86,6 +89,23 @@ private:
     std::string failName_;
 };
 
+void keysTemplateControl(Writer& w) {
+    w.section("Template Control", "Template Control");
+    if (gBuiltInTemplate != 0) {
+        w.write("BuiltIn", "Yes");
+        w.write("Description", gTemplateDescription);
+    } else {
+        w.write("BuiltIn", "No");
+    }
+}
+
+// Writes the batch when every write went in; a failed run (or commit) leaves
+// the file as it was. Returns whether the run succeeded.
+bool finish(SaveRun& run, plat::ProfileBatch& batch) {
+    if (!run.failed && !batch.commit(&run.reason)) run.failed = true;
+    return !run.failed;
+}
+
 void writeSections(SaveRun& run) {
     const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
 
@@ -124,47 +144,28 @@ void writeSections(SaveRun& run) {
     if (f1) keysCtrlInputs(w);
 }
 
-} // namespace
-} // namespace tpl
-
-bool WriteTplSystemComm(const std::string& file) {
-    tpl::SaveRun run(file);
-    tpl::Writer w(run, false);
-    tpl::keysSystemComm(w);
-    return !run.failed;
-}
-
-void WriteTplTemplateControl() {
-    tpl::SaveRun run(gTemplateFile);
-    tpl::Writer w(run, false);
-    w.section("Template Control", "Template Control");
-    if (gBuiltInTemplate != 0) {
-        w.write("BuiltIn", "Yes");
-        w.write("Description", gTemplateDescription);
-    } else {
-        w.write("BuiltIn", "No");
-    }
-}
-
-void fnSaveTemplateFile(const std::string& file) {
-    if (templateBusy()) {
-        plat::ui().beep();
-        return;
-    }
-    tpl::BusyScope busy;
-    tpl::SaveRun run(file);
+void save(const std::string& file, bool templateControl) {
+    if (refuseWhileTemplateBusy()) return;
+    BusyScope busy;
+    SaveRun run(file);
     {
         BusyCursor hourglass;
+        plat::ProfileBatch batch(file);
         try {
-            tpl::writeSections(run);
+            if (templateControl) {
+                Writer control(run, false);
+                keysTemplateControl(control);
+            }
+            writeSections(run);
         } catch (const std::exception& e) {
             run.failed = run.aborted = true;
             run.reason = e.what();
         }
+        finish(run, batch);
     }
     if (run.failed) {
-        // The file may hold part of the new setup; the person is told it did
-        // not save, and the setup still counts as unsaved.
+        // Nothing was written: the file holds the last good save, and the
+        // setup still counts as unsaved.
         ShowErrorMessage("Error saving template to file : " + file, run.reason);
         return;
     }
@@ -173,5 +174,28 @@ void fnSaveTemplateFile(const std::string& file) {
     UpdateMainCaption();
     ClearSetupChanged();
 }
+
+} // namespace
+} // namespace tpl
+
+bool WriteTplSystemComm(const std::string& file) {
+    tpl::SaveRun run(file);
+    plat::ProfileBatch batch(file);
+    tpl::Writer w(run, false);
+    tpl::keysSystemComm(w);
+    return tpl::finish(run, batch);
+}
+
+void WriteTplTemplateControl() {
+    tpl::SaveRun run(gTemplateFile);
+    plat::ProfileBatch batch(gTemplateFile);
+    tpl::Writer w(run, false);
+    tpl::keysTemplateControl(w);
+    tpl::finish(run, batch);
+}
+
+void fnSaveTemplateFile(const std::string& file) { tpl::save(file, false); }
+
+void saveStandardTemplate(const std::string& file) { tpl::save(file, true); }
 
 void SaveCurrentTemplate() { fnSaveTemplateFile(gTemplateFile); }

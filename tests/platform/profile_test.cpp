@@ -2,9 +2,12 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@ namespace fs = std::filesystem;
 using plat::GetPrivateProfileIntA;
 using plat::GetPrivateProfileStringA;
 using plat::GetPrivateProfileStringPadded;
+using plat::ProfileBatch;
 using plat::WritePrivateProfileStringA;
 
 namespace {
@@ -212,6 +216,155 @@ TEST_F(Profile, ReadOnlyFileOrFolderFailsAndLeavesTheFileIntact) {
     err.clear();
     EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", folder + "/no/such/dir/x.ini", &err));
     EXPECT_NE(err.find("x.ini"), std::string::npos);
+}
+
+ino_t inodeOf(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(Profile, BatchWritesTheSameBytesOnceAndReadsSeeThemFirst) {
+    const std::string start = "junk\r\n[S]\r\n  K = old\r\nA=1\r\n\r\n[T]\nB=2\n[s]\r\nK=dup\r\n";
+    struct Write {
+        const char *section, *key, *value;
+        bool ok;
+    };
+    const Write writes[] = {
+        {"s", "k", "new", true},          {"S", "C", "3", true},        {"T", "B", "2", true},
+        {"U", "Fresh", "\"q\"", true},    {"U", "Next", "", true},      {"S", "A", "x\r\ny", false},
+        {"T", "Later", "4", true},        {"S", "K", "newer", true},
+    };
+    auto runAll = [&](const std::string& file) {
+        for (const auto& w : writes) {
+            std::string err = "stale";
+            EXPECT_EQ(WritePrivateProfileStringA(w.section, w.key, w.value, file, &err), w.ok) << w.key;
+            EXPECT_EQ(err.empty(), w.ok) << err;
+        }
+    };
+    for (bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "existing file" : "new file");
+        const std::string single = path("single.ini"), batched = path("batched.ini");
+        fs::remove(single);
+        fs::remove(batched);
+        if (exists) {
+            put(single, start);
+            put(batched, start);
+            ::chmod(batched.c_str(), 0640);
+        }
+        runAll(single);
+
+        const ino_t before = inodeOf(batched);
+        {
+            ProfileBatch batch(batched);
+            runAll(batched);
+            // Reads see the pending content; the disk has not been touched.
+            EXPECT_EQ(GetPrivateProfileStringA("s", "K", "", 80, batched), "newer");
+            EXPECT_EQ(GetPrivateProfileStringA("U", "Fresh", "", 80, batched), "q");
+            EXPECT_EQ(GetPrivateProfileIntA("T", "Later", 0, batched), 4);
+            EXPECT_EQ(inodeOf(batched), before);
+            EXPECT_EQ(fs::exists(batched), exists);
+            std::string err = "stale";
+            ASSERT_TRUE(batch.commit(&err)) << err;
+            EXPECT_EQ(err, "");
+            // Ended: a later write goes straight to the file, the commit again does nothing.
+            EXPECT_TRUE(batch.commit());
+        }
+        EXPECT_EQ(get(batched), get(single));
+        EXPECT_NE(inodeOf(batched), before);
+        struct stat st {};
+        ::stat(batched.c_str(), &st);
+        if (exists) EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", 80, batched), "newer");
+    }
+    EXPECT_EQ(folderEntries().size(), 2u); // no temporary file left
+}
+
+TEST_F(Profile, BatchEndedWithoutCommitLeavesTheFileAsItWas) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    put(path(), before);
+    const ino_t inode = inodeOf(path());
+    {
+        ProfileBatch batch(path());
+        ProfileBatch fresh(path("new.ini"));
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path("new.ini")));
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "2");
+    }
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+    EXPECT_EQ(get(path()), before);
+    EXPECT_EQ(inodeOf(path()), inode);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
+
+    // One batch per file: the second is refused and cannot report a write as done.
+    ProfileBatch first(path());
+    ProfileBatch second(path());
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "3", path()));
+    std::string err;
+    EXPECT_FALSE(second.commit(&err));
+    EXPECT_NE(err.find("already"), std::string::npos) << err;
+    EXPECT_EQ(get(path()), before);
+    EXPECT_TRUE(first.commit());
+    EXPECT_EQ(get(path()), "[S]\r\nA=3\r\n");
+}
+
+TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact) {
+    const std::string before = "[S]\r\nA=1\r\n";
+    const std::string folder = dir.path().toStdString();
+    struct Case {
+        const char* what;
+        std::function<void()> atOpen, afterWrites;
+        const char* reason;
+        bool failsEarly;  // known when the batch opens
+    };
+    const Case cases[] = {
+        {"read-only file", [&] { ::chmod(path().c_str(), 0444); }, nullptr, "read-only", true},
+        {"read-only folder", [&] { ::chmod(folder.c_str(), 0555); }, nullptr, "folder", true},
+        {"file made read-only meanwhile", nullptr, [&] { ::chmod(path().c_str(), 0444); }, "read-only", false},
+        {"folder made read-only meanwhile", nullptr, [&] { ::chmod(folder.c_str(), 0555); }, "folder", false},
+        // The disk fills up while the new content is written.
+        {"disk full", nullptr,
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{4, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         "too large", false},
+    };
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(path(), before);
+        if (c.atOpen) c.atOpen();
+        std::string err;
+        {
+            ProfileBatch batch(path());
+            EXPECT_EQ(WritePrivateProfileStringA("S", "A", "2", path(), &err), !c.failsEarly);
+            if (c.failsEarly) {
+                EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+                EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "1", path())); // unchanged values too
+                EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+            }
+            if (c.afterWrites) c.afterWrites();
+            err.clear();
+            EXPECT_FALSE(batch.commit(&err));
+        }
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(path().c_str(), 0644);
+        EXPECT_NE(err.find(path()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(get(path()), before);
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    std::string err;
+    ProfileBatch nowhere(folder + "/no/such/dir/x.ini");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", folder + "/no/such/dir/x.ini", &err));
+    EXPECT_NE(err.find("cannot be reached"), std::string::npos) << err;
+    EXPECT_FALSE(nowhere.commit());
 }
 
 TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {

@@ -6,6 +6,7 @@
 
 #include "setup/flags.h"
 #include "setup/template_file.h"
+#include "setup/template_keys.h"
 #include "support/fake_ui.h"
 #include "template_test.h"
 
@@ -24,29 +25,7 @@ protected:
     Scratch scratch;
 };
 
-void readAll() {
-    ReadTplPrintHeader();
-    ReadTplAdministrative();
-    ReadTplSystemParam();
-    ReadTplSystemDisp();
-    ReadTplSystemUnits();
-    ReadTplSystemInputMedium();
-    ReadTplSystemInputFlow();
-    ReadTplSystemInputCompensation(0);
-    ReadTplSystemInputCompensation(1);
-    ReadTplIndicators();
-    ReadTplSystemOutputPulse();
-    ReadTplSystemOutputCurrent(0);
-    ReadTplSystemOutputCurrent(1);
-    for (int16_t r = 0; r < 4; ++r) ReadTplSystemRelay(r);
-    ReadTplSystemComm();
-    ReadTplNetworkCard();
-    ReadTplTimeClock();
-    ReadTplModem();
-    ReadTplSystemPrint();
-    ReadTplLinearization();
-    ReadTplCtrlInputs();
-}
+void readAll() { tpl::readAllSections(); }
 
 TEST_F(TemplateRead, ValuesAreCutAndCleanedBySection) {
     struct Case {

@@ -25,7 +25,7 @@ protected:
 std::string goldenName(int model) { return "default_model" + std::to_string(model) + ".tpl"; }
 
 TEST_P(RoundTrip, DefaultsSaveAsTheGoldenFileAndReloadWithoutChange) {
-    fnLoadTemplateFile(scratch.path("missing.tpl"));
+    fnLoadTemplateFile(scratch.file("empty.tpl", ""));
     const SetupRecord loaded = gSetup;
     const std::string first = scratch.path("first.tpl");
     fnSaveTemplateFile(first);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "setup/program_state.h"
@@ -180,6 +184,80 @@ TEST_F(TemplateWrite, AFailedWriteMakesTheWholeSaveFail) {
         EXPECT_EQ(readBytes(readOnly), bytesBefore);
         ui.boxes.clear();
     }
+}
+
+TEST_F(TemplateWrite, ASaveThatFailsLeavesTheOldFileByteForByte) {
+    // The disk fills up while the new file is written: every key went in, the
+    // replace at the end fails.
+    const auto diskFull = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{1000, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    };
+    struct Case {
+        const char* name;
+        bool newFile;
+        std::function<void()> fault;
+        std::vector<std::string> starts;  // of the messages shown, in order
+    };
+    const Case cases[] = {
+        {"disk full, existing file", false, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": File too large"}},
+        {"disk full, new file", true, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": File too large"}},
+        // A value no file can hold fails in memory; the person goes on.
+        {"value refused", false, [] { gSetup.gTagNumber = "FT\r\n101"; },
+         {"Error saving template section Administrative", "Abort save to file : @", "Error saving template to file : @"}},
+    };
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadDefaults(1);
+        const std::string current = gTemplateFile;
+        const std::string file = c.newFile ? scratch.path("new.ZR1") : copyOfGolden(1, "old.ZR1");
+        const std::string before = readBytes(file);
+        gSetup.gSerialNumber = "CHANGED";
+        ui.answers = {vbNo};
+        c.fault();
+        fnSaveTemplateFile(file);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+
+        const auto texts = ui.texts();
+        ASSERT_EQ(texts.size(), c.starts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string start = c.starts[i];
+            for (size_t at; (at = start.find('@')) != std::string::npos;) start.replace(at, 1, file);
+            EXPECT_EQ(texts[i].rfind(start, 0), 0u) << texts[i];
+        }
+        EXPECT_EQ(std::filesystem::exists(file), !c.newFile);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path("")), {}), c.newFile ? 0 : 1);
+        EXPECT_EQ(gTemplateFile, current);
+        EXPECT_TRUE(fnSetupChanged());
+        EXPECT_EQ(ui.busyDepth, 0);
+        ui.boxes.clear();
+        std::filesystem::remove(file);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(TemplateWrite, AStandardTemplateGetsItsControlSectionWithTheSave) {
+    loadDefaults(1);
+    gBuiltInTemplate = -1;
+    gTemplateDescription = "Std";
+    // The same bytes as the control section written first, then the save...
+    gTemplateFile = scratch.path("two.ZR1");
+    WriteTplTemplateControl();
+    fnSaveTemplateFile(gTemplateFile);
+    const std::string one = scratch.path("one.ZR1");
+    saveStandardTemplate(one);
+    EXPECT_EQ(readBytes(one), readBytes(scratch.path("two.ZR1")));
+    EXPECT_EQ(readBytes(one).rfind("[Template Control]\r\nBuiltIn=Yes\r\nDescription=Std\r\n[Setup", 0), 0u);
+    // ...but a failed save leaves no file that looks like a standard template.
+    gSetup.gTagNumber = "FT\r\n101";
+    ui.answers = {vbYes};
+    saveStandardTemplate(scratch.path("failed.ZR1"));
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("failed.ZR1")));
+    EXPECT_EQ(gTemplateFile, one);
 }
 
 TEST_F(TemplateWrite, SectionWritersWriteTheirKeysInOrder) {
