@@ -5,8 +5,8 @@
 #include "platform/clock.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
-#include "support/scaled_clock.h"
 #include "support/sim_link.h"
+#include "support/skip_clock.h"
 
 namespace {
 
@@ -55,6 +55,7 @@ TEST_P(EstablishTest, ProbeMeasuresTheReplyTime) {
 TEST_P(EstablishTest, ARetriedProbeIsMeasuredWithItsResync) {
     FakeUi ui;
     SimLink link(GetParam());
+    SkipClock clock(link.sim);
     link.sim.changeFaults([](sim::Faults& f) { f.wrongEcho = 1; });
     ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
     EXPECT_GE(gReplyTimeout, 5 * 200);  // the resync's pause alone is 200 ms
@@ -65,7 +66,7 @@ TEST_P(EstablishTest, ARetriedProbeIsMeasuredWithItsResync) {
 TEST(Establish, AProbeThatWaitedOutItsDeadlineSetsTheLimit) {
     FakeUi ui;
     SimLink link(Wire::Serial);
-    ScaledClock fast(3);
+    SkipClock clock(link.sim);
     link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 1; });
     ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
     EXPECT_EQ(gReplyTimeout, 2000);
@@ -77,7 +78,7 @@ TEST_P(EstablishTest, SilentInstrumentIsNotResponding) {
         FakeUi ui;
         SimLink link(GetParam());
         Shown shown;
-        ScaledClock fast(10);
+        SkipClock clock(link.sim);
         link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
         EXPECT_FALSE(fnEstablishComm("d01", show));
         EXPECT_EQ(gReadFailed, -1);
@@ -140,6 +141,7 @@ TEST(ProtocolGeneration, ModelsTwoAndFourAskWhichVersionItemAnswers) {
         SCOPED_TRACE(std::to_string(c.model) + "/" + std::to_string(c.firmware));
         FakeUi ui;
         SimLink link(Wire::Serial, c.model);
+        SkipClock clock(link.sim);
         Shown shown;
         if (c.firmware == 0) {
             link.sim.removeItem("v19,01");

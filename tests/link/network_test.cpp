@@ -11,6 +11,7 @@
 #include "support/fake_ui.h"
 #include "support/scaled_clock.h"
 #include "support/sim_link.h"
+#include "support/skip_clock.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ protected:
 };
 
 TEST_F(NetConnectTest, ConnectsAndCloses) {
+    SkipClock clock(link.sim);
     std::vector<std::string> status;
     comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
     EXPECT_EQ(connect(link.address), 1);

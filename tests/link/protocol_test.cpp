@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "link/link.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "support/fake_ui.h"
 #include "support/scaled_clock.h"
 #include "support/sim_link.h"
+#include "support/skip_clock.h"
 
 namespace {
 
@@ -21,8 +23,12 @@ protected:
     void SetUp() override {
         link = std::make_unique<SimLink>(GetParam());
         ASSERT_TRUE(link->ready);
+        clock.emplace(link->sim);
     }
-    void TearDown() override { link.reset(); }
+    void TearDown() override {
+        clock.reset();
+        link.reset();
+    }
     sim::InstrumentSim& sim() { return link->sim; }
     // Connected, state reset, a short reply time so failures end soon.
     void startSeries(int32_t replyTime = 300) {
@@ -38,6 +44,7 @@ protected:
 
     FakeUi ui;
     std::unique_ptr<SimLink> link;
+    std::optional<SkipClock> clock;
 };
 
 TEST_P(ProtocolTest, ResetTotalizersGoesOutByteForByte) {
@@ -226,6 +233,7 @@ TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
 }
 
 TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {
+    clock.reset();  // Stop comes from a real timer: the wait runs in real time
     startSeries(5000);  // a deadline of 10.2 s per step
     sim().changeFaults([](sim::Faults& f) { f.silent = true; });
     // Stop is pressed once the device id is out and the link waits for its echo.
@@ -282,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Wires, ProtocolTest, ::testing::Values(Wire::Serial, Wi
 TEST(NetworkLink, DroppedConnectionEndsInALostLink) {
     FakeUi ui;
     SimLink link(Wire::Tcp);
+    SkipClock clock(link.sim);
     ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
     link.sim.changeFaults([](sim::Faults& f) { f.dropAfter = 0; });
     std::string value;

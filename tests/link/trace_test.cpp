@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
+#include "support/skip_clock.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ std::string readFile(const std::string& path) {
 TEST(Trace, ExchangesWriteTheirLinesToBothSinks) {
     FakeUi ui;
     SimLink link(Wire::Serial);
+    SkipClock clock(link.sim);
     ASSERT_TRUE(link.connect());
     std::vector<std::string> report;
     comm::linkHooks().reportLine = [&](const std::string& l) { report.push_back(l); };

@@ -9,7 +9,7 @@
 #include "link/link.h"
 #include "main/actions.h"
 #include "main/live_pages.h"
-#include "skip_clock.h"
+#include "support/skip_clock.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
 
@@ -61,6 +61,7 @@ TEST_F(ActionsTest, EachActionSendsItsItemsAndSaysSo) {
         SCOPED_TRACE(c.name);
         SimLink link(Wire::Serial, c.model);
         ASSERT_TRUE(link.ready);
+        SkipClock clock(link.sim);
         link.sim.setItem("v13,00", "0");
         link.sim.setItem("v20,12", "7");
         // Items sent with an empty value are answered like commands.
@@ -88,6 +89,7 @@ TEST_F(ActionsTest, EachActionSendsItsItemsAndSaysSo) {
 TEST_F(ActionsTest, ResetTotalizersByteForByte) {
     SimLink link(Wire::Serial, 1);
     ASSERT_TRUE(link.ready);
+    SkipClock clock(link.sim);
     FakeUi ui;
     resetTotalizers();
     EXPECT_EQ(link.sim.received(), "\x1b\x1b\x1b\x1b\r\r"
@@ -137,6 +139,7 @@ TEST_F(ActionsTest, FailuresNameTheAction) {
         SCOPED_TRACE(c.name);
         SimLink link(Wire::Serial, 2);
         ASSERT_TRUE(link.ready);
+        SkipClock clock(link.sim);
         c.arrange(link.sim);
         FakeUi ui;
         link.sim.clearLog();

@@ -8,12 +8,13 @@
 #include "main/frmSimulate.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
+#include "support/skip_clock.h"
 
 namespace {
 
 class SimulateTest : public ::testing::Test {
 protected:
-    SimulateTest() : link(Wire::Serial, 2) {
+    SimulateTest() : link(Wire::Serial, 2), clock(link.sim) {
         link.sim.setItem("v11,06", "0");
         link.sim.setItem("v12,00", "0");
         link.sim.setItem("v12,07", "0");
@@ -29,6 +30,7 @@ protected:
     }
 
     SimLink link;
+    SkipClock clock;
     FakeUi ui;
     frmSimulate form;
 };

@@ -11,7 +11,7 @@
 #include "main/live_view.h"
 #include "setup/flags.h"
 #include "setup/state.h"
-#include "skip_clock.h"
+#include "support/skip_clock.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
 
@@ -42,7 +42,7 @@ public:
 
 class LiveViewTest : public ::testing::Test {
 protected:
-    LiveViewTest() : link(Wire::Serial, 1) {
+    LiveViewTest() : link(Wire::Serial, 1), clock(link.sim) {
         setViewLists(&lists);
         setLiveViewWindow(&window);
         SetFlag(FLAG_MASS);
@@ -63,6 +63,7 @@ protected:
     }
 
     SimLink link;
+    SkipClock clock;
     RecordingLists lists;
     MemoryLiveViewWindow window;
     FakeUi ui;
@@ -130,7 +131,6 @@ TEST_F(LiveViewTest, LostCommunicationRestartsThePortAndRefills) {
 
 TEST_F(LiveViewTest, SilentInstrumentIsGivenUpAfterFourAttempts) {
     ASSERT_TRUE(link.ready);
-    SkipClock clock(link.sim);
     link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
     window.ticked[kPageProcess] = true;
     viewStartClicked();

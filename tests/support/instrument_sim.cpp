@@ -3,18 +3,21 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <linux/tcp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <thread>
 #include <time.h>
@@ -73,6 +76,11 @@ struct InstrumentSim::Impl {
     std::deque<std::pair<int64_t, char>> outQ;
     int64_t lastIn = 0, lastOut = 0, nextChatter = 0;
     bool dropNow = false;
+    bool writing = false;  // the thread is handing bytes to the line
+    // TCP: the PC's end, by the address the instrument sees it at.
+    sockaddr_storage pcAddr{};
+    socklen_t pcAddrLen = 0;
+    int pcFd = -1;
 
     int dataFd() const { return ptyMaster >= 0 ? ptyMaster : clientFd; }
 
@@ -223,21 +231,25 @@ struct InstrumentSim::Impl {
     }
 
     void closeClient() {
+        std::lock_guard<std::recursive_mutex> g(mu);
         if (clientFd >= 0) ::close(clientFd);
         clientFd = -1;
         inQ.clear();
         outQ.clear();
-        std::lock_guard<std::recursive_mutex> g(mu);
         cmd.clear();
         ignoring = false;
     }
 
+    // The thread changes the queues and descriptors only under the lock, and
+    // marks a write in progress, so lineState() sees every byte somewhere.
     void run() {
         // Paced bytes are due to the microsecond: no timer slack on this thread.
         ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         std::vector<char> buf(4096);
         while (!quit) {
             int64_t now = nowUs();
+            std::string due;
+            int fd = -1;
             {
                 std::lock_guard<std::recursive_mutex> g(mu);
                 while (!inQ.empty() && inQ.front().first <= now) {
@@ -261,41 +273,58 @@ struct InstrumentSim::Impl {
                 } else {
                     nextChatter = 0;
                 }
-            }
-            if (dropNow || dropRequest.exchange(false)) {
-                dropNow = false;
-                if (ptyMaster < 0) closeClient();
-            }
-            // Send what is due.
-            std::string due;
-            while (!outQ.empty() && outQ.front().first <= now) {
-                due += outQ.front().second;
-                outQ.pop_front();
-            }
-            if (!due.empty() && dataFd() >= 0) {
-                {
-                    // Logged before it leaves, so the log is complete once the PC has the bytes.
-                    std::lock_guard<std::recursive_mutex> g(mu);
-                    tx += due;
+                if (dropNow || dropRequest.exchange(false)) {
+                    dropNow = false;
+                    if (ptyMaster < 0) closeClient();
                 }
+                // Send what is due.
+                while (!outQ.empty() && outQ.front().first <= now) {
+                    due += outQ.front().second;
+                    outQ.pop_front();
+                }
+                fd = dataFd();
+                if (!due.empty() && fd >= 0) {
+                    // Logged before it leaves, so the log is complete once the PC has the bytes.
+                    tx += due;
+                    writing = true;
+                }
+            }
+            if (!due.empty() && fd >= 0) {
                 size_t off = 0;
                 while (off < due.size()) {
-                    const ssize_t n = ::write(dataFd(), due.data() + off, due.size() - off);
+                    const ssize_t n = ::write(fd, due.data() + off, due.size() - off);
                     if (n > 0) {
                         off += size_t(n);
                     } else if (n < 0 && errno == EAGAIN) {
-                        pollfd p{dataFd(), POLLOUT, 0};
+                        pollfd p{fd, POLLOUT, 0};
                         ::poll(&p, 1, 100);
                     } else {
                         break;
                     }
                 }
+                std::lock_guard<std::recursive_mutex> g(mu);
+                writing = false;
             }
             // Sleep until the next thing to do.
+            pollfd fds[3];
+            int n = 0;
+            int dataIdx = -1, listenIdx = -1;
             int64_t next = INT64_MAX;
-            if (!inQ.empty()) next = std::min(next, inQ.front().first);
-            if (!outQ.empty()) next = std::min(next, outQ.front().first);
-            if (nextChatter) next = std::min(next, nextChatter);
+            {
+                std::lock_guard<std::recursive_mutex> g(mu);
+                if (!inQ.empty()) next = std::min(next, inQ.front().first);
+                if (!outQ.empty()) next = std::min(next, outQ.front().first);
+                if (nextChatter) next = std::min(next, nextChatter);
+                fds[n++] = {wakeFd, POLLIN, 0};
+                if (dataFd() >= 0) {
+                    dataIdx = n;
+                    fds[n++] = {dataFd(), POLLIN, 0};
+                }
+                if (listenFd >= 0 && clientFd < 0) {
+                    listenIdx = n;
+                    fds[n++] = {listenFd, POLLIN, 0};
+                }
+            }
             now = nowUs();
             timespec ts{};
             timespec* tp = nullptr;
@@ -305,20 +334,14 @@ struct InstrumentSim::Impl {
                 ts.tv_nsec = (wait % 1000000) * 1000;
                 tp = &ts;
             }
-            pollfd fds[3];
-            int n = 0;
-            fds[n++] = {wakeFd, POLLIN, 0};
-            const int dataIdx = dataFd() >= 0 ? n : -1;
-            if (dataIdx >= 0) fds[n++] = {dataFd(), POLLIN, 0};
-            const int listenIdx = (listenFd >= 0 && clientFd < 0) ? n : -1;
-            if (listenIdx >= 0) fds[n++] = {listenFd, POLLIN, 0};
             if (::ppoll(fds, nfds_t(n), tp, nullptr) <= 0) continue;
             if (fds[0].revents & POLLIN) {
                 uint64_t v;
                 [[maybe_unused]] ssize_t r = ::read(wakeFd, &v, sizeof v);
             }
             if (dataIdx >= 0 && fds[dataIdx].revents) {
-                const ssize_t got = ::read(dataFd(), buf.data(), buf.size());
+                std::lock_guard<std::recursive_mutex> g(mu);
+                const ssize_t got = ::read(fds[dataIdx].fd, buf.data(), buf.size());
                 if (got > 0) {
                     const int64_t t = nowUs();
                     const int64_t ct = charUs();
@@ -333,6 +356,7 @@ struct InstrumentSim::Impl {
                 }
             }
             if (listenIdx >= 0 && (fds[listenIdx].revents & POLLIN)) {
+                std::lock_guard<std::recursive_mutex> g(mu);
                 const int fd = ::accept(listenFd, nullptr, nullptr);
                 if (fd >= 0) {
                     int one = 1;
@@ -340,9 +364,82 @@ struct InstrumentSim::Impl {
                     setNonBlocking(fd);
                     clientFd = fd;
                     lastIn = lastOut = 0;
+                    pcAddrLen = sizeof pcAddr;
+                    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&pcAddr), &pcAddrLen) != 0) pcAddrLen = 0;
+                    pcFd = -1;
                 }
             }
         }
+    }
+
+    // ---- what is on the line, for a clock ---------------------------------
+
+    static bool readable(int fd) {
+        pollfd p{fd, POLLIN | POLLRDHUP, 0};
+        // For a terminal, poll also pushes bytes still on their way into the
+        // queue it reports on (a plain FIONREAD would miss them).
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR));
+    }
+
+    static bool tcpInfo(int fd, tcp_info& out) {
+        out = tcp_info{};
+        socklen_t len = sizeof out;
+        return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &out, &len) == 0;
+    }
+
+    // TCP: bytes that left one end and are not yet in the other's queue.
+    static bool inFlight(int from, int to) {
+        tcp_info a, b;
+        if (!tcpInfo(from, a) || !tcpInfo(to, b)) return true;
+        return a.tcpi_notsent_bytes != 0 || a.tcpi_bytes_sent - a.tcpi_bytes_retrans != b.tcpi_bytes_received;
+    }
+
+    // TCP: the PC's end of the connection, the socket of this process bound to
+    // the address the instrument sees as its peer (-1 once it is closed).
+    int pcSocket() {
+        if (pcAddrLen == 0) return -1;
+        auto matches = [&](int fd) {
+            sockaddr_storage a{};
+            socklen_t len = sizeof a;
+            return ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 && len == pcAddrLen &&
+                   std::memcmp(&a, &pcAddr, len) == 0;
+        };
+        if (pcFd >= 0 && pcFd != clientFd && matches(pcFd)) return pcFd;
+        pcFd = -1;
+        if (DIR* dir = ::opendir("/proc/self/fd")) {
+            while (const dirent* e = ::readdir(dir)) {
+                const int fd = std::atoi(e->d_name);
+                struct stat st {};
+                if (e->d_name[0] == '.' || fd == ::dirfd(dir) || fd == clientFd || fd == listenFd) continue;
+                if (::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) && matches(fd)) {
+                    pcFd = fd;
+                    break;
+                }
+            }
+            ::closedir(dir);
+        }
+        if (pcFd < 0) pcAddrLen = 0;  // gone: the PC closed its end
+        return pcFd;
+    }
+
+    LineState lineState(bool pcReads) {
+        LineState st;
+        if (!thread.joinable()) return st;
+        const int64_t now = nowUs();
+        int64_t next = INT64_MAX;
+        if (!inQ.empty()) next = std::min(next, inQ.front().first);
+        if (!outQ.empty()) next = std::min(next, outQ.front().first);
+        if (faults.chatterMs > 0 && faults.chatterBytes != 0 && dataFd() >= 0) next = std::min(next, nextChatter);
+        st.busy = writing || dropNow || dropRequest || next <= now;
+        if (!st.busy && ptyMaster >= 0) st.busy = readable(ptyMaster) || (pcReads && readable(ptySlave));
+        if (!st.busy && listenFd >= 0 && clientFd < 0) st.busy = readable(listenFd);
+        if (!st.busy && clientFd >= 0) st.busy = readable(clientFd);
+        if (!st.busy && listenFd >= 0) {
+            const int pc = pcSocket();
+            if (pc >= 0) st.busy = readable(pc) || (clientFd >= 0 && (inFlight(pc, clientFd) || inFlight(clientFd, pc)));
+        }
+        if (!st.busy && next != INT64_MAX) st.holdUs = next - now;
+        return st;
     }
 
     void start() {
@@ -422,6 +519,13 @@ void InstrumentSim::stop() {
     }
     d->inQ.clear();
     d->outQ.clear();
+    d->pcAddrLen = 0;
+    d->pcFd = -1;
+}
+
+LineState InstrumentSim::lineState(bool pcReads) const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->lineState(pcReads);
 }
 
 void InstrumentSim::dropConnection() {

@@ -42,6 +42,16 @@ struct Faults {
     int dropAfter = -1;       // TCP: the connection drops on the N-th command from now (-1: never)
 };
 
+// What is on the line at a moment, for a clock that runs the program in virtual time.
+struct LineState {
+    // Bytes on their way either way, or the instrument has work due now: this
+    // takes machine time, however long, and no line time.
+    bool busy = false;
+    // Otherwise: the instrument holds something back for this long (a reply
+    // delay, pacing, noise to come). Neither: the line is quiet until the PC sends.
+    int64_t holdUs = 0;
+};
+
 class InstrumentSim {
 public:
     // An instrument of the given model (1..5) answering to unit address `unit`.
@@ -57,6 +67,10 @@ public:
     void stop();
     // TCP: closes the PC's connection now.
     void dropConnection();
+
+    // The state of the line. pcReads: the PC has its end open, so bytes
+    // waiting there will be taken (a closed port leaves them lying).
+    LineState lineState(bool pcReads) const;
 
     // Feeds bytes as if they came from the PC and returns what the instrument
     // sends at once (delays and pacing do not apply). For bridges such as a
