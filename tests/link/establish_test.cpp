@@ -153,6 +153,7 @@ TEST(ProtocolGeneration, ModelsTwoAndFourAskWhichVersionItemAnswers) {
         EXPECT_EQ(gProtocolVariant, c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(shown.uploadErrors, std::vector<std::string>{"Error reading Software Version Number"});
+            ASSERT_FALSE(shown.reportLines.empty());
             EXPECT_EQ(shown.reportLines.back(), "********Error reading Software Version Number");
         } else {
             EXPECT_TRUE(shown.uploadErrors.empty());
