@@ -44,46 +44,38 @@ frmSimulate::frmSimulate(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
+QGroupBox* frmSimulate::addOptionGroup(QBoxLayout* row, const char* name, const char* title, const char* optionName,
+                                       std::initializer_list<const char*> captions, QRadioButton** options,
+                                       void (frmSimulate::*click)(int)) {
+    auto* group = new QGroupBox(title, this);
+    group->setObjectName(name);
+    auto* column = new QVBoxLayout(group);
+    int i = 0;
+    for (const char* caption : captions) {
+        options[i] = new QRadioButton(caption, group);
+        options[i]->setObjectName(QString("%1(%2)").arg(optionName).arg(i));
+        column->addWidget(options[i]);
+        connect(options[i], &QRadioButton::clicked, this, [this, click, i] { (this->*click)(i); });
+        ++i;
+    }
+    row->addWidget(group);
+    return group;
+}
+
 void frmSimulate::buildWindow() {
     setWindowTitle("Simulations");
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
 
-    pnlSimChoice = new QGroupBox("Select Simulation", this);
-    pnlSimChoice->setObjectName("pnlSimChoice");
-    auto* choice = new QVBoxLayout(pnlSimChoice);
-    const char* simCaptions[3] = {"Frequency", "Current 1", "Current 2"};
-    for (int i = 0; i < 3; ++i) {
-        optSimType[i] = new QRadioButton(simCaptions[i], pnlSimChoice);
-        optSimType[i]->setObjectName(QString("optSimType(%1)").arg(i));
-        choice->addWidget(optSimType[i]);
-        connect(optSimType[i], &QRadioButton::clicked, this, [this, i] { optSimType_Click(i); });
-    }
-    top->addWidget(pnlSimChoice);
-
-    pnlFreqParam = new QGroupBox("Simulation Frequency", this);
-    pnlFreqParam->setObjectName("pnlFreqParam");
-    auto* freq = new QVBoxLayout(pnlFreqParam);
-    const char* freqCaptions[5] = {"0.0 hz", "0.1 hz", "1.0 hz", "10.0 hz", "50.0 hz"};
-    for (int i = 0; i < 5; ++i) {
-        optFreq[i] = new QRadioButton(freqCaptions[i], pnlFreqParam);
-        optFreq[i]->setObjectName(QString("optFreq(%1)").arg(i));
-        freq->addWidget(optFreq[i]);
-        connect(optFreq[i], &QRadioButton::clicked, this, [this, i] { optFreq_Click(i); });
-    }
-    top->addWidget(pnlFreqParam);
-
-    pnlCurrentParam = new QGroupBox("Simulation Current", this);
-    pnlCurrentParam->setObjectName("pnlCurrentParam");
-    auto* cur = new QVBoxLayout(pnlCurrentParam);
-    const char* currentCaptions[6] = {"0 mA", "2 mA", "4 mA", "12 mA", "20 mA", "25 mA"};
-    for (int i = 0; i < 6; ++i) {
-        optCurrent[i] = new QRadioButton(currentCaptions[i], pnlCurrentParam);
-        optCurrent[i]->setObjectName(QString("optCurrent(%1)").arg(i));
-        cur->addWidget(optCurrent[i]);
-        connect(optCurrent[i], &QRadioButton::clicked, this, [this, i] { optCurrent_Click(i); });
-    }
-    top->addWidget(pnlCurrentParam);
+    pnlSimChoice = addOptionGroup(top, "pnlSimChoice", "Select Simulation", "optSimType",
+                                  {"Frequency", "Current 1", "Current 2"}, optSimType.data(),
+                                  &frmSimulate::optSimType_Click);
+    pnlFreqParam = addOptionGroup(top, "pnlFreqParam", "Simulation Frequency", "optFreq",
+                                  {"0.0 hz", "0.1 hz", "1.0 hz", "10.0 hz", "50.0 hz"}, optFreq.data(),
+                                  &frmSimulate::optFreq_Click);
+    pnlCurrentParam = addOptionGroup(top, "pnlCurrentParam", "Simulation Current", "optCurrent",
+                                     {"0 mA", "2 mA", "4 mA", "12 mA", "20 mA", "25 mA"}, optCurrent.data(),
+                                     &frmSimulate::optCurrent_Click);
     v->addLayout(top);
 
     pnlSimStatus = new QGroupBox(this);

@@ -2,6 +2,7 @@
 // The output simulation window: makes the instrument drive a test frequency or
 // a fixed current on current output 1 or 2, and stops what it started when it
 // is closed.
+#include <QBoxLayout>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -50,6 +52,10 @@ protected:
 
 private:
     void buildWindow();
+    // A titled column of option buttons, one per caption, each calling click with its index.
+    QGroupBox* addOptionGroup(QBoxLayout* row, const char* name, const char* title, const char* optionName,
+                              std::initializer_list<const char*> captions, QRadioButton** options,
+                              void (frmSimulate::*click)(int));
     void Form_Load();
     int selectedSim() const;
     // Sends the stop of one simulation and updates its label; false when it failed.
