@@ -35,6 +35,8 @@ TEST(SystemGroups, ReadersAskForTheirItemsInOrder) {
     const ReadSeq cases[] = {
         {"time clock, model 1", 1, nullptr, UploadTimeClock, {"v00,22", "v00,23"}},
         {"time clock, model 2", 2, nullptr, UploadTimeClock, {}},
+        {"time clock, model 3", 3, nullptr, UploadTimeClock, {"v00,22", "v00,23"}},
+        {"time clock, model 4", 4, nullptr, UploadTimeClock, {}},
         {"admin, model 1", 1, nullptr, UploadAdmin, {"v19,00", "v19,03", "v19,04", "v19,05", "v19,01"}},
         {"admin, model 1 with a variant left over", 1, [](Instrument&) { gProtocolVariant = 1; }, UploadAdmin,
          {"v19,00", "v19,03", "v19,04", "v19,05", "v19,01"}},
@@ -57,6 +59,7 @@ TEST(SystemGroups, ReadersAskForTheirItemsInOrder) {
         {"system, model 2", 2, nullptr, UploadSystemParams, {"v03,01", "v03,02", "v03,03"}},
         {"system, model 4", 4, nullptr, UploadSystemParams, {"v03,01", "v03,02"}},
         {"display, model 2", 2, nullptr, UploadDisplay, {"v07,03", "v07,05", "v07,06"}},
+        {"display, model 4", 4, nullptr, UploadDisplay, {"v07,03", "v07,05", "v07,06"}},
         {"display list, model 2", 2, nullptr, UploadDisplayList, {"v07,02", "v07,01"}},
         {"display list, model 4", 4, nullptr, UploadDisplayList, {"v07,02"}},
         {"units, model 2", 2, nullptr, UploadUnits, units},
@@ -267,6 +270,16 @@ TEST(SystemGroups, WritersSendTheirItemsInOrder) {
              gSetup.gLanguage = " 1";
          },
          DownloadDisplay, {{"v07,03", "2"}, {"v07,05", "3"}, {"v07,06", "7"}}},
+        {"display, model 4 OEM", 4,
+         [](Instrument&) {
+             gOemModel = 4;
+             gSetup.gDisplayDamping = "1";
+             gSetup.gMaxDecPt = "2";
+             gSetup.gLanguage = "3";
+         },
+         DownloadDisplay, {{"v07,03", "1"}, {"v07,05", "2"}, {"v07,06", "3"}}},
+        {"time clock, model 4", 4, [](Instrument&) { gSetup.gClockType = "1"; }, DownloadTimeClock, {}},
+        {"units, model 4", 4, unitSetup, DownloadUnits, units},
         {"clear display list, model 2", 2, nullptr, xfer::downloadClearDisplayList, {{"v07,02", "0"}}},
         {"clear display list, model 1", 1, nullptr, xfer::downloadClearDisplayList, {}},
         {"units, model 2", 2, unitSetup, DownloadUnits, units},
