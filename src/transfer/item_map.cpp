@@ -38,7 +38,8 @@ void readRow(const Row& r, int index) {
     if (r.readConv) {
         const std::optional<std::string> v = r.readConv(work);
         if (!v) {
-            uploadError("Error reading " + label);
+            // An inactive item brought nothing odd: the field simply stays.
+            if (out == ReadOutcome::Value) uploadError("Error reading " + label);
             return;
         }
         work = *v;
