@@ -381,7 +381,9 @@ TEST(DisplayList, OddAnswersNeverBecomeSettings) {
         EXPECT_EQ(gSetup.gDisplayList[0], c.entry0);
         EXPECT_EQ(gSetup.gDisplayRow[0], c.row0);
         EXPECT_EQ(!ins.ui.boxes.empty(), c.message);
-        if (c.message) EXPECT_EQ(ins.ui.boxes[0].text.rfind("Error loading display list.", 0), 0u);
+        if (c.message && !ins.ui.boxes.empty()) {
+            EXPECT_EQ(ins.ui.boxes[0].text.rfind("Error loading display list.", 0), 0u);
+        }
     }
     {
         // A failed read keeps the list.
