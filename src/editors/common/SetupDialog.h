@@ -40,10 +40,12 @@
 //
 // Help line: setHelp(control, sentence) registers the sentence shown while the
 // mouse is over the control (Enter or move); setHelp(control, "") makes the
-// control clear the line, keepHelp(control) makes it leave the line as it is.
-// The dialog's own background clears the line. A control without an entry
-// passes the mouse on to its parent (a frame without a sentence clears).
-// setButtons gives OK and Cancel the usual sentences.
+// control clear the line (register the frames a dialog's table clears this
+// way), keepHelp(control) makes it leave the line as it is, as does any
+// control without an entry. The dialog's own background clears the line.
+// setButtons gives OK and Cancel the usual sentences. Switches:
+// frame.helpNeverCleared (nothing ever clears it), frame.helpOnClick (a press
+// on a control shows its sentence as well).
 #include <QDialog>
 #include <QString>
 #include <cstdint>
