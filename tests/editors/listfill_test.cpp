@@ -283,3 +283,17 @@ TEST_F(GridKeys, HighlightStaysStillWhileLoading) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(GridKeys, ListWindowStartsAtTheFirstVisibleRow) {
+    grid.resize(160, 40);  // two rows at a time
+    HideGridRows(&grid, 0, 1);
+    QApplication::processEvents();
+    grid.setTopRow(11);
+    grid.setRow(9);
+    SetGridListWindow(&grid);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.rowAt(1), 2);
+    EXPECT_EQ(grid.row(), 9);
+}
+} // namespace

@@ -360,6 +360,10 @@ void SelectGridRow(GridList* grid, int16_t& row) {
     row = static_cast<int16_t>(r);
 }
 
+void SetGridListWindow(GridList* grid) {
+    if (grid) grid->showFromFirstVisibleRow();
+}
+
 void SetCellHighlight(GridList* grid, bool on) {
     if (!grid) return;
     QTableWidgetItem* it = grid->item(grid->row(), 0);

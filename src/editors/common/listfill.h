@@ -73,7 +73,7 @@ public:
     void loadPick(int16_t& row);
 
     // Scrolls so that the first visible row is the top row; the current row
-    // stays (the old SetGridListWindow).
+    // stays (SetGridListWindow).
     void showFromFirstVisibleRow();
     // Scrolls so that the row is the top row.
     void setTopRow(int row);
@@ -147,6 +147,9 @@ int PrevVisibleGridRow(const GridList* grid, int row);
 // outside the grid is refused with "Error setting list index.". The row made
 // current is written back. No pick is fired.
 void SelectGridRow(GridList* grid, int16_t& row);
+// Scrolls the grid so that its first visible row is the top row; the current
+// row stays.
+void SetGridListWindow(GridList* grid);
 // Cyan (on) or the default colour for the current cell.
 void SetCellHighlight(GridList* grid, bool on);
 // 1-based position of the smallest digit present in the text; 0 without digits.
