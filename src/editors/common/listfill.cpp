@@ -62,9 +62,10 @@ GridList::GridList(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The cyan cell background is the only mark of the current row.
+    // The current row shows in the highlight's cyan, with or without the focus
+    // (the style paints a selected row over the cell's own background).
     QPalette pal = palette();
-    pal.setColor(QPalette::Highlight, Qt::transparent);
+    pal.setColor(QPalette::Highlight, oldColor(kHighlightColor));
     pal.setColor(QPalette::HighlightedText, pal.color(QPalette::Text));
     setPalette(pal);
 }
