@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <vector>
 #include <string>
 
 #include "platform/text.h"
@@ -563,10 +565,8 @@ void WriteScriptPrinting() {
 
 // ------------------------------------------------------------------ builder
 
-void BuildTestScript() {
-    BusyCursor busy;
-    rpt::setReportWindowEnabled(false);
-    gReportComplete = true;
+namespace {
+void writeSections() {
     switch (gModelNumber) {
     case 1:
     case 3:
@@ -607,6 +607,21 @@ void BuildTestScript() {
         WriteScriptPrinting();
         break;
     default: break;
+    }
+}
+} // namespace
+
+void BuildTestScript() {
+    BusyCursor busy;
+    rpt::setReportWindowEnabled(false);
+    gReportComplete = true;
+    // Out-of-list values are handled row by row; what is left is running out
+    // of memory, which must not take the program down with the script.
+    try {
+        writeSections();
+    } catch (const std::exception& e) {
+        ShowErrorMessage("Error saving the setup as script file.", e.what());
+        gReportComplete = false;
     }
     rpt::letWindowMessagesRun();
     rpt::setReportWindowEnabled(true);
