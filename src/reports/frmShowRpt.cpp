@@ -237,8 +237,9 @@ void frmShowRpt::reject() { cmdClose_Click(); }
 
 void frmShowRpt::closeEvent(QCloseEvent* event) {
     if (property("unloadByProgram").toBool()) {
+        // Not QDialog's own close step: it would call reject(), which is Close.
         Form_Unload();
-        QDialog::closeEvent(event);
+        event->accept();
         return;
     }
     // The close box does what Close does.
