@@ -354,3 +354,38 @@ TEST_F(ReportWindow, TraceLinesOnlyWhileTheLogIsShown) {
 }
 
 } // namespace
+
+namespace {
+
+// The main window's report commands: the log closes first, then the report
+// window runs modally with the kind and builder asked for.
+TEST_F(ReportWindow, OpenReportWindowClosesTheLogAndRunsModally) {
+    ShowReport();
+    QApplication::processEvents();
+    frmShowRpt* log = frmShowRpt::current();
+    ASSERT_NE(log, nullptr);
+    QPointer<frmShowRpt> logGuard(log);
+    bool sawModal = false;
+    std::vector<std::string> built;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        frmShowRpt* w = frmShowRpt::current();
+        if (!w || gReportBuildPending) return;
+        sawModal = w->isModal() || QApplication::activeModalWidget() == w;
+        built = reportLines();
+        w->cmdClose_Click();
+    });
+    poll.start(5);
+    OpenReportWindow(kReportSetup, countingBuilder);
+    poll.stop();
+    EXPECT_FALSE(gReportShown);
+    EXPECT_TRUE(logGuard.isNull() || !logGuard->isVisible());
+    EXPECT_TRUE(sawModal);
+    EXPECT_EQ(builds, 1);
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built.back(), "built");
+    EXPECT_EQ(gReportKind, kReportSetup);
+    EXPECT_EQ(frmShowRpt::current(), nullptr);
+}
+
+} // namespace
