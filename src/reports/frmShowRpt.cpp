@@ -71,10 +71,10 @@ bool installHooks() {
         }
     };
     h.lineAdded = [](const std::string& line) {
-        if (frmShowRpt* w = frmShowRpt::current()) w->fpmReport->appendPlainText(toQ(line));
+        if (frmShowRpt* w = frmShowRpt::current()) w->queueLine(line);
     };
     h.cleared = [] {
-        if (frmShowRpt* w = frmShowRpt::current()) w->fpmReport->clear();
+        if (frmShowRpt* w = frmShowRpt::current()) w->clearText();
     };
     h.setEnabled = [](bool enabled) {
         if (frmShowRpt* w = frmShowRpt::current()) w->setEnabled(enabled);
@@ -213,6 +213,29 @@ void frmShowRpt::Form_Activate() {
     else text = "This script could not be generated completely, and may be invalid.";
     MsgBox(text, vbInformation);
     fpmReport->setFocus();
+}
+
+void frmShowRpt::queueLine(const std::string& line) {
+    // A trace writes a line per exchange: the box takes them in one piece
+    // whenever the program next lets window messages run, which costs far less
+    // than laying the box out again for every line.
+    mPending += toQ(line);
+    if (!mFlushQueued) {
+        mFlushQueued = true;
+        QTimer::singleShot(0, this, &frmShowRpt::flushLines);
+    }
+}
+
+void frmShowRpt::flushLines() {
+    mFlushQueued = false;
+    if (mPending.isEmpty()) return;
+    fpmReport->appendPlainText(mPending.join(QLatin1Char('\n')));
+    mPending.clear();
+}
+
+void frmShowRpt::clearText() {
+    mPending.clear();
+    fpmReport->clear();
 }
 
 void frmShowRpt::setButtonsEnabled(bool enabled) {

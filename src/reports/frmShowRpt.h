@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,12 @@ public:
     // stand-in here. An empty answer is a cancel.
     std::function<QString(QFileDialog*)> askSaveAsName;
 
+    // Lines appended since the box was last brought up to date go into it
+    // together; flushLines() does it at once.
+    void queueLine(const std::string& line);
+    void flushLines();
+    void clearText();
+
     // The loaded size: the window never gets smaller.
     QSize minimumLoadedSize() const { return mMinSize; }
 
@@ -64,6 +71,8 @@ private:
     bool printLines(QPrinter& printer, std::string* why);
 
     QSize mMinSize;
+    QStringList mPending;
+    bool mFlushQueued = false;
     bool mFirstShow = true;
     bool mWorking = false;   // a build, print or save runs: closing is refused
     bool mUnloaded = false;

@@ -77,6 +77,7 @@ TEST_F(ReportWindow, SaveAsWritesTheLinesWithCrLfAndOneMore) {
     auto w = openReport(kReportScript);
     ClearReport();
     for (const char* line : {"A", "", "B"}) AppendReportLine(line);
+    QApplication::processEvents();
     EXPECT_EQ(w->fpmReport->toPlainText().toStdString(), "A\n\nB");
     QFileDialog* asked = nullptr;
     w->askSaveAsName = [&](QFileDialog* d) { return asked = d, path; };
@@ -309,7 +310,8 @@ TEST_F(ReportWindow, MessageLogOpensOnceAndCloses) {
     ShowReport();  // shown already: nothing changes
     EXPECT_EQ(frmShowRpt::current(), log);
     EXPECT_EQ(reportLines(), std::vector<std::string>{"one"});
-    EXPECT_TRUE(reportLines().size() == 1 && log->fpmReport->toPlainText() == "one");
+    QApplication::processEvents();
+    EXPECT_EQ(log->fpmReport->toPlainText(), "one");
     CloseReport();
     EXPECT_FALSE(gReportShown);
     EXPECT_EQ(frmShowRpt::current(), nullptr);
@@ -346,6 +348,7 @@ TEST_F(ReportWindow, TraceLinesOnlyWhileTheLogIsShown) {
     ASSERT_EQ(reportLines().size(), 1u);
     EXPECT_EQ(reportLines()[0], "recvd   <v00,12> : = " + value);
     ASSERT_NE(frmShowRpt::current(), nullptr);
+    QApplication::processEvents();
     EXPECT_EQ(frmShowRpt::current()->fpmReport->toPlainText().toStdString(), reportLines()[0]);
 
     CloseReport();
