@@ -211,6 +211,9 @@ void frmShowRpt::Form_Activate() {
     else if (kind == kReportMaintenance) text = "The report could not be generated.";
     else if (kind == kReportSetup) text = "This report does not include data loaded from the unit.\r\n\r\n" + b;
     else text = "This script could not be generated completely, and may be invalid.";
+    // A finished document is read from its top.
+    flushLines();
+    fpmReport->moveCursor(QTextCursor::Start);
     MsgBox(text, vbInformation);
     fpmReport->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <QDate>
 #include <QFile>
 #include <QPointer>
@@ -389,6 +390,20 @@ TEST_F(ReportWindow, OpenReportWindowClosesTheLogAndRunsModally) {
     EXPECT_EQ(built.back(), "built");
     EXPECT_EQ(gReportKind, kReportSetup);
     EXPECT_EQ(frmShowRpt::current(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// FLOWSETUP_SHOT=<file.png> grabs the test script window of model 3 to look at.
+TEST_F(ReportWindow, ScreenshotOnRequest) {
+    const char* shot = std::getenv("FLOWSETUP_SHOT");
+    if (!shot) GTEST_SKIP() << "set FLOWSETUP_SHOT to grab the window";
+    loadStandardTemplate(3);
+    auto w = openReport(kReportScript);
+    QApplication::processEvents();
+    w->grab().save(QString::fromLocal8Bit(shot));
 }
 
 } // namespace
