@@ -1,7 +1,7 @@
 #include "reports/test_script.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <vector>
 #include <string>

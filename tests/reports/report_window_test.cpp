@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -330,6 +331,17 @@ TEST_F(ReportWindow, MinimumSizeSnapsBack) {
     EXPECT_EQ(w->size(), QSize(min.width() + 50, min.height() + 40));
     // The button bar stays at the bottom, the text above it.
     EXPECT_LE(w->fpmReport->geometry().bottom(), w->pnlButtonBar->geometry().top());
+
+    // Dragged partly off the screen: back on it.
+    const QRect screen = w->screen()->geometry();
+    w->move(screen.right() - 40, screen.bottom() - 30);
+    QApplication::processEvents();
+    EXPECT_LE(w->frameGeometry().right(), screen.right());
+    EXPECT_LE(w->frameGeometry().bottom(), screen.bottom());
+    w->move(screen.left() - 100, screen.top() - 100);
+    QApplication::processEvents();
+    EXPECT_GE(w->frameGeometry().left(), screen.left());
+    EXPECT_GE(w->frameGeometry().top(), screen.top());
 }
 
 TEST_F(ReportWindow, TraceLinesOnlyWhileTheLogIsShown) {
