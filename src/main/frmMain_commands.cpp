@@ -13,6 +13,8 @@
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
+#include "reports/frmShowRpt.h"
+#include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -349,7 +351,7 @@ void frmMain::mnuFileTemplate_Click() {
     SelectAndLoadTemplate();
 }
 
-void frmMain::mnuPrintScript_Click() {}
+void frmMain::mnuPrintScript_Click() { OpenReportWindow(kReportScript, BuildTestScript); }
 
 void frmMain::mnuFileExit_Click() { ExitProgram(); }
 
