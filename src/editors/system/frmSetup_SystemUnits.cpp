@@ -42,12 +42,14 @@ frmSetup_SystemUnits::frmSetup_SystemUnits(QWidget* parent) : SetupDialog(parent
         optUnitSystem[i]->setObjectName(arrayName("optUnitSystem", i));
         optUnitSystem[i]->setGeometry(twipsRect(kOptionLeft[i], 360, 1095, 255));
         systems->addButton(optUnitSystem[i], i);
-        // Connected before the frame counts the toggle as an edit: a refused
-        // question must leave the changed flag as it was.
-        connect(optUnitSystem[i], &QRadioButton::toggled, this, [this](bool on) {
-            if (on) changedBeforeSystemClick_ = DialogChanged;
+        // A system chosen by hand is an edit; a refused question, or the
+        // option put back after it, is none.
+        ignoreChanges(optUnitSystem[i]);
+        connect(optUnitSystem[i], &QRadioButton::clicked, this, [this, i] {
+            const int16_t was = gUnitsSystemSel;
+            optUnitSystem_Click(i);
+            if (gUnitsSystemSel != was) markChanged();
         });
-        connect(optUnitSystem[i], &QRadioButton::clicked, this, [this, i] { optUnitSystem_Click(i); });
     }
 
     fraDetails = makeFrame(this, "fraDetails", twipsRect(240, 960, 4455, 3975));
@@ -186,9 +188,7 @@ void frmSetup_SystemUnits::optUnitSystem_Click(int Index) {
     if (Index < 0 || Index > 2 || !optUnitSystem[Index]->isChecked()) return;
     if (Index != 0 && gUnitsSystemSel == 0) {
         if (MsgBox(unitSystemQuestion(), vbYesNoCancel | vbQuestion) != vbYes) {
-            const int16_t changed = changedBeforeSystemClick_;
             selectUnitSystem(gUnitsSystemSel);
-            DialogChanged = changed;
             return;
         }
     }

@@ -58,6 +58,4 @@ private:
     void FillUnitOptions(int row);
     // Sets the option on as the code does; its click runs when it was off.
     void selectUnitSystem(int index);
-
-    int16_t changedBeforeSystemClick_ = 0;
 };
