@@ -142,18 +142,20 @@ frmSetup_Indicators::frmSetup_Indicators(QWidget* parent) : SetupDialog(parent) 
     Panel3D3 = new QGroupBox(units);
     Panel3D3->setObjectName("Panel3D3");
     Panel3D3->setGeometry(128, 84, 256, 130);
-    lblPressureUnits = makeLabel(Panel3D3, "lblPressureUnits", "Pressure unit", QRect(10, 12, 110, 20));
+    // The pressure lists go last: the scale is never shown, and models 1
+    // and 5 show neither.
+    lblPressureUnits = makeLabel(Panel3D3, "lblPressureUnits", "Pressure unit", QRect(10, 72, 110, 20));
     cboPressureUnits = new QComboBox(Panel3D3);
     cboPressureUnits->setObjectName("cboPressureUnits");
-    cboPressureUnits->setGeometry(124, 10, 120, 24);
-    lblPressureScale = makeLabel(Panel3D3, "lblPressureScale", "Pressure scale", QRect(10, 42, 110, 20));
+    cboPressureUnits->setGeometry(124, 70, 120, 24);
+    lblPressureScale = makeLabel(Panel3D3, "lblPressureScale", "Pressure scale", QRect(10, 102, 110, 20));
     cboPressureScale = new QComboBox(Panel3D3);
     cboPressureScale->setObjectName("cboPressureScale");
-    cboPressureScale->setGeometry(124, 40, 120, 24);
-    lblVolumeUnit = makeLabel(Panel3D3, "lblVolumeUnit", "Volume unit", QRect(10, 72, 110, 20));
-    txtVolumeUnit = makeTextBox(Panel3D3, "txtVolumeUnit", 3, QRect(124, 70, 60, 24));
-    lblMassUnit = makeLabel(Panel3D3, "lblMassUnit", "Mass unit", QRect(10, 102, 110, 20));
-    txtMassUnit = makeTextBox(Panel3D3, "txtMassUnit", 3, QRect(124, 100, 60, 24));
+    cboPressureScale->setGeometry(124, 100, 120, 24);
+    lblVolumeUnit = makeLabel(Panel3D3, "lblVolumeUnit", "Volume unit", QRect(10, 12, 110, 20));
+    txtVolumeUnit = makeTextBox(Panel3D3, "txtVolumeUnit", 3, QRect(124, 10, 60, 24));
+    lblMassUnit = makeLabel(Panel3D3, "lblMassUnit", "Mass unit", QRect(10, 42, 110, 20));
+    txtMassUnit = makeTextBox(Panel3D3, "txtMassUnit", 3, QRect(124, 40, 60, 24));
     connect(cboPressureUnits, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
         Indicators.gIndicatorPresUnits = static_cast<int16_t>(i);
