@@ -8,12 +8,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/UpDown.h"
 #include "editors/common/listfill.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/pulse_output.h"
+#include "main/frmMain.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"
 #include "setup/flag_groups.h"
@@ -237,6 +240,30 @@ TEST_P(PulseDialog, HelpSentences) {
     EXPECT_EQ(d->pnlMiniHelp->text(), "Select the pulse duration");
     hover(d->cmdOK);
     EXPECT_EQ(d->pnlMiniHelp->text(), "Accept changes and exit");
+}
+
+// The main window's buttons open the units, indicators and pulse dialogs modally.
+TEST_F(PulseTables, MainWindowButtonsOpenTheirDialogs) {
+    startModel(2);
+    frmMain w;
+    struct Case {
+        void (frmMain::*press)();
+        const char* dialog;
+    } cases[] = {{&frmMain::cmdSetup_Sys_Units_Click, "frmSetup_SystemUnits"},
+                 {&frmMain::cmdSetup_Sys_Indicators_Click, "frmSetup_Indicators"},
+                 {&frmMain::cmdSetup_Out_Pulse_Click, "frmSetup_OutputPulse"}};
+    for (const auto& c : cases) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) return;
+            seen = m->objectName();
+            if (auto* cancel = m->findChild<QPushButton*>("cmdCancel")) cancel->click();
+        });
+        (w.*c.press)();
+        EXPECT_EQ(seen, c.dialog);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PulseDialog, ::testing::Values(1, 2, 3, 4, 5));
