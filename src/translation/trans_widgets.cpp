@@ -1,0 +1,83 @@
+#include "translation/trans_widgets.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QValidator>
+
+#include "platform/text.h"
+#include "platform/uiport.h"
+#include "translation/translation_file.h"
+#include "translation/trans_hooks.h"
+
+class MessageTextValidator : public QValidator {
+public:
+    explicit MessageTextValidator(MessageTextBox* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int&) const override {
+        if (box_->loading_) {
+            box_->acceptedLength_ = static_cast<int>(input.size());
+            return Acceptable;
+        }
+        bool ok = true;
+        for (QChar c : input)
+            if (!MessageTextBox::accepts(c)) ok = false;
+        // A loaded text above the limit may shrink, but nothing typed makes a
+        // text longer than the limit.
+        if (input.size() > kMessageTextMax && input.size() > box_->acceptedLength_) ok = false;
+        if (!ok) {
+            plat::ui().beep();
+            return Invalid;
+        }
+        box_->acceptedLength_ = static_cast<int>(input.size());
+        return Acceptable;
+    }
+
+private:
+    MessageTextBox* box_;
+};
+
+MessageTextBox::MessageTextBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new MessageTextValidator(this));
+}
+
+void MessageTextBox::setLoadedText(const QString& text) {
+    loading_ = true;
+    setText(text);
+    loading_ = false;
+    acceptedLength_ = static_cast<int>(text.size());
+}
+
+bool MessageTextBox::accepts(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return false;
+    if (u == '?') return true;
+    return fromQ(QString(c)) != "?";
+}
+
+void HelpLine::add(QWidget* control, const std::string& text) {
+    texts_[control] = text;
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+std::string HelpLine::textFor(const QObject* control) const {
+    const auto it = texts_.find(control);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+bool HelpLine::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        const auto it = texts_.find(watched);
+        if (it != texts_.end()) line_->setText(toQ(it->second));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void runTransDialog(QDialog* dialog) {
+    if (gTransDialogHook) {
+        gTransDialogHook(dialog);
+        return;
+    }
+    dialog->exec();
+}
