@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QValidator>
 
 #include "platform/text.h"
@@ -67,9 +68,19 @@ std::string HelpLine::textFor(const QObject* control) const {
 }
 
 bool HelpLine::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        const auto it = texts_.find(watched);
-        if (it != texts_.end()) line_->setText(toQ(it->second));
+    const auto it = texts_.find(watched);
+    if (it == texts_.end()) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Enter) {
+        line_->setText(toQ(it->second));
+    } else if (event->type() == QEvent::MouseMove) {
+        // A move over a child reaches its parents as well: the parent leaves
+        // the line to the control under the pointer when that one has a
+        // sentence of its own.
+        auto* w = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (QWidget* c = w->childAt(at); c && c != w; c = c->parentWidget())
+            if (texts_.count(c)) return QObject::eventFilter(watched, event);
+        line_->setText(toQ(it->second));
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -49,6 +50,18 @@ private:
 void appendLine(std::string& out, const std::string& text) {
     for (char c : text) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
     out += "\r\n";
+}
+
+// Why the file must not be replaced although this user might (an
+// administrator may write anything): a file or folder without any write
+// permission is read-only for everybody. "" when nothing forbids it.
+std::string readOnlyReason(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return "the file is read-only.";
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return "the folder is read-only.";
+    return {};
 }
 
 } // namespace
@@ -146,11 +159,12 @@ bool WriteTranslationFile() {
     // Written beside the old file and renamed over it: a failure at any point
     // leaves the old file whole.
     QSaveFile f(QFile::decodeName(QByteArray::fromStdString(gTransFile)));
-    bool ok = f.open(QIODevice::WriteOnly);
+    std::string why = readOnlyReason(gTransFile);
+    bool ok = why.empty() && f.open(QIODevice::WriteOnly);
     if (ok) ok = f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     if (ok) ok = f.commit();
     if (!ok) {
-        const std::string why = fromQ(f.errorString());
+        if (why.empty()) why = fromQ(f.errorString());
         f.cancelWriting();
         MsgBox(std::string(kWriteError) + "\r\n\r\n" + utf8ToCp1252(gTransFile) + (why.empty() ? "" : ": " + why), vbInformation,
                kReadTitle);
