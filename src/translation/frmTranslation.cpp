@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -162,6 +163,7 @@ void frmTranslation::buildWindow() {
     tbEnglish->setFrameShadow(QFrame::Sunken);
     tbEnglish->setMinimumHeight(24);
     tbEnglish->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    tbEnglish->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblOther = newLabel(transPage, "lblOther", "Other");
     tbOther = new MessageTextBox(transPage);
     tbOther->setObjectName("tbOther");
@@ -174,12 +176,12 @@ void frmTranslation::buildWindow() {
 
     cmdPrevious = new QToolButton(transPage);
     cmdPrevious->setObjectName("cmdPrevious");
-    cmdPrevious->setArrowType(Qt::LeftArrow);
+    cmdPrevious->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     cmdPrevious->setText("Previous");
     cmdPrevious->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmdNext = new QToolButton(transPage);
     cmdNext->setObjectName("cmdNext");
-    cmdNext->setArrowType(Qt::RightArrow);
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     cmdNext->setText("Next");
     cmdNext->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmdNext->setLayoutDirection(Qt::RightToLeft);  // the arrow after the caption
