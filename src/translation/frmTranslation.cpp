@@ -1,6 +1,7 @@
 #include "translation/frmTranslation.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -649,8 +650,10 @@ std::string ShowTranslationFileDialog(QWidget* parent, bool save) {
     } else {
         QFileDialog dialog(parent, save ? "Save As" : "Open");
         dialog.setObjectName("CMTranslationDlg");
-        // Qt's own dialog matches the filter without regard to case (*.LT1 too).
+        // Qt's own dialog, told to match the filter without regard to case, lists
+        // files named *.LT1 as well.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setNameFilter(toQ(type.filter));
