@@ -16,21 +16,22 @@ public:
     explicit MessageTextValidator(MessageTextBox* box) : QValidator(box), box_(box) {}
 
     State validate(QString& input, int&) const override {
-        if (box_->loading_) {
-            box_->acceptedLength_ = static_cast<int>(input.size());
-            return Acceptable;
-        }
-        bool ok = true;
+        int refused = 0;
         for (QChar c : input)
-            if (!MessageTextBox::accepts(c)) ok = false;
-        // A loaded text above the limit may shrink, but nothing typed makes a
-        // text longer than the limit.
-        if (input.size() > kMessageTextMax && input.size() > box_->acceptedLength_) ok = false;
-        if (!ok) {
-            plat::ui().beep();
-            return Invalid;
+            if (!MessageTextBox::accepts(c)) ++refused;
+        if (!box_->loading_) {
+            // A text from a file may hold a character that cannot be typed; it
+            // stays editable, but nothing more of the kind goes in. Likewise a
+            // loaded text above the limit may shrink, but nothing typed makes a
+            // text longer than the limit.
+            const bool tooLong = input.size() > kMessageTextMax && input.size() > box_->acceptedLength_;
+            if (refused > box_->acceptedRefused_ || tooLong) {
+                plat::ui().beep();
+                return Invalid;
+            }
         }
         box_->acceptedLength_ = static_cast<int>(input.size());
+        box_->acceptedRefused_ = refused;
         return Acceptable;
     }
 
@@ -47,6 +48,9 @@ void MessageTextBox::setLoadedText(const QString& text) {
     setText(text);
     loading_ = false;
     acceptedLength_ = static_cast<int>(text.size());
+    acceptedRefused_ = 0;
+    for (QChar c : text)
+        if (!accepts(c)) ++acceptedRefused_;
 }
 
 bool MessageTextBox::accepts(QChar c) {

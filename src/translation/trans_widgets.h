@@ -29,6 +29,7 @@ private:
     friend class MessageTextValidator;
     bool loading_ = false;
     int acceptedLength_ = 0;
+    int acceptedRefused_ = 0;
 };
 
 // The help line of a window: moving the mouse over a control shows its

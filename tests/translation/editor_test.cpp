@@ -563,6 +563,12 @@ TEST_F(Editor, TextBoxesTakeFortyTypedCharactersOfWindows1252) {
     f.cmdNext_MouseDown();  // the last message: nothing stored, nothing lost
     f.cmdSave_Translation_Click();
     EXPECT_EQ(gMessages[1].Other, std::string(44, 'L'));
+
+    // A file's tab stays, and the text around it can still be edited.
+    gMessages[1].Comment = "a\tb";
+    f.ShowCurrentMessage();
+    type(f.tbComment, "c");
+    EXPECT_EQ(fromQ(f.tbComment->text()), "a\tbc");
 }
 
 TEST_F(Editor, TransferCommandsNeedTheTransferWindows) {
