@@ -3,12 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 #include "editors/common/NumericBox.h"
+#include "editors/common/UpDown.h"
 #include "editors/common/window_utils.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -28,17 +27,8 @@ frmgoto::frmgoto(QWidget* parent) : QDialog(parent) {
     tbGoto->setRangeCheck(NumericBox::RangeCheck::Never);
     tbGoto->setFixedWidth(70);
 
-    tbGoto_UpDn = new QWidget(this);
-    tbGoto_UpDn->setObjectName("tbGoto_UpDn");
-    upButton = new QToolButton(tbGoto_UpDn);
-    upButton->setObjectName("up");
-    upButton->setArrowType(Qt::UpArrow);
-    upButton->setGeometry(0, 0, 18, 12);
-    downButton = new QToolButton(tbGoto_UpDn);
-    downButton->setObjectName("down");
-    downButton->setArrowType(Qt::DownArrow);
-    downButton->setGeometry(0, 12, 18, 12);
-    tbGoto_UpDn->setFixedSize(18, 24);
+    // Each step's number goes through the same check as a typed one.
+    tbGoto_UpDn = new UpDown(this, tbGoto, 1, std::max<int>(1, gMsgCount));
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -76,8 +66,6 @@ frmgoto::frmgoto(QWidget* parent) : QDialog(parent) {
 
     connect(cmdOK, &QPushButton::clicked, this, &frmgoto::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmgoto::cmdCancel_Click);
-    connect(upButton, &QToolButton::clicked, this, [this] { tbGoto_UpDn_Change(1); });
-    connect(downButton, &QToolButton::clicked, this, [this] { tbGoto_UpDn_Change(-1); });
     connect(tbGoto, &QLineEdit::textChanged, this, &frmgoto::tbGoto_Change);
 
     resize(260, 100);
@@ -113,13 +101,6 @@ void frmgoto::tbGoto_Change() {
         MsgBox("Invalid message number", vbInformation, "Error");
         putBackCurrent();
     }
-}
-
-void frmgoto::tbGoto_UpDn_Change(int by) {
-    if (gMsgCount < 1) return;
-    const double now = std::nearbyint(fnVal(fromQ(tbGoto->text())));
-    const int next = static_cast<int>(std::clamp(now + by, 1.0, static_cast<double>(gMsgCount)));
-    tbGoto->setText(toQ(fnStr(next)));
 }
 
 void frmgoto::cmdOK_Click() {

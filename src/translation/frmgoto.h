@@ -7,7 +7,7 @@
 class NumericBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
+class UpDown;
 class HelpLine;
 
 class frmgoto : public QDialog {
@@ -16,17 +16,13 @@ public:
     explicit frmgoto(QWidget* parent = nullptr);
 
     NumericBox* tbGoto = nullptr;
-    QWidget* tbGoto_UpDn = nullptr;  // spin buttons: one up, one down
-    QToolButton* upButton = nullptr;
-    QToolButton* downButton = nullptr;
+    UpDown* tbGoto_UpDn = nullptr;  // steps by one within 1..gMsgCount
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* pnlMiniHelp = nullptr;
 
     void cmdOK_Click();
     void cmdCancel_Click();
-    // The spin buttons: the number one up (+1) or down (-1), kept within the table.
-    void tbGoto_UpDn_Change(int by);
     void tbGoto_Change();
 
     std::string helpText(const QObject* control) const;

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "editors/common/NumericBox.h"
+#include "editors/common/UpDown.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "support/fake_ui.h"
@@ -230,11 +231,14 @@ TEST_F(Search, GotoKeyFilterDropsLettersTypedOrPasted) {
 
 TEST_F(Search, GotoSpinButtonsStepWithinTheTable) {
     frmgoto f;
-    f.upButton->click();
+    auto* up = f.tbGoto_UpDn->findChild<QToolButton*>("up");
+    auto* down = f.tbGoto_UpDn->findChild<QToolButton*>("down");
+    EXPECT_EQ(f.tbGoto_UpDn->objectName(), "tbGoto_UpDn");
+    up->click();
     EXPECT_EQ(f.tbGoto->text(), "3");
-    for (int i = 0; i < 5; ++i) f.upButton->click();
+    for (int i = 0; i < 5; ++i) up->click();
     EXPECT_EQ(f.tbGoto->text(), "5");
-    for (int i = 0; i < 7; ++i) f.downButton->click();
+    for (int i = 0; i < 7; ++i) down->click();
     EXPECT_EQ(f.tbGoto->text(), "1");
     EXPECT_TRUE(ui.boxes.empty());
 }
