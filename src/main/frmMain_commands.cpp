@@ -25,6 +25,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
@@ -342,7 +343,10 @@ void frmMain::cmdActions_Simulation_Click() {
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 
-void frmMain::cmdTranslation_Click() {}
+void frmMain::cmdTranslation_Click() {
+    gShowModelessOnce = -1;
+    OpenTranslationEditor(this);
+}
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
 }
@@ -361,7 +365,7 @@ void frmMain::mnuPrintScript_Click() { OpenReportWindow(kReportScript, BuildTest
 
 void frmMain::mnuFileExit_Click() { ExitProgram(); }
 
-void frmMain::mnuLanguageTranslation_Click() {}
+void frmMain::mnuLanguageTranslation_Click() { OpenTranslationEditor(this); }
 
 void frmMain::mnuView_StartStop_Click() {
     const int previous = tabMain->currentIndex();

@@ -29,6 +29,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
@@ -195,6 +196,11 @@ void frmMain::SelectModelAndTemplate() {
 void frmMain::ExitProgram() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // Unsaved translations first: a modeless editor would lose them silently.
+    if (!TransQueryExit(this)) {
+        event->ignore();
+        return;
+    }
     if (!fnAskSaveChanges()) {
         event->ignore();
         // The live view's current item fails and the view decides what follows.
