@@ -211,7 +211,7 @@ void frmSetup_OutputPulse::storeValues() {
     gSetup.gPulseValue = fnLTrim(fromQ(PulseValue->text()));
     if (zr1Family()) {
         gSetup.gPulseWidth = fnStr(cmbPulseWidth->currentIndex());
-        gSetup.gPulseType = "1";
+        gSetup.gPulseType = fnStr(1);
     } else {
         gSetup.gPulseWidth = fnLTrim(fromQ(PulseWidth->text()));
         gSetup.gPulseType = blankNumberText(PulseTypeIndex);
