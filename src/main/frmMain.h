@@ -375,6 +375,9 @@ public:
     // The model (chosen in frmSelectModel when none is preset), the template
     // selection, then the File page and the menus.
     void SelectModelAndTemplate();
+    // Commands that need a model, with none chosen (the choice was cancelled at
+    // start-up), ask for it first. False when the person cancelled: nothing changed.
+    bool needModel();
     // Closes the main window: asks to save, then ends the program.
     void ExitProgram();
     // The close request, step by step: true when the program may end now.

@@ -28,6 +28,8 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
+#include "setup/template_list.h"
 
 namespace {
 
@@ -193,6 +195,21 @@ void frmMain::SelectModelAndTemplate() {
     }
     RefreshPageControls(0);
     RefreshMenus();
+}
+
+bool frmMain::needModel() {
+    if (modelInfo(gModelNumber)) return true;
+    const int16_t model = frmSelectModel::choose(this);
+    if (!modelInfo(model)) return false;
+    // The model comes with its default setup, as a start-up whose template
+    // choice was cancelled leaves it: nothing works on a setup never checked.
+    gModelNumber = model;
+    SelectInstrumentModel(model);
+    SelectDefaultTemplate();
+    fnLoadTemplateFile(gTemplateFile);
+    RefreshPageControls(tabMain->currentIndex());
+    RefreshMenus();
+    return true;
 }
 
 void frmMain::ExitProgram() { close(); }
