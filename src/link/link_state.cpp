@@ -51,7 +51,13 @@ Transport& serialLine() { return gSerialOverride ? *gSerialOverride : serialPort
 void setSerialLine(Transport* line) { gSerialOverride = line; }
 
 TcpTransport& netLine() {
-    static TcpTransport* t = new TcpTransport;
+    static TcpTransport* t = [] {
+        auto* line = new TcpTransport;  // lives to the end of the run
+        // The status label shows the connection as it is, also when the
+        // instrument closed it or a run ended with it.
+        line->setOnStateChange([] { showStatus(fnNetStateText()); });
+        return line;
+    }();
     return *t;
 }
 
