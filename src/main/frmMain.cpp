@@ -423,6 +423,8 @@ frmMain* frmMain::instance() { return gMainInstance; }
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     gMainInstance = this;
     setObjectName("frmMain");
+    // The live view locks the page selectors; which pages run must stay readable.
+    useReadableDisabledText();
     buildWindow();
     fillHooks();
     ShowOptionStates();
