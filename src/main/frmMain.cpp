@@ -423,9 +423,10 @@ frmMain* frmMain::instance() { return gMainInstance; }
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     gMainInstance = this;
     setObjectName("frmMain");
-    // The live view locks the page selectors; which pages run must stay readable.
-    useReadableDisabledText();
     buildWindow();
+    // The live view locks the page selectors; which pages run must stay
+    // readable (the grey pages built above take the colours too).
+    useReadableDisabledText();
     fillHooks();
     ShowOptionStates();
 }

@@ -7,9 +7,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
+#include "reports/frmShowRpt.h"
+#include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -17,6 +22,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
@@ -323,9 +329,11 @@ void frmMain::EnableViewControls(bool enabled) {
 // The sign-on, print header and relay label editors edit the setup too.
 void frmMain::cmdTools_CreateSignon_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_SignOnMessage>();
 }
 void frmMain::cmdTools_CreatePrnHdr_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PrintHeader>();
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
@@ -335,7 +343,10 @@ void frmMain::cmdActions_Simulation_Click() {
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 
-void frmMain::cmdTranslation_Click() {}
+void frmMain::cmdTranslation_Click() {
+    gShowModelessOnce = -1;
+    OpenTranslationEditor(this);
+}
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
 }
@@ -353,11 +364,11 @@ void frmMain::mnuFileTemplate_Click() {
     SelectAndLoadTemplate();
 }
 
-void frmMain::mnuPrintScript_Click() {}
+void frmMain::mnuPrintScript_Click() { OpenReportWindow(kReportScript, BuildTestScript); }
 
 void frmMain::mnuFileExit_Click() { ExitProgram(); }
 
-void frmMain::mnuLanguageTranslation_Click() {}
+void frmMain::mnuLanguageTranslation_Click() { OpenTranslationEditor(this); }
 
 void frmMain::mnuView_StartStop_Click() {
     const int previous = tabMain->currentIndex();

@@ -30,6 +30,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
@@ -215,22 +216,26 @@ bool frmMain::needModel() {
 void frmMain::ExitProgram() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // The program ends from here, or the window stays; Qt's own closing of the
-    // window would only hide it while whatever runs beneath goes on.
+    // The program ends from here, or the window stays: Qt's closing of the
+    // window alone would only hide it while whatever runs beneath goes on.
     event->ignore();
     if (mClosing) return;  // a close request is already under way
     mClosing = true;
     const bool ends = QueryUnload();
     mClosing = false;
     if (!ends) return;
+    event->accept();
     endProgram();
     mEndAgreed = false;  // (only a test's end returns here)
 }
 
 bool frmMain::QueryUnload() {
-    // 1. An unsaved setup is offered for saving; Cancel keeps the program, and
-    //    a running live view's current item fails (the view decides what follows).
+    // 1. Unsaved translations, then an unsaved setup, are offered for saving
+    //    (a modeless editor would lose them silently); Cancel keeps the
+    //    program, and a running live view's current item fails (the view
+    //    decides what follows).
     if (!mEndAgreed) {
+        if (!TransQueryExit(this)) return false;
         if (!fnAskSaveChanges()) {
             if (gViewRunning) gCommAbort = -1;
             return false;

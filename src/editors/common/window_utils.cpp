@@ -170,12 +170,18 @@ void fnCheckDeviceID(QLineEdit* box) {
 }
 
 void useReadableDisabledText() {
-    QPalette pal = QApplication::palette();
     // Dark enough on the grey pages, still lighter than live black text.
     const QColor caption(0x40, 0x40, 0x40);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        pal.setColor(QPalette::Disabled, role, caption);
-    QApplication::setPalette(pal);
+    auto readable = [&caption](QPalette pal) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, caption);
+        return pal;
+    };
+    QApplication::setPalette(readable(QApplication::palette()));
+    // A widget with a palette of its own (a grey page) keeps the colours it
+    // copied, and passes them on to its controls.
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(readable(w->palette()));
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {
