@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_SignOnMessage.h"
 #include "link/frmSetup_PC_Comm.h"
 #include "main/frmMain.h"
 #include "main/frmSimulate.h"
@@ -17,6 +19,9 @@
 #include "setup/models.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
+#include "translation/frmTranslation.h"
+#include "translation/frmgoto.h"
+#include "translation/frmsearch.h"
 
 namespace {
 
@@ -66,6 +71,16 @@ TEST_F(WindowLayout, HelpSentencesFitEveryHelpLine) {
     expectHelpFits(&pc, pc.pnlMiniHelp);
     frmSimulate sim(&main);
     expectHelpFits(&sim, sim.pnlMiniHelp);
+    frmSetup_PrintHeader header(&main);
+    expectHelpFits(&header, header.findChild<QLabel*>("pnlMiniHelp"));
+    frmSetup_SignOnMessage signOn(&main);
+    expectHelpFits(&signOn, signOn.findChild<QLabel*>("pnlMiniHelp"));
+    frmTranslation translation(&main);
+    expectHelpFits(&translation, translation.pnlMiniHelp);
+    frmsearch search(&main);
+    expectHelpFits(&search, search.pnlMiniHelp);
+    frmgoto go(&main);
+    expectHelpFits(&go, go.pnlMiniHelp);
 }
 
 TEST_F(WindowLayout, SimulationWindowKeepsItsLayoutWhateverIsChosen) {
