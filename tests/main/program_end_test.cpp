@@ -84,9 +84,9 @@ void whenReady(QObject* owner, std::function<bool()> ready) {
 }
 
 TEST(ProgramEndChild, DISABLED_Run) {
-    const char* spec = std::getenv(kChildVar);
-    ASSERT_NE(spec, nullptr);
-    const QStringList parts = QString::fromLatin1(spec).split(';');
+    const char* order = std::getenv(kChildVar);
+    ASSERT_NE(order, nullptr);
+    const QStringList parts = QString::fromLatin1(order).split(';');
     ASSERT_EQ(parts.size(), 3);
     const int run = parts[0].toInt();
     const bool serial = parts[1] == "Serial";
