@@ -45,12 +45,6 @@ void line(const std::string& text) { AppendReportLine(text); }
 
 bool modelIs1or5() { return gModelNumber == 1 || gModelNumber == 5; }
 
-// Both values present: their concatenation; else nothing.
-Value join(const Value& a, const Value& b) {
-    if (!a || !b) return std::nullopt;
-    return *a + *b;
-}
-
 // The index of a stored Boolean that may be held as -1 or 1.
 std::optional<int16_t> absIndexOf(const std::string& stored) {
     std::optional<int16_t> i = indexOf(stored);
@@ -186,11 +180,10 @@ void WriteSystemParamsZR1() {
             line(row("Valve Type Selection      ",
                      valve == 0 ? Value("Standard") : valve == 1 ? Value("Digital") : std::nullopt));
             if (valve == 1) {
-                const Value timeBase = entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase));
-                line(row("Slow Fill Rate            ", timeBase ? Value(s.gSlowFillRate + " " + batchUnit + *timeBase)
-                                                                : std::nullopt));
-                line(row("Full Fill Rate            ", timeBase ? Value(s.gFullFillRate + " " + batchUnit + *timeBase)
-                                                                : std::nullopt));
+                const std::string rateUnit =
+                    unitText(join(batchUnit, entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase))));
+                line("Slow Fill Rate            " + s.gSlowFillRate + " " + rateUnit);
+                line("Full Fill Rate            " + s.gFullFillRate + " " + rateUnit);
             }
         }
         if (!modelIs1or5()) {

@@ -20,9 +20,6 @@ void line(const std::string& text) { AppendReportLine(text); }
 bool flag(int16_t f) { return IsFlagSet(f) != 0; }
 bool modelIs1or5() { return gModelNumber == 1 || gModelNumber == 5; }
 
-// A unit taken from a list: the entry, or "*ERR*" in its place.
-std::string unitText(const Value& v) { return v.value_or(kValueError); }
-
 // label & number of the stored text & suffix.
 void numberRow(const std::string& label, const std::string& stored, const std::string& suffix = "") {
     line(label + numberForm(stored) + suffix);
@@ -31,7 +28,7 @@ void numberRow(const std::string& label, const std::string& stored, const std::s
 // Models 1, 3 and 5: volume unit, a blank, the indicators' time base.
 std::string zr1RateUnit() {
     const IndicatorsRecord& ind = gSetup.Indicators;
-    return ind.gUnitLabelVol + " " + unitText(entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase)));
+    return unitText(join(ind.gUnitLabelVol + " ", entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase))));
 }
 
 bool isType20() { return numberIs(gSetup.gFlowmeterType, 20); }
@@ -114,7 +111,7 @@ void WriteFlowInputZR2() {
     const bool noTable = !flag(FLAG_LIN_TABLE) && !flag(FLAG_UVC_METER);
     std::string kUnit;
     if (flag(FLAG_FAMILY_ZR2))
-        kUnit = " P/" + unitText(choiceForm(gVolumeUnits, s.gUnitsVolTotal));
+        kUnit = " " + unitText(join(std::string("P/"), choiceForm(gVolumeUnits, s.gUnitsVolTotal)));
     else if (flag(FLAG_FAMILY_RQV))
         kUnit = " P/dm3";
     if (pulse && noTable) numberRow("K-Factor                  ", s.gKFactor, kUnit);
@@ -155,11 +152,12 @@ void WriteLinearizationTables() {
     std::string x, y;
     if (linTable && flag(FLAG_PULSE_INPUT)) {
         x = "Hz";
-        y = family1 ? "pulses/" + ind.gUnitLabelVol : "P/" + unitText(choiceForm(gVolumeUnits, s.gUnitsVolTotal));
+        y = family1 ? "pulses/" + ind.gUnitLabelVol
+                    : unitText(join(std::string("P/"), choiceForm(gVolumeUnits, s.gUnitsVolTotal)));
     }
     if (flag(FLAG_UVC_METER)) x = "Hz/cstks", y = "P/" + ind.gUnitLabelVol;
     if (analog && (linTable || squareLaw6)) {
-        x = family1 ? ind.gUnitLabelVol + unitText(entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase)))
+        x = family1 ? unitText(join(ind.gUnitLabelVol, entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase))))
                     : "Rn";
         y = "Correction Factor";
     }
@@ -248,10 +246,9 @@ void WriteFluidData() {
     const bool densityInput = flag(FLAG_DENSITY_INPUT);
     const bool viscosity = flag(FLAG_UVC_METER) || isType20();
     const bool extractionThermal = numberIs(s.gDensityExtraction, 0);
-    const std::string pressure =
-        (gTemplateLH4092 ? ind.gUnitLabelPres
-                         : unitText(entryAt(gPsiBarNames, static_cast<long>(ind.gIndicatorPresScale)))) +
-        "a";
+    const std::string pressure = unitText(join(
+        gTemplateLH4092 ? Value(ind.gUnitLabelPres) : entryAt(gPsiBarNames, static_cast<long>(ind.gIndicatorPresScale)),
+        std::string("a")));
     const std::string density =
         family1 ? ind.gIndicatorUnitLabel[1] : unitText(choiceForm(gDensityUnits, s.gUnitsDensity));
     const std::string temperature = ind.gIndicatorUnitLabel[3];

@@ -19,22 +19,18 @@ namespace {
 void line(const std::string& text) { AppendReportLine(text); }
 bool flag(int16_t f) { return IsFlagSet(f) != 0; }
 
-// A unit taken from a list: the entry, or "*ERR*" in its place.
-std::string unitText(const Value& v) { return v.value_or(kValueError); }
-std::string unitOf(ChoiceList list, const std::string& stored) { return unitText(choiceForm(list, stored)); }
+Value unitOf(ChoiceList list, const std::string& stored) { return choiceForm(list, stored); }
 
 // Time base A (indicators) and B (units section).
-std::string timeBaseA() {
-    return unitText(entryAt(gTimeBaseUnits, static_cast<long>(gSetup.Indicators.gIndicatorTimebase)));
-}
-std::string timeBaseB() { return unitOf(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
+Value timeBaseA() { return entryAt(gTimeBaseUnits, static_cast<long>(gSetup.Indicators.gIndicatorTimebase)); }
+Value timeBaseB() { return unitOf(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
 // The volume-flow unit of models 2 and 4.
-std::string volumeFlowB() { return unitOf(gVolumeUnits, gSetup.gUnitsVolumeFlow) + timeBaseB(); }
+Value volumeFlowB() { return join(unitOf(gVolumeUnits, gSetup.gUnitsVolumeFlow), timeBaseB()); }
 // The heat-flow unit of models 2 and 4; some units are already a rate.
-std::string heatFlowB() {
+Value heatFlowB() {
     const int16_t i = intOf(gSetup.gUnitsHeatFlow);
-    const std::string unit = unitOf(gHeatFlowUnits, gSetup.gUnitsHeatFlow);
-    return (i == 1 || i == 4 || i == 5) ? unit : unit + timeBaseB();
+    const Value unit = unitOf(gHeatFlowUnits, gSetup.gUnitsHeatFlow);
+    return (i == 1 || i == 4 || i == 5) ? unit : join(unit, timeBaseB());
 }
 
 bool oneOf(int v, std::initializer_list<int> set) {
@@ -53,15 +49,15 @@ void WritePulseOutput() {
     const int16_t a = zeroPrefixedIndexOf(s.gAssignPulseOut);
     line(row("Assign Pulse Output       ", upper(entryAt(gPulseOutAssignNames, static_cast<long>(a)))));
 
-    std::string unit;
+    Value total;
     switch (a) {
-    case 0: unit = family1 ? ind.gIndicatorUnitLabel[3] : unitOf(gHeatTotalUnits, s.gUnitsHeatTotal); break;
-    case 1: unit = family1 ? ind.gUnitLabelMass : unitOf(gMassUnits, s.gUnitsMassTotal); break;
-    case 2: unit = family1 ? ind.gUnitLabelVol : unitOf(gStdVolUnits, s.gUnitsStdVolTotal); break;
-    case 3: unit = family1 ? ind.gUnitLabelVol : unitOf(gVolumeUnits, s.gUnitsVolTotal); break;
+    case 0: total = family1 ? Value(ind.gIndicatorUnitLabel[3]) : unitOf(gHeatTotalUnits, s.gUnitsHeatTotal); break;
+    case 1: total = family1 ? Value(ind.gUnitLabelMass) : unitOf(gMassUnits, s.gUnitsMassTotal); break;
+    case 2: total = family1 ? Value(ind.gUnitLabelVol) : unitOf(gStdVolUnits, s.gUnitsStdVolTotal); break;
+    case 3: total = family1 ? Value(ind.gUnitLabelVol) : unitOf(gVolumeUnits, s.gUnitsVolTotal); break;
     default: return;
     }
-    unit += " /p";
+    const std::string unit = unitText(join(total, std::string(" /p")));
 
     line(row("Pulse Type                ", upperChoiceForm(gPulseTypeNames, s.gPulseType)));
     line("Pulse Value               " + numberForm(s.gPulseValue) + " " + unit);
@@ -78,14 +74,14 @@ void WritePulseOutput() {
 namespace {
 // The unit of a current output's scale by its assignment; "*ERR*" where the
 // assignment has none on this family.
-std::string currentOutUnit(int a) {
+Value currentOutUnit(int a) {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
     if (flag(FLAG_FAMILY_ZR1)) {
         switch (a) {
-        case 1: return ind.gUnitLabelMass + timeBaseA();
+        case 1: return join(ind.gUnitLabelMass, timeBaseA());
         case 2:
-        case 3: return ind.gUnitLabelVol + timeBaseA();
+        case 3: return join(ind.gUnitLabelVol, timeBaseA());
         case 4: return ind.gIndicatorUnitLabel[3];
         case 7:
             return ind.gIndicatorUnitLabel[4] +
@@ -96,13 +92,13 @@ std::string currentOutUnit(int a) {
         case 11: return ind.gUnitLabelMass;
         case 14:
         case 15: return volumeFlowB();
-        default: return kValueError;
+        default: return std::nullopt;
         }
     }
     switch (a) {
     case 0: return heatFlowB();
-    case 1: return unitOf(gMassUnits, s.gUnitsMassFlow) + timeBaseB();
-    case 2: return unitOf(gStdVolUnits, s.gUnitsStdVolFlow) + timeBaseB();
+    case 1: return join(unitOf(gMassUnits, s.gUnitsMassFlow), timeBaseB());
+    case 2: return join(unitOf(gStdVolUnits, s.gUnitsStdVolFlow), timeBaseB());
     case 3:
     case 14:
     case 15: return volumeFlowB();
@@ -111,7 +107,7 @@ std::string currentOutUnit(int a) {
     case 6: return unitOf(gTemperatureUnits, s.gUnitsTemperature);
     case 7: return unitOf(gPressureUnits, s.gUnitsPressure);
     case 8: return unitOf(gDensityUnits, s.gUnitsDensity);
-    default: return kValueError;
+    default: return std::nullopt;
     }
 }
 } // namespace
@@ -128,7 +124,7 @@ void WriteCurrentOutput(int n) {
                                            : *range == 0 ? Value("4 - 20 mA")
                                            : *range == 1 ? Value("0 - 20 mA")
                                                          : Value("Not Assigned")));
-    const std::string unit = " " + currentOutUnit(a);
+    const std::string unit = " " + unitText(currentOutUnit(a));
     line("Low Scale                 " + numberForm(c.LowScale) + unit);
     line("Full Scale                " + numberForm(c.FullScale) + unit);
     line("Time Constant             " + numberForm(c.TimeConstant));

@@ -67,6 +67,13 @@ Value zeroChoiceForm(ChoiceList list, const std::string& stored) {
     return entryAt(list, static_cast<long>(zeroPrefixedIndexOf(stored)));
 }
 
+Value join(const Value& a, const Value& b) {
+    if (!a || !b) return std::nullopt;
+    return *a + *b;
+}
+
+std::string unitText(const Value& unit) { return unit.value_or(kValueError); }
+
 Value upper(const Value& v) {
     if (!v) return v;
     return upperForm(*v);

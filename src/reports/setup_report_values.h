@@ -45,6 +45,10 @@ Value entryAt(ChoiceList list, std::optional<int16_t> index);
 Value choiceForm(ChoiceList list, const std::string& stored);
 Value upperChoiceForm(ChoiceList list, const std::string& stored);
 Value zeroChoiceForm(ChoiceList list, const std::string& stored);
+// Both values present: a followed by b; else nothing.
+Value join(const Value& a, const Value& b);
+// A unit that may be made of list entries: its text, or "*ERR*" in its place.
+std::string unitText(const Value& unit);
 // The value in upper case when present.
 Value upper(const Value& v);
 
