@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/uiport.h"
 #include "setup/state.h"
+#include "transfer/transfer_view.h"
 
 #include <algorithm>
 #include <optional>
@@ -73,7 +74,7 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
         if (fnReadItem(deviceId, item, b) && a == b) return generation;
     }
     const std::string text = "Error reading Software Version Number";
-    if (comm::linkHooks().uploadError) comm::linkHooks().uploadError(text);
+    xfer::uploadView().addError(text);
     if (comm::linkHooks().reportLine) comm::linkHooks().reportLine("********" + text);
     return 0;
 }

@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
+#include "editors/common/UpDown.h"
 #include "editors/common/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
@@ -24,35 +24,6 @@
 #include "setup/state.h"
 
 namespace {
-
-// A spin button beside a number field: each press moves the field's value one
-// step within the range.
-class UpDown : public QWidget {
-public:
-    UpDown(QWidget* parent, QLineEdit* buddy, int minimum, int maximum)
-        : QWidget(parent), buddy_(buddy), min_(minimum), max_(maximum) {
-        auto* up = new QToolButton(this);
-        auto* down = new QToolButton(this);
-        up->setArrowType(Qt::UpArrow);
-        down->setArrowType(Qt::DownArrow);
-        up->setObjectName("up");
-        down->setObjectName("down");
-        up->setGeometry(0, 0, 18, 12);
-        down->setGeometry(0, 12, 18, 12);
-        connect(up, &QToolButton::clicked, this, [this] { step(1); });
-        connect(down, &QToolButton::clicked, this, [this] { step(-1); });
-        setFixedSize(18, 24);
-    }
-
-private:
-    void step(int by) {
-        const double v = std::nearbyint(fnVal(fromQ(buddy_->text())));
-        const int next = static_cast<int>(std::clamp(v + by, double(min_), double(max_)));
-        buddy_->setText(QString::number(next));
-    }
-    QLineEdit* buddy_;
-    int min_, max_;
-};
 
 // The baud options: captions in their design order.
 const char* const kBaudCaptions[7] = {"9600", "2400", "1200", "300", "19200", "4800", "600"};

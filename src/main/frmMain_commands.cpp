@@ -7,7 +7,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "platform/reset.h"
@@ -317,9 +320,11 @@ void frmMain::EnableViewControls(bool enabled) {
 // The sign-on, print header and relay label editors edit the setup too.
 void frmMain::cmdTools_CreateSignon_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_SignOnMessage>();
 }
 void frmMain::cmdTools_CreatePrnHdr_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PrintHeader>();
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
