@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/uiport.h"
+#include "reports/showrpt.h"
 #include "setup/state.h"
 #include "transfer/transfer_view.h"
 
@@ -75,6 +76,6 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
     }
     const std::string text = "Error reading Software Version Number";
     xfer::uploadView().addError(text);
-    if (comm::linkHooks().reportLine) comm::linkHooks().reportLine("********" + text);
+    if (gReportShown) AppendReportLine("********" + text);
     return 0;
 }

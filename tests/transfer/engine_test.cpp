@@ -14,6 +14,15 @@ using xfer::downloadView;
 using xfer::uploadView;
 using Lines = std::vector<std::string>;
 
+// The report while the log is shown, without the link's own trace lines: the
+// transfer lines are what these tests look at.
+Lines logLines() {
+    Lines out;
+    for (const auto& l : reportLines())
+        if (l.rfind("sent   <", 0) != 0 && l.rfind("recvd   <", 0) != 0) out.push_back(l);
+    return out;
+}
+
 struct ReadCase {
     const char* name;
     std::vector<std::string> replies;  // scripted answers, one per read ("" none: the table answers)
@@ -55,7 +64,7 @@ TEST(ReadItemWithProgress, EachAnswerGivesItsResultFieldAndLines) {
         } else {
             EXPECT_TRUE(uploadView().errors().empty());
         }
-        EXPECT_EQ(reportLines(), log);
+        EXPECT_EQ(logLines(), log);
     }
 }
 
@@ -67,7 +76,7 @@ TEST(ReadItemWithProgress, SelectorIsWrittenEmptyAndNeverRead) {
     EXPECT_EQ(ins.sent(), (std::vector<ItemValue>{{"v12,00", "1"}}));
     EXPECT_EQ(uploadView().status(), Lines{"Writing Select Current 2"});
     EXPECT_TRUE(uploadView().errors().empty());
-    EXPECT_EQ(reportLines(), Lines{"Writing Select Current 2      to: v12,001"});
+    EXPECT_EQ(logLines(), Lines{"Writing Select Current 2      to: v12,001"});
 }
 
 TEST(ReadItemWithProgress, AbortedCallShowsNothing) {
@@ -79,7 +88,7 @@ TEST(ReadItemWithProgress, AbortedCallShowsNothing) {
     EXPECT_TRUE(ins.sent().empty());
     EXPECT_TRUE(uploadView().status().empty() && downloadView().status().empty());
     EXPECT_TRUE(uploadView().errors().empty() && downloadView().errors().empty());
-    EXPECT_TRUE(reportLines().empty());
+    EXPECT_TRUE(logLines().empty());
     EXPECT_EQ(uploadView().bar(), 0);
 }
 
@@ -115,7 +124,7 @@ TEST(WriteItemWithProgress, EachRefusalGivesItsErrorLine) {
         } else {
             EXPECT_TRUE(downloadView().errors().empty());
         }
-        EXPECT_EQ(reportLines(), log);
+        EXPECT_EQ(logLines(), log);
         EXPECT_TRUE(uploadView().errors().empty());
     }
 }
@@ -129,7 +138,7 @@ TEST(WriteItemWithProgress, QuotedEmptyValueAndHiddenAccessCode) {
     WriteItemWithProgress("v03,02", "0042", "SysParam: Operator Password");
     EXPECT_EQ(ins.link.sim.item("v03,02"), "0042");
     EXPECT_EQ(downloadView().status(), Lines{"Writing SysParam: Operator Password = ****"});
-    EXPECT_EQ(reportLines(), Lines{"Writing SysParam: Operator Password = ****      at: v03,02"});
+    EXPECT_EQ(logLines(), Lines{"Writing SysParam: Operator Password = ****      at: v03,02"});
 }
 
 TEST(WriteItemWithProgress, NoLogLinesWhileTheReportWindowIsClosed) {
@@ -139,7 +148,7 @@ TEST(WriteItemWithProgress, NoLogLinesWhileTheReportWindowIsClosed) {
     WriteItemWithProgress("v07,03", "4", "Display damping");
     std::string f;
     ReadItemWithProgress(f, "v99,00", "Nothing", 2);
-    EXPECT_TRUE(reportLines().empty());
+    EXPECT_TRUE(logLines().empty());
     EXPECT_EQ(downloadView().errors().size(), 1u);
     EXPECT_EQ(uploadView().errors().size(), 1u);
 }
