@@ -3,7 +3,6 @@
 // communication, modem, network card, control inputs).
 #include "reports/setup_report.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -24,11 +23,6 @@
 std::string ReportDeviceId;
 
 namespace rpt {
-SetupReportHooks& setupReportHooks() {
-    static SetupReportHooks h;
-    return h;
-}
-
 void writeTitle(const char* title, const char* underline) {
     AppendReportLine("");
     AppendReportLine(title);
@@ -102,14 +96,11 @@ void writeFamilyZR2() {
     WriteDatalogPrint();
 }
 
-void setWindowEnabled(bool enabled) {
-    if (setupReportHooks().setWindowEnabled) setupReportHooks().setWindowEnabled(enabled);
-}
 } // namespace
 
 void BuildSetupReport() {
     plat::ui().setBusy(true);
-    setWindowEnabled(false);
+    rpt::setReportWindowEnabled(false);
     gReportComplete = true;
     ReportDeviceId = fnDeviceId();
     bool failed = false;
@@ -128,12 +119,10 @@ void BuildSetupReport() {
         plat::ui().setBusy(false);
         ShowErrorMessage("Error generating the system setup report.", e.what());
     }
-    if (!failed) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    }
+    if (!failed) rpt::letWindowMessagesRun();
     if (fnNetworkSelected()) fnNetClose();
     if (!failed) plat::ui().setBusy(false);
-    setWindowEnabled(true);
+    rpt::setReportWindowEnabled(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 // only the setup record, the feature flags and the choice lists, and writes
 // every line through AppendReportLine (reports/showrpt.h); the report window
 // runs it for report kind 2 after its header block.
-#include <functional>
 #include <string>
 
 // The device id ("d" and two digits) of the report's live reads; made anew by
@@ -16,12 +15,3 @@ extern std::string ReportDeviceId;
 // With the network link selected the connection is closed afterwards, also
 // after a failure.
 void BuildSetupReport();
-
-namespace rpt {
-// What the builder needs of the report window. Unset hooks do nothing.
-struct SetupReportHooks {
-    // Disables (false) or enables (true) the report window around a build.
-    std::function<void(bool enabled)> setWindowEnabled;
-};
-SetupReportHooks& setupReportHooks();
-} // namespace rpt
