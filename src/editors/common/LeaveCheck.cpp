@@ -38,7 +38,7 @@ bool LeaveCheck::run() {
     QPointer<QLineEdit> field(field_);
     MsgBox(message, kStyle);
     if (!field) return false;
-    field_->setText(textOnEntry_);
+    field_->setText(putBack_ ? putBack_(textOnEntry_) : textOnEntry_);
     field_->setFocus(Qt::OtherFocusReason);
     running_ = false;
     return false;
