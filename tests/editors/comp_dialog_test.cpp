@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr long kLiquidVolume = 13;
+constexpr long kLiquidVolume = 8;  // liquid mass: every model offers it
 
 class CompDialog : public EditorWindowTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -47,6 +47,14 @@ protected:
     }
     static NumericBox* field(frmSetup_InputComp* d, CompRow r) { return d->rowField[r]; }
     bool zr1() const { return GetParam() != 2 && GetParam() != 4; }
+    // The check gives Comp 1 a signal on models 2 and 4 unless the equation is
+    // a steam one; these tests store "Not Assigned" and look at it afterwards.
+    void allowUnassignedComp1() {
+        if (zr1()) return;
+        gSetup.gFlowEquation = "0";
+        CheckSetup();
+        ClearSetupChanged();
+    }
 };
 
 TEST_P(CompDialog, LoadShowsTheInputAndOkWithoutEditNormalisesWithoutMarking) {
@@ -96,6 +104,7 @@ TEST_P(CompDialog, HelpSentencesCarryTheInputNumberWithItsBlank) {
 
 TEST_P(CompDialog, AHiddenStoredSignalIsReplacedByTheFirstOfferedAndStored) {
     // 22: a voltage temperature, offered on models 1 and 5 only; 29 never on Comp 2.
+    allowUnassignedComp1();
     gSetup.gCompInput[0].InputSignal = "22";
     gSetup.gCompInput[1].InputSignal = "29";
     for (int channel : {0, 1}) {
@@ -109,6 +118,7 @@ TEST_P(CompDialog, AHiddenStoredSignalIsReplacedByTheFirstOfferedAndStored) {
 }
 
 TEST_P(CompDialog, ClickAndKeyPicksApplyTheRowAndMark) {
+    allowUnassignedComp1();
     auto d = open(0);
     const auto offered = d->layout().offeredSignals();
     ASSERT_GE(offered.size(), 2u);
