@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/UpDown.h"
 #include "editors/common/listfill.h"
 #include "editors/inputs/frmSetup_InputComp.h"
+#include "main/frmMain.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"
 #include "setup/flag_groups.h"
@@ -263,8 +266,9 @@ TEST_F(CompDialogLH4092, Comp1EditsTheTemperatureTotalLimitsNotTheAlarms) {
     EXPECT_TRUE(d->rowField[kRowLowTempTotal]->isVisible());
     EXPECT_FALSE(d->rowField[kRowLowAlarm]->isVisible());
     EXPECT_EQ(d->rowField[kRowLowTempTotal]->text(), "12.5");
-    EXPECT_EQ(d->rowField[kRowLowTempTotal]->y(), d->rowField[kRowLowScale]->y() + 3 * 24)
-        << "in the low alarm's closed-up place";
+    EXPECT_EQ(d->rowField[kRowLowTempTotal]->y(), d->rowField[kRowLowScale]->y() + 2 * 24)
+        << "in the low alarm's closed-up place, below Full Scale";
+    EXPECT_EQ(d->rowField[kRowHighTempTotal]->y(), d->rowField[kRowLowScale]->y() + 3 * 24);
     d->SystemInputOK_Click();
     EXPECT_EQ(gSetup.gCompInput[0].LowTempTotalLimit, "12.5");
     EXPECT_EQ(gSetup.gCompInput[0].LowAlarm, "7") << "not edited, not written";
@@ -275,6 +279,35 @@ TEST_F(CompDialogLH4092, Comp1EditsTheTemperatureTotalLimitsNotTheAlarms) {
     EXPECT_EQ(d->rowField[kRowLowAlarm]->text(), "3");
     d->SystemInputOK_Click();
     EXPECT_EQ(gSetup.gCompInput[1].LowAlarm, "3");
+}
+
+// The main window's compensation and fluid buttons open their dialogs modally.
+TEST_F(CompDialogLH4092, MainWindowButtonsOpenCompensationAndFluid) {
+    startModel(3);
+    frmMain w;
+    struct Case {
+        std::function<void()> press;
+        const char* dialog;
+        QString title;
+    } cases[] = {
+        {[&] { w.cmdSetup_Inp_Comp_Click(0); }, "frmSetup_InputComp", "Setup / Input / Compensation 1"},
+        {[&] { w.cmdSetup_Inp_Comp_Click(1); }, "frmSetup_InputComp", "Setup / Input / Compensation 2"},
+        {[&] { w.cmdSetup_Inp_Fluid_Click(); }, "frmSetup_10InputFluids", "Setup / Input / Fluid"},
+    };
+    for (const auto& c : cases) {
+        QString seen, title;
+        QTimer::singleShot(0, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m) return;
+            seen = m->objectName();
+            title = m->windowTitle();
+            if (auto* cancel = m->findChild<QPushButton*>("SystemInputCancel")) cancel->click();
+        });
+        c.press();
+        EXPECT_EQ(seen, c.dialog);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(FluidRules, TableColumnsByEquationInputsAndMeter) {
         EXPECT_EQ(r.isEnabled("CFactor_UpDown"), c.cFactor) << at;
         EXPECT_EQ(r.isEnabled("cboDensityExtraction"), c.extraction) << at;
         EXPECT_EQ(r.isEnabled("ViscCoeffA"), c.visc) << at;
-        EXPECT_FALSE(r.sets("ViscCoeffA_UpDown")) << "the table's viscosity spins are not touched";
+        EXPECT_EQ(r.isEnabled("ViscCoeffA_UpDown"), c.visc) << "spins go with their fields";
+        EXPECT_EQ(r.isEnabled("FlowZFactor_UpDown"), c.zFactors) << at;
         EXPECT_EQ(r.isEnabled("FlowZFactor"), c.zFactors) << at;
         EXPECT_EQ(r.isEnabled("RefZFactor"), c.zFactors) << at;
         EXPECT_EQ(r.isEnabled("RefPressure"), c.refPressure) << at;

@@ -79,7 +79,10 @@ FluidColumnRules fluidColumnRules() {
     // 4. Viscosity coefficients.
     const bool viscosity = fluidViscosityCondition();
     if (!single) {
-        setAll(r, {"ViscCoeffA", "ViscCoeffB", "lblViscCoeffA", "lblViscCoeffB"}, viscosity);
+        // The spin buttons go with their fields: a spin beside a greyed field
+        // would still change it.
+        setAll(r, {"ViscCoeffA", "ViscCoeffB", "ViscCoeffA_UpDown", "ViscCoeffB_UpDown", "lblViscCoeffA", "lblViscCoeffB"},
+               viscosity);
     } else {
         r.captions["CalibDensityUnit"] = gSetup.Indicators.gIndicatorUnitLabel[kDensityLabel];
         const bool on = ((flag(FLAG_LIN_TABLE) && flag(FLAG_SQRLAW_METER)) || flag(FLAG_UVC_METER)) &&
@@ -90,7 +93,8 @@ FluidColumnRules fluidColumnRules() {
 
     // 5, 6. Flowing and reference Z factors.
     const bool zFactors = flag(FLAG_GAS) && flag(FLAG_FLUID_A);
-    setAll(r, {"FlowZFactor", "lblFlowZFactor", "RefZFactor", "lblRefZFactor"}, zFactors);
+    setAll(r, {"FlowZFactor", "FlowZFactor_UpDown", "lblFlowZFactor", "RefZFactor", "RefZFactor_UpDown", "lblRefZFactor"},
+           zFactors);
 
     // 7. Family ZR1 unit captions and the H2O density row.
     if (flag(FLAG_FAMILY_ZR1)) {
@@ -104,7 +108,7 @@ FluidColumnRules fluidColumnRules() {
     }
 
     // 8. Reference pressure.
-    setAll(r, {"RefPressure", "lblRefPressure", "RefPressureUnits"}, flag(FLAG_GAS));
+    setAll(r, {"RefPressure", "RefPressure_UpDown", "lblRefPressure", "RefPressureUnits"}, flag(FLAG_GAS));
 
     // 9. Pressure captions (absolute).
     if (unitAt(gPsiBarNames, gSetup.Indicators.gIndicatorPresScale, &text)) {

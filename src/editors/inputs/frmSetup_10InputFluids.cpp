@@ -81,7 +81,7 @@ const PanelDef kPanelDefs[Dialog::kPanelFields] = {
 };
 
 // Table geometry (pixels, inside Frame3D1 and the tab pages).
-constexpr int kTabTop = 58, kRowTop = 10, kRowStep = 30, kBoxHeight = 22;
+constexpr int kTabTop = 62, kRowTop = 10, kRowStep = 30, kBoxHeight = 22;
 constexpr int kNameLeft = 58, kNameWidth = 112, kFirstColumn = 176, kColumnStep = 90, kCellWidth = 72;
 constexpr int kPageToFrame = 10;  // page x inside Frame3D1 (tab left + its border)
 
@@ -107,7 +107,7 @@ frmSetup_10InputFluids::frmSetup_10InputFluids(QWidget* parent) : SetupDialog(pa
 
     Frame3D1 = new QGroupBox(this);
     Frame3D1->setObjectName("Frame3D1");
-    Frame3D1->setGeometry(8, 4, 928, 350);
+    Frame3D1->setGeometry(8, 4, 928, 354);
     buildTable();
     buildPanel();
 
@@ -178,12 +178,14 @@ void frmSetup_10InputFluids::buildTable() {
     for (int c = 0; c < kColumns; ++c) {
         const ColumnDef& d = kColumnDefs[c];
         const int left = kPageToFrame + kFirstColumn + c * kColumnStep;
-        columnCaption[c] = makeLabel(Frame3D1, QString("lbl") + d.name, d.caption, QRect(left, 10, 88, 22));
+        columnCaption[c] = makeLabel(Frame3D1, QString("lbl") + d.name, d.caption, QRect(left, 8, 86, 34));
+        columnCaption[c]->setWordWrap(true);
+        columnCaption[c]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
     // The column captions keep the names the captions have always had.
     columnCaption[kRefTemp]->setObjectName("lblRefTemp");
     auto unitUnder = [this](int column, const char* name) {
-        return makeLabel(Frame3D1, name, "", QRect(kPageToFrame + kFirstColumn + column * kColumnStep, 32, 88, 20));
+        return makeLabel(Frame3D1, name, "", QRect(kPageToFrame + kFirstColumn + column * kColumnStep, 42, 88, 18));
     };
     RefDensityUnit = unitUnder(kRefDensity, "RefDensityUnit");
     ThermExpCoeffUnit = unitUnder(kCFactor, "ThermExpCoeffUnit");
@@ -249,7 +251,9 @@ void frmSetup_10InputFluids::arrangeSingleFluid() {
     const QRect box = PicBox_ZR1->geometry();
     for (int p = 0; p < kPanelFields; ++p) {
         const int top = box.top() + 6 + p * kRowStep;
-        columnCaption[kPanelDefs[p].column]->setGeometry(16, top + 2, box.left() - 20, 20);
+        QLabel* caption = columnCaption[kPanelDefs[p].column];
+        caption->setGeometry(16, top + 1, box.left() - 20, 20);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     const int unitLeft = box.right() + 4;
     RefDensityUnit->setGeometry(unitLeft, box.top() + 8 + kPanelRefDensity * kRowStep, 80, 20);

@@ -106,9 +106,15 @@ frmSetup_InputComp::frmSetup_InputComp(QWidget* parent) : SetupDialog(parent) {
 // ------------------------------------------------------------------ layout
 
 void frmSetup_InputComp::showLayout() {
+    // The shown rows keep the order of their slots; the slots of hidden rows
+    // leave no gaps on the screen.
+    std::array<int, kCompRowCount> place{};
+    for (int r = 0; r < kCompRowCount; ++r) place[r] = layout_.rows[r].slot;
+    const std::vector<CompRow> shown = layout_.shownRows();
+    for (size_t i = 0; i < shown.size(); ++i) place[shown[i]] = static_cast<int>(i);
     for (int r = 0; r < kCompRowCount; ++r) {
         const CompRowState& s = layout_.rows[r];
-        const int top = kSlotTop + kSlotStep * s.slot;
+        const int top = kSlotTop + kSlotStep * place[r];
         rowLabel[r]->move(kLabelLeft, top + 2);
         rowField[r]->move(kFieldLeft, top);
         rowSpin[r]->placeBesideBuddy();
