@@ -86,7 +86,8 @@ TEST_F(FluidRules, CaptionsByFamilyAndUnits) {
     EXPECT_EQ(r.captions["RefDensityUnit"], "# /gal");
     EXPECT_EQ(r.captions["RefPressureUnits"], "bara");
     EXPECT_EQ(r.captions["BarPressureUnits"], "bara");
-    EXPECT_EQ(r.captions.count("RefTempUnits"), 0u) << "left alone on models 2 and 4";
+    EXPECT_EQ(r.captions["RefTempUnits"], "\xB0" "F") << "the units editor's units on models 2 and 4";
+    EXPECT_EQ(r.captions["H2ODensityUnits"], "# /gal");
 
     // A density input leaves the expansion caption as it was.
     useSetup(kLiquidVolume, 2, 15);

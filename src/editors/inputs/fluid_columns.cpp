@@ -105,6 +105,14 @@ FluidColumnRules fluidColumnRules() {
         r.captions["RefDensityUnit"] = density;
         r.captions["H2ODensityUnits"] = density;
         setAll(r, {"H2ODensity", "H2ODensity_UpDown", "lblH2ODensity", "H2ODensityUnits"}, viscosity);
+    } else {
+        // The other families name the units of their units editor here too, so
+        // no caption stays empty.
+        if (unitAt(gTemperatureUnits, storedUnit(gSetup.gUnitsTemperature), &text)) {
+            r.captions["BaseTemperatureUnits"] = text;
+            r.captions["RefTempUnits"] = text;
+        }
+        if (unitAt(gDensityUnits, storedUnit(gSetup.gUnitsDensity), &text)) r.captions["H2ODensityUnits"] = text;
     }
 
     // 8. Reference pressure.
