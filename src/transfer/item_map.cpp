@@ -12,6 +12,7 @@ namespace xfer {
 namespace {
 
 Dir gRunning = Dir::R;
+int gRunningIndex = 0;
 
 std::string fieldText(const Field& f, int index) {
     if (f.text) return f.text(gSetup, index);
@@ -32,7 +33,7 @@ std::string rowLabel(const Row& r, int index) { return r.labelOf ? r.labelOf(ind
 void readRow(const Row& r, int index) {
     const std::string label = rowLabel(r, index);
     std::string work = r.startEmpty ? std::string() : fieldText(r.field, index);
-    const ReadOutcome out = readItem(work, rowItem(r, index), label, 2, &gReadResult);
+    const ReadOutcome out = readItem(work, rowItem(r, index), label, r.count, &gReadResult);
     if (out != ReadOutcome::Value && out != ReadOutcome::Empty) return;
     if (r.field.empty()) return;
     if (r.readConv) {
@@ -61,10 +62,13 @@ void writeRow(const Row& r, int index) {
 } // namespace
 
 Dir runningDir() { return gRunning; }
+int runningIndex() { return gRunningIndex; }
 
 void runRows(const std::vector<Row>& rows, Dir dir, int index) {
     const Dir previous = gRunning;
+    const int previousIndex = gRunningIndex;
     gRunning = dir;
+    gRunningIndex = index;
     for (const Row& r : rows) {
         if (r.dir != dir) continue;
         if (r.cond && !r.cond()) continue;
@@ -79,6 +83,7 @@ void runRows(const std::vector<Row>& rows, Dir dir, int index) {
             writeRow(r, index);
     }
     gRunning = previous;
+    gRunningIndex = previousIndex;
 }
 
 Row rd(const char* item, Field field, const char* label, Cond cond, ReadConv conv) {
@@ -110,6 +115,11 @@ Row wd(const char* item, Field field, const char* label, Cond cond, WriteConv co
 }
 
 Row rdSelect(const char* item, const char* label, Cond cond) { return rd(item, Field{}, label, cond); }
+
+Row once(Row r) {
+    r.count = 1;
+    return r;
+}
 
 Row wrConst(Dir dir, const char* item, const char* value, const char* label, Cond cond) {
     Row r = wr(item, Field{}, label, cond);
