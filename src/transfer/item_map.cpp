@@ -13,6 +13,7 @@ namespace {
 
 Dir gRunning = Dir::R;
 int gRunningIndex = 0;
+bool gLastFailed = false;
 
 std::string fieldText(const Field& f, int index) {
     if (f.text) return f.text(gSetup, index);
@@ -34,7 +35,8 @@ void readRow(const Row& r, int index) {
     const std::string label = rowLabel(r, index);
     std::string work = r.startEmpty ? std::string() : fieldText(r.field, index);
     const ReadOutcome out = readItem(work, rowItem(r, index), label, r.count, &gReadResult);
-    if (out != ReadOutcome::Value && out != ReadOutcome::Empty) return;
+    gLastFailed = out != ReadOutcome::Value && out != ReadOutcome::Empty;
+    if (gLastFailed) return;
     if (r.field.empty()) return;
     if (r.readConv) {
         const std::optional<std::string> v = r.readConv(work);
@@ -52,23 +54,28 @@ void writeRow(const Row& r, int index) {
     std::string value;
     if (r.constant) {
         value = r.constant;
+    } else if (r.valueOf) {
+        value = r.valueOf(index);
     } else if (!r.field.empty()) {
         value = fieldText(r.field, index);
         if (r.writeConv) value = r.writeConv(value);
     }
-    WriteItemWithProgress(rowItem(r, index), value, rowLabel(r, index));
+    gLastFailed = !writeItem(rowItem(r, index), value, rowLabel(r, index));
 }
 
 } // namespace
 
 Dir runningDir() { return gRunning; }
 int runningIndex() { return gRunningIndex; }
+bool lastItemFailed() { return gLastFailed; }
 
 void runRows(const std::vector<Row>& rows, Dir dir, int index) {
     const Dir previous = gRunning;
     const int previousIndex = gRunningIndex;
+    const bool previousFailed = gLastFailed;
     gRunning = dir;
     gRunningIndex = index;
+    gLastFailed = false;
     for (const Row& r : rows) {
         if (r.dir != dir) continue;
         if (r.cond && !r.cond()) continue;
@@ -84,6 +91,7 @@ void runRows(const std::vector<Row>& rows, Dir dir, int index) {
     }
     gRunning = previous;
     gRunningIndex = previousIndex;
+    gLastFailed = previousFailed;
 }
 
 Row rd(const char* item, Field field, const char* label, Cond cond, ReadConv conv) {

@@ -58,6 +58,9 @@ bool comp1StpRef() {
                             flagSet(FLAG_GAS) || flagSet(FLAG_LIQUID));
 }
 bool comp2KeySelect() { return notModel15() && notFamily1(); }
+// A channel selector that failed ends its table: what follows would land in the other channel.
+bool comp1SelectFailed() { return notFamily1() && lastItemFailed(); }
+bool comp2SelectFailed() { return comp2KeySelect() && lastItemFailed(); }
 bool comp2Unassigned() { return value(gSetup.gCompInput[1].InputSignal) == 5; }
 bool comp2Scaled() { return CompInputHasScale(code(gSetup.gCompInput[1].InputSignal)); }
 bool comp2StpRef() {
@@ -87,9 +90,9 @@ void repairKFactors() {
 
 int linearPoints() { return std::clamp<int>(gNumLinearPoints, 0, 41); }
 
-// One table: per point the selector, X and Y. A point whose read fails or is
-// empty keeps its own texts; a point answered 0, 0 ends the table, and the
-// later points become 0, 0 without asking.
+// One table: per point the selector, X and Y. A point whose selector or read
+// fails, or whose answer is empty, keeps its own texts; a point answered 0, 0
+// ends the table, and the later points become 0, 0 without asking.
 void readTable(PointTable& table, const char* xItem, const char* yItem) {
     bool ended = false;
     for (int i = 0; i < linearPoints(); ++i) {
@@ -99,8 +102,10 @@ void readTable(PointTable& table, const char* xItem, const char* yItem) {
             point[1] = "0";
             continue;
         }
+        // Without its selector the instrument would answer for another point.
         std::string none;
-        readItem(none, "v06,01" + fnStr(i), "Flow: Point # " + fnStr(i), 2, &gReadResult);
+        const ReadOutcome sel = readItem(none, "v06,01" + fnStr(i), "Flow: Point # " + fnStr(i), 2, &gReadResult);
+        if (sel == ReadOutcome::Failed || sel == ReadOutcome::Aborted) continue;
         std::string x = point[0], y = point[1];
         const ReadOutcome ox = readItem(x, xItem, "Flow: Lin. X", 2, &gReadResult);
         const ReadOutcome oy = readItem(y, yItem, "Flow: Lin. Y", 2, &gReadResult);
@@ -119,7 +124,8 @@ void readLinearization() {
 void writeSweep(const PointTable& table, const char* xItem, const char* yItem, bool cleared) {
     for (int i = 0; i < linearPoints(); ++i) {
         const auto& point = table[size_t(i)];
-        WriteItemWithProgress("v06,01", fnStr(i), "Flow: Lin Pt # " + fnStr(i));
+        // A point the instrument did not select takes nothing: X and Y would land on another point.
+        if (!writeItem("v06,01", fnStr(i), "Flow: Lin Pt # " + fnStr(i))) continue;
         WriteItemWithProgress(xItem, cleared ? std::string("0") : point[0], "Flow: X");
         WriteItemWithProgress(yItem, cleared ? std::string("1") : point[1], "Flow: Y");
     }
@@ -142,26 +148,24 @@ void keyCheck() {
 
 // ---- fluids --------------------------------------------------------------------
 // The fluid is chosen by writing its number; an upload reports that write into
-// its own lists.
-void selectFluid(int i) {
-    WriteItemWithProgress("v10,17", fnStr(i), "Fluid: Number to edit");
-}
+// its own lists. A fluid the instrument did not select is skipped: its items
+// would be another fluid's.
+bool selectFluid(int i) { return writeItem("v10,17", fnStr(i), "Fluid: Number to edit"); }
 
 void readTenFluids() {
     for (int i = 0; i < 10; ++i) {
+        bool selected = false;
         {
             ReportInto guard(uploadView());
-            selectFluid(i);
+            selected = selectFluid(i);
         }
-        runRows(fluidEachRows(), R, i);
+        if (selected) runRows(fluidEachRows(), R, i);
     }
 }
 
 void writeTenFluids() {
-    for (int i = 0; i < 10; ++i) {
-        selectFluid(i);
-        runRows(fluidEachRows(), W, i);
-    }
+    for (int i = 0; i < 10; ++i)
+        if (selectFluid(i)) runRows(fluidEachRows(), W, i);
 }
 
 } // namespace
@@ -306,6 +310,7 @@ const std::vector<Row>& flowInputRows() {
 const std::vector<Row>& comp1Rows() {
     static const std::vector<Row> rows = {
         rdSelect("v08,000", "Select Comp input 1 : ", notFamily1),
+        endIf(R, comp1SelectFailed),
         rd("v08,01", COMP1(InputSignal), "Comp input 1 : signal"),
         rd("v08,03", COMP1(LowScale), "Comp input 1 : low scale"),
         rd("v08,04", COMP1(FullScale), "Comp input 1 : full scale"),
@@ -318,10 +323,12 @@ const std::vector<Row>& comp1Rows() {
         rd("v08,14", COMP1(Calibration), "Comp input 1 : calibration temperature", type20),
 
         wrConst(WD, "v08,000", "", "Comp1: Channel select", notFamily1),
+        endIf(WD, comp1SelectFailed),
         wd("v08,01", COMP1(InputSignal), "Comp1: Input Signal", notLE),
 
         endIf(W, comp1Unassigned),
         wrConst(W, "v08,000", "", "Comp1: Select channel", notFamily1),
+        endIf(W, comp1SelectFailed),
         wr("v08,03", COMP1(LowScale), "Comp1: Low Scale", comp1Scaled),
         wr("v08,04", COMP1(FullScale), "Comp1: Full Scale", comp1Scaled),
         wr("v08,14", COMP1(Calibration), "Comp1: Calibration Temp.", type20),
@@ -349,6 +356,7 @@ const std::vector<Row>& comp2Rows() {
             rd("v08,20", COMP2(HighAlarm), "Comp2 High Alarm"),
 
             wrConst(WD, "v08,001", "", "Comp2: Channel select", comp2KeySelect),
+            endIf(WD, comp2SelectFailed),
             wd("v08,15", COMP2(InputSignal), "Comp2: Input Signal", notModel15, comp2SignalOut),
 
             endIf(W, comp2Unassigned),

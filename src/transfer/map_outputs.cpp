@@ -37,6 +37,10 @@ Row withLabel(Row r, std::string (*of)(int)) {
     r.labelOf = of;
     return r;
 }
+Row withValue(Row r, std::string (*of)(int)) {
+    r.valueOf = of;
+    return r;
+}
 Row startingEmpty(Row r) {
     r.startEmpty = true;
     return r;
@@ -64,11 +68,8 @@ std::string outputSelector(int n) { return "v12,00" + fnStr(n); }
 
 #define OUT(f) ::xfer::Field{[](SetupRecord& s, int n) -> Text& { return s.gCurrentOut[size_t(n)].f; }, nullptr}
 
-// The writer sends the output number as the selector's value.
-void writeOutputSelect() {
-    const int n = runningIndex();
-    WriteItemWithProgress("v12,00", fnStr(n), "Select " + outputPrefix(n));
-}
+// A selector that failed ends the table: the items would land on the other output.
+bool outputSelectFailed() { return notFamily1() && lastItemFailed(); }
 
 // ---- relays ------------------------------------------------------------------------
 // Each relay has its own item numbers.
@@ -260,6 +261,7 @@ const std::vector<Row>& currentOutputRows() {
     static const std::vector<Row> rows = {
         withLabel(withItem(rdSelect(nullptr, "", notFamily1), outputSelector),
                   [](int n) { return "Select " + outputPrefix(n); }),
+        endIf(R, outputSelectFailed),
         withLabel(rd("v12,01", OUT(AssignCurrentOut), ""), [](int n) { return outputPrefix(n) + " Assign Current Out"; }),
         withLabel(rd("v12,03", OUT(LowScale), ""), [](int n) { return outputPrefix(n) + ": Low Scale"; }),
         withLabel(rd("v12,04", OUT(FullScale), ""), [](int n) { return outputPrefix(n) + ": Full Scale"; }),
@@ -269,7 +271,10 @@ const std::vector<Row>& currentOutputRows() {
         withLabel(rd("v12,08", OUT(CurrentRange), "", family1),
                   [](int n) { return outputPrefix(n) + ": Current Range"; }),
 
-        call(W, writeOutputSelect, notFamily1),
+        // The writer sends the output number as the selector's value.
+        withValue(withLabel(wr("v12,00", Field{}, "", notFamily1), [](int n) { return "Select " + outputPrefix(n); }),
+                  [](int n) { return fnStr(n); }),
+        endIf(W, outputSelectFailed),
         withLabel(wr("v12,01", OUT(AssignCurrentOut), ""), [](int n) { return outputPrefix(n) + ": Usage"; }),
         withLabel(wr("v12,03", OUT(LowScale), ""), [](int n) { return outputPrefix(n) + ": Low Scale"; }),
         withLabel(wr("v12,04", OUT(FullScale), ""), [](int n) { return outputPrefix(n) + ": Full Scale"; }),

@@ -851,3 +851,115 @@ TEST(InputLabels, AreTheInstrumentLogsOwn) {
 }
 
 } // namespace
+
+// ---- selections --------------------------------------------------------------------------
+
+namespace {
+
+// A selector that refuses one value and takes every other.
+void refuseSelection(Instrument& ins, const std::string& item, const std::string& refused) {
+    sim::InstrumentSim& sim = ins.link.sim;
+    sim.onModify(item, [&sim, item, refused](const std::string& value) {
+        if (value == refused) return std::string("READ ONLY ITEM");
+        sim.setItem(item, value);
+        return std::string("OK");
+    });
+}
+
+// A refused selection: what follows it would reach another point, fluid or
+// channel, so it is skipped and the setup keeps its own values.
+TEST(Selections, WhatTheInstrumentDidNotSelectTakesNothing) {
+    {
+        Instrument ins(2);
+        ins.link.sim.setItem("v05,01", "6");
+        gNumLinearPoints = 3;
+        gSetup.gLinTableA[1] = {"own X", "own Y", ""};
+        refuseSelection(ins, "v06,01", "1");
+        ins.link.sim.setItem("v06,02", "4");
+        UploadFlowInput();
+        EXPECT_EQ(gSetup.gLinTableA[0][0], "4");
+        EXPECT_EQ(gSetup.gLinTableA[1][0], "own X");
+        EXPECT_EQ(gSetup.gLinTableA[1][1], "own Y");
+        EXPECT_EQ(gSetup.gLinTableA[2][0], "4");
+        int xReads = 0;
+        for (const auto& item : ins.read()) xReads += item == "v06,02";
+        EXPECT_EQ(xReads, 2 * 2);
+        EXPECT_EQ(gSetup.gLinTableB[1][0], "");
+        EXPECT_EQ(uploadView().errors(), (Lines{"Error reading Flow: Point # 1", "Error reading Flow: Point # 1"}));
+    }
+    {
+        Instrument ins(2);
+        flowFields();
+        gSetup.gFlowmeterType = "6";
+        gNumLinearPoints = 2;
+        gSetup.gLinTableA.fill({"5", "6", ""});
+        gSetup.gLinTableB.fill({"7", "8", ""});
+        // The third selection (sweep 2, point 0) is refused.
+        sim::InstrumentSim& sim = ins.link.sim;
+        int selections = 0;
+        sim.onModify("v06,01", [&sim, &selections](const std::string& value) {
+            if (++selections == 3) return std::string("READ ONLY ITEM");
+            sim.setItem("v06,01", value);
+            return std::string("OK");
+        });
+        DownloadFlowInput();
+        Writes table;
+        for (const auto& w : ins.written())
+            if (w.first.compare(0, 4, "v06,") == 0) table.push_back(w);
+        // Sweep 2 lost its point 0: no X or Y after the refused selector.
+        ASSERT_EQ(table.size(), 24u - 2u);
+        EXPECT_EQ(table[6], ItemValue("v06,01", "0"));
+        EXPECT_EQ(table[7], ItemValue("v06,01", "1"));
+        EXPECT_EQ(table[8], ItemValue("v06,02", "5"));
+        // Point 0 keeps the cleared value; point 1 holds the setup's.
+        EXPECT_EQ(ins.link.sim.scopedItem("v06,02", "0"), "0");
+        EXPECT_EQ(ins.link.sim.scopedItem("v06,03", "0"), "1");
+        EXPECT_EQ(ins.link.sim.scopedItem("v06,02", "1"), "5");
+        EXPECT_EQ(ins.link.sim.scopedItem("v06,06", "0"), "8");
+        EXPECT_EQ(downloadView().errors(), Lines{"Flow: Lin Pt # 0  <0> - Read only item"});
+    }
+    {
+        Instrument ins(3);
+        fluidFields();
+        refuseSelection(ins, "v10,17", "2");
+        for (int i = 0; i < 10; ++i) ins.link.sim.setScopedItem("v10,19", fnStr(i), "Read" + fnStr(i));
+        UploadFluids();
+        EXPECT_EQ(gSetup.gFluidName[1], "Read1");
+        EXPECT_EQ(gSetup.gFluidName[2], "F2");
+        EXPECT_EQ(gSetup.gFluidName[3], "Read3");
+        EXPECT_EQ(uploadView().errors(), Lines{"Fluid: Number to edit  <2> - Read only item"});
+        EXPECT_EQ(downloadView().errors(), Lines{});
+        EXPECT_TRUE(gReadFailed);
+    }
+    {
+        Instrument ins(4);
+        fluidFields();
+        refuseSelection(ins, "v10,17", "1");
+        DownloadFluids();
+        EXPECT_EQ(ins.link.sim.scopedItem("v10,19", "0"), "F0");
+        // Fluid 1's name never reached fluid 0 or any other.
+        for (int i = 1; i < 10; ++i)
+            EXPECT_EQ(ins.link.sim.scopedItem("v10,19", fnStr(i)), i == 1 ? "Water" : "F" + fnStr(i)) << i;
+    }
+    struct Channel {
+        const char* name;
+        int model;
+        void (*run)();
+        Writes expected;
+    } channels[] = {
+        {"comp 1 upload", 2, UploadComp1, {{"v08,00", "0"}}},
+        {"comp 1 download", 4, DownloadComp1, {{"v08,00", "0"}}},
+        {"comp 1 key items", 2, xfer::downloadComp1KeyItems, {{"v08,00", "0"}}},
+        {"comp 2 key items", 4, xfer::downloadComp2KeyItems, {{"v08,00", "1"}}},
+    };
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.name);
+        Instrument ins(c.model);
+        compFields();
+        ins.link.sim.scriptReplies("v08,00", {"READ ONLY ITEM"});
+        c.run();
+        EXPECT_EQ(ins.sent(), c.expected);
+    }
+}
+
+} // namespace

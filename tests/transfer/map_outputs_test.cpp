@@ -173,6 +173,22 @@ TEST(Outputs, CurrentOutputLabelsAndChannels) {
     }
 }
 
+TEST(Outputs, ARefusedSelectorEndsTheOutput) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        Instrument ins(4);
+        outputFields();
+        ins.link.sim.scriptReplies("v12,00", {"BAD VALUE", "BAD VALUE", "BAD VALUE"});
+        if (upload)
+            UploadCurrentOutput(1);
+        else
+            DownloadCurrentOutput(1);
+        EXPECT_EQ(ins.written(), (Writes(3, {"v12,00", "1"})));
+        EXPECT_TRUE(ins.read().empty());
+        EXPECT_EQ(gSetup.gCurrentOut[1].LowScale, "22");
+    }
+}
+
 // ---- relays -------------------------------------------------------------------------
 
 void relayFields(int n, const char* function, const char* mode) {
@@ -705,7 +721,9 @@ TEST(PrintList, OddAnswers) {
         for (int k = 0; k < 8; ++k) EXPECT_EQ(gSetup.gPrintList[size_t(k)], c.first8[size_t(k)]) << k;
         EXPECT_EQ(gSetup.gPrintList[19], c.e19);
         ASSERT_EQ(ins.ui.boxes.size(), c.message ? 1u : 0u);
-        if (c.message) EXPECT_EQ(ins.ui.boxes[0].text.rfind("Error loading print list.", 0), 0u);
+        if (c.message) {
+            EXPECT_EQ(ins.ui.boxes[0].text.rfind("Error loading print list.", 0), 0u);
+        }
     }
 }
 
