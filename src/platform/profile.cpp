@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/reset.h"
+#include "platform/text.h"
 
 namespace plat {
 namespace {
@@ -467,10 +468,12 @@ std::string checkTarget(const std::string& path, Target& t) {
 
     const std::string folder = folderOf(path);
     struct stat dst {};
-    if (::stat(folder.c_str(), &dst) != 0)
-        return "the folder \"" + folder + "\" cannot be reached: " + std::strerror(errno) + ".";
+    if (::stat(folder.c_str(), &dst) != 0) {
+        const std::string why = std::strerror(errno);
+        return "the folder \"" + pathText(folder) + "\" cannot be reached: " + why + ".";
+    }
     if (!writable(folder, dst)) {
-        if (!t.exists) return "the folder \"" + folder + "\" is read-only.";
+        if (!t.exists) return "the folder \"" + pathText(folder) + "\" is read-only.";
         t.inPlace = true;
     }
     return {};
@@ -573,7 +576,7 @@ std::string replaceFile(const Target& t, std::shared_ptr<const Doc> content, con
 }
 
 std::string cannotWrite(const std::string& file, const std::string& reason) {
-    return "Cannot write \"" + file + "\": " + reason;
+    return "Cannot write \"" + pathText(file) + "\": " + reason;
 }
 
 } // namespace
