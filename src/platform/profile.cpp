@@ -39,11 +39,14 @@ std::string lowerAscii(const std::string& s) {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A section or key name as a caller passes it: blanks around it do not count.
-std::string trimmedName(const std::string& s) {
+// `store` holds the trimmed copy when one is needed.
+const std::string& trimmedName(const std::string& s, std::string& store) {
+    if (s.empty() || (!isBlank(s.front()) && !isBlank(s.back()))) return s;
     size_t a = 0, b = s.size();
     while (a < b && isBlank(s[a])) ++a;
     while (b > a && isBlank(s[b - 1])) --b;
-    return s.substr(a, b - a);
+    store = s.substr(a, b - a);
+    return store;
 }
 
 // ---------------------------------------------------------------- parsing
@@ -63,8 +66,10 @@ struct Section {
     std::unordered_map<std::string, size_t> keyIndex; // lower-case name -> first key's line
 };
 
+// Sections are shared between copies of a file (the cached one and a write's
+// or a batch's own): a write copies only the section it changes.
 struct Doc {
-    std::vector<Section> sections; // [0]: the lines before the first header
+    std::vector<std::shared_ptr<Section>> sections; // [0]: the lines before the first header
     std::unordered_map<std::string, size_t> sectionIndex; // lower-case name -> first section
     size_t bytes = 0; // size of the whole file
 };
@@ -114,14 +119,14 @@ bool keyParts(const std::string& t, size_t s, size_t e, KeyParts& k) {
 }
 
 void addSection(Doc& d, const std::string& name) {
-    d.sections.emplace_back();
+    d.sections.push_back(std::make_shared<Section>());
     d.sectionIndex.emplace(lowerAscii(name), d.sections.size() - 1);
 }
 
 std::shared_ptr<Doc> parse(const std::string& b) {
     auto d = std::make_shared<Doc>();
     d->bytes = b.size();
-    d->sections.emplace_back(); // lines before the first section belong to none
+    d->sections.push_back(std::make_shared<Section>()); // lines before the first section belong to none
     bool first = true;
     for (size_t i = 0; i < b.size();) {
         Line ln;
@@ -141,10 +146,10 @@ std::shared_ptr<Doc> parse(const std::string& b) {
         std::string name;
         if (headerName(ln.text, s, e, name)) {
             addSection(*d, name);
-            d->sections.back().lines.push_back(std::move(ln));
+            d->sections.back()->lines.push_back(std::move(ln));
             continue;
         }
-        Section& sec = d->sections.back();
+        Section& sec = *d->sections.back();
         sec.lines.push_back(std::move(ln));
         if (s == e) continue; // blank line
         const size_t li = sec.lines.size() - 1;
@@ -160,8 +165,8 @@ std::shared_ptr<Doc> parse(const std::string& b) {
 std::string serialize(const Doc& d) {
     std::string out;
     out.reserve(d.bytes);
-    for (const Section& s : d.sections)
-        for (const Line& l : s.lines) {
+    for (const auto& s : d.sections)
+        for (const Line& l : s->lines) {
             out += l.text;
             out += l.eol;
         }
@@ -170,7 +175,7 @@ std::string serialize(const Doc& d) {
 
 const Section* findSection(const Doc& d, const std::string& section) {
     auto it = d.sectionIndex.find(lowerAscii(section));
-    return it == d.sectionIndex.end() ? nullptr : &d.sections[it->second];
+    return it == d.sectionIndex.end() ? nullptr : d.sections[it->second].get();
 }
 
 // The value of section/key in the file, quotes removed; false when missing.
@@ -190,6 +195,35 @@ bool valueIn(const Doc& d, const std::string& section, const std::string& key, s
     return true;
 }
 
+// The section at index i, this file's own to change.
+Section& ownSection(Doc& d, size_t i) {
+    if (d.sections[i].use_count() > 1) d.sections[i] = std::make_shared<Section>(*d.sections[i]);
+    return *d.sections[i];
+}
+
+// The new text of the key's line when setting it to value changes it; false
+// when the key is there with that value already.
+bool keyLineChanges(const Section& sec, size_t line, const std::string& value, std::string* text) {
+    const Line& ln = sec.lines[line];
+    size_t cs, ce;
+    contentRange(ln.text, false, cs, ce);
+    KeyParts k;
+    keyParts(ln.text, cs, ce, k);
+    // Keep the name as the file spells it, and the line's own break.
+    std::string t = ln.text.substr(0, k.keyEnd) + "=" + value;
+    if (t == ln.text) return false;
+    if (text) *text = std::move(t);
+    return true;
+}
+
+// Whether setting section/key to value would change the file.
+bool changes(const Doc& d, const std::string& section, const std::string& key, const std::string& value) {
+    const Section* s = findSection(d, section);
+    if (!s) return true;
+    auto it = s->keyIndex.find(lowerAscii(key));
+    return it == s->keyIndex.end() || keyLineChanges(*s, it->second, value, nullptr);
+}
+
 // Sets section/key to value in the file; returns whether a byte changed.
 bool setValue(Doc& d, const std::string& section, const std::string& key, const std::string& value) {
     static const std::string kEol = "\r\n";
@@ -197,17 +231,17 @@ bool setValue(Doc& d, const std::string& section, const std::string& key, const 
     auto sit = d.sectionIndex.find(lowerAscii(section));
     if (sit == d.sectionIndex.end()) {
         // The file's last line gets a line break first.
-        for (auto s = d.sections.rbegin(); s != d.sections.rend(); ++s) {
-            if (s->lines.empty()) continue;
-            Line& last = s->lines.back();
-            if (last.eol.empty()) {
+        for (size_t i = d.sections.size(); i-- > 0;) {
+            if (d.sections[i]->lines.empty()) continue;
+            if (d.sections[i]->lines.back().eol.empty()) {
+                Line& last = ownSection(d, i).lines.back();
                 last.eol = kEol;
                 d.bytes += kEol.size();
             }
             break;
         }
         addSection(d, section);
-        Section& sec = d.sections.back();
+        Section& sec = *d.sections.back();
         sec.lines.push_back({"[" + section + "]", kEol});
         sec.lines.push_back({line, kEol});
         sec.lastContentLine = 1;
@@ -215,22 +249,17 @@ bool setValue(Doc& d, const std::string& section, const std::string& key, const 
         d.bytes += section.size() + 2 + line.size() + 2 * kEol.size();
         return true;
     }
-    Section& sec = d.sections[sit->second];
-    auto kit = sec.keyIndex.find(lowerAscii(key));
-    if (kit != sec.keyIndex.end()) {
-        // Keep the name as the file spells it, and the line's own break.
-        Line& ln = sec.lines[kit->second];
-        size_t cs, ce;
-        contentRange(ln.text, false, cs, ce);
-        KeyParts k;
-        keyParts(ln.text, cs, ce, k);
-        std::string text = ln.text.substr(0, k.keyEnd) + "=" + value;
-        if (text == ln.text) return false;
+    auto kit = d.sections[sit->second]->keyIndex.find(lowerAscii(key));
+    if (kit != d.sections[sit->second]->keyIndex.end()) {
+        std::string text;
+        if (!keyLineChanges(*d.sections[sit->second], kit->second, value, &text)) return false;
+        Line& ln = ownSection(d, sit->second).lines[kit->second];
         d.bytes = d.bytes - ln.text.size() + text.size();
         ln.text = std::move(text);
         return true;
     }
     // A new key goes after the section's last key (or other content), before its blank lines.
+    Section& sec = ownSection(d, sit->second);
     Line& last = sec.lines[sec.lastContentLine];
     const size_t at = sec.lastContentLine + 1;
     Line added{line, kEol};
@@ -609,7 +638,9 @@ void closeBatch(BatchState& b) {
 
 // The value of section/key, quotes removed; false when the file, section or key is missing.
 bool lookup(const std::string& sectionArg, const std::string& keyArg, const std::string& file, std::string& value) {
-    const std::string section = trimmedName(sectionArg), key = trimmedName(keyArg);
+    std::string sectionStore, keyStore;
+    const std::string& section = trimmedName(sectionArg, sectionStore);
+    const std::string& key = trimmedName(keyArg, keyStore);
     std::lock_guard<std::mutex> lock(gMutex);
     const BatchState* batch = gBatches.empty() ? nullptr : batchOf(resolvedPath(file));
     if (batch && batch->failure.empty()) return batch->content && valueIn(*batch->content, section, key, value);
@@ -690,7 +721,9 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
         if (error) *error = cannotWrite(file, reason);
         return false;
     };
-    const std::string section = trimmedName(sectionArg), key = trimmedName(keyArg);
+    std::string sectionStore, keyStore;
+    const std::string& section = trimmedName(sectionArg, sectionStore);
+    const std::string& key = trimmedName(keyArg, keyStore);
     std::string why = refusal(section, key, value, file);
     if (!why.empty()) return fail(why);
     const std::string path = resolvedPath(file);
@@ -708,8 +741,9 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
     if (why = checkTarget(path, t); !why.empty()) return fail(why);
     std::shared_ptr<const Doc> old;
     if (why = currentContent(t, old); !why.empty()) return fail(why);
-    auto next = old ? std::make_shared<Doc>(*old) : parse(std::string());
-    if (setValue(*next, section, key, value) || !old) { // else nothing changes on disk
+    if (!old || changes(*old, section, key, value)) { // else nothing changes on disk
+        auto next = old ? std::make_shared<Doc>(*old) : parse(std::string());
+        setValue(*next, section, key, value);
         if (why = replaceFile(t, std::move(next), file); !why.empty()) return fail(why);
     }
     if (error) error->clear();
