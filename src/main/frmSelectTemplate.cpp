@@ -110,7 +110,7 @@ void frmSelectTemplate::cmdOK_Click() {
     if (gTemplateCount > 0 && index >= 0 && index < gTemplateCount) {
         const TemplateListEntry& entry = gTemplateList[static_cast<std::size_t>(index)];
         if (!fileOnDisk(entry.filePath))
-            MsgBox("This template is not available on disk.\r'" + pathText(entry.filePath) +
+            MsgBox("This template is not available on disk.\r'" + displayPath(entry.filePath) +
                        "'\r\rProceeding to load default values ...",
                    vbExclamation);
         // The choice becomes current only when its load works.

@@ -47,6 +47,6 @@ std::string utf8ToCp1252(const std::string& utf8) {
     return fromQ(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-std::string pathText(const std::string& path) {
+std::string displayPath(const std::string& path) {
     return fromQ(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))));
 }

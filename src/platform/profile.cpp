@@ -499,10 +499,10 @@ std::string checkTarget(const std::string& path, Target& t) {
     struct stat dst {};
     if (::stat(folder.c_str(), &dst) != 0) {
         const std::string why = std::strerror(errno);
-        return "the folder \"" + pathText(folder) + "\" cannot be reached: " + why + ".";
+        return "the folder \"" + displayPath(folder) + "\" cannot be reached: " + why + ".";
     }
     if (!writable(folder, dst)) {
-        if (!t.exists) return "the folder \"" + pathText(folder) + "\" is read-only.";
+        if (!t.exists) return "the folder \"" + displayPath(folder) + "\" is read-only.";
         t.inPlace = true;
     }
     return {};
@@ -605,7 +605,7 @@ std::string replaceFile(const Target& t, std::shared_ptr<const Doc> content, con
 }
 
 std::string cannotWrite(const std::string& file, const std::string& reason) {
-    return "Cannot write \"" + pathText(file) + "\": " + reason;
+    return "Cannot write \"" + displayPath(file) + "\": " + reason;
 }
 
 } // namespace

@@ -64,4 +64,4 @@ std::string cp1252ToUtf8(const std::string& cp1252);
 std::string utf8ToCp1252(const std::string& utf8);
 // A file path (the system's own 8-bit name) as Windows-1252 text, for putting
 // into a caption or message; a character Windows-1252 lacks shows as '?'.
-std::string pathText(const std::string& path);
+std::string displayPath(const std::string& path);

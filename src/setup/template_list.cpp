@@ -56,7 +56,7 @@ bool safeRelativeName(const std::string& name) {
 
 TemplateListEntry defaultEntry() {
     const std::string path = defaultTemplatePath();
-    return {path, pathText(path)};
+    return {path, displayPath(path)};
 }
 
 // A supervisor who loaded a setup logs in again: the first press ends
@@ -111,7 +111,7 @@ void LoadTemplateList() {
     const std::string section = listSection();
     const int count = plat::GetPrivateProfileIntA(section, "NumTemplates", 0, file);
     if (count < 1 || count > kMaxTemplates) {
-        MsgBox("Could not load list of templates.", vbOKOnly | vbExclamation, pathText(file));
+        MsgBox("Could not load list of templates.", vbOKOnly | vbExclamation, displayPath(file));
         gTemplateCount = 0;
         gTemplateList.assign(1, TemplateListEntry{});
         return;
@@ -146,7 +146,7 @@ bool WriteTemplateList() {
                                               file, &why);
     }
     if (ok) ok = batch.commit(&why);
-    if (!ok) ShowErrorMessage("Error saving list of templates " + pathText(file), why);
+    if (!ok) ShowErrorMessage("Error saving list of templates " + displayPath(file), why);
     return ok;
 }
 
@@ -205,7 +205,7 @@ bool LoadTemplateOrFile() {
     if (gBuiltInTemplate)
         MsgBox("Loaded template" + gCrLf + gCrLf + "'" + gTemplateDescription + "'", vbInformation);
     else
-        MsgBox("Loaded file" + gCrLf + gCrLf + "'" + pathText(path) + "'", vbInformation);
+        MsgBox("Loaded file" + gCrLf + gCrLf + "'" + displayPath(path) + "'", vbInformation);
     loginAgainAfterLoad();
     return true;
 }

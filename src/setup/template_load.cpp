@@ -121,7 +121,7 @@ bool loadSetup(const std::string& file, bool defaultsOnly) {
         }
     } catch (const std::exception& e) {
         before.restore();
-        ShowErrorMessage("Error loading template " + pathText(file), e.what());
+        ShowErrorMessage("Error loading template " + displayPath(file), e.what());
         return false;
     }
 
