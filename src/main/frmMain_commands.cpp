@@ -9,8 +9,11 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemUnits.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
@@ -249,9 +252,11 @@ void frmMain::cmdSetup_Sys_Display_Click() {
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemUnits>();
 }
 void frmMain::cmdSetup_Sys_Indicators_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Indicators>();
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -268,6 +273,7 @@ void frmMain::cmdSetup_Inp_Control_Click() {
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_OutputPulse>();
 }
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
