@@ -165,7 +165,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
         path = fnTemplateFileDialog(2, 0xA806, gTemplateFile);
         if (path.empty()) return;
         if (!fnIsBuiltInTemplate(gModelNumber, path)) break;
-        MsgBox("Cannot save to this file : '" + path + "'" + nl + nl + "It is a standard, built-in template." + nl +
+        MsgBox("Cannot save to this file : '" + displayPath(path) + "'" + nl + nl + "It is a standard, built-in template." + nl +
                    "Please select another file name and try again.",
                vbExclamation);
         if (!gDevOverwriteBuiltIn) continue;
@@ -193,7 +193,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                  "then rebuild the lis of templates.",
                              "Enter description", gLastStandardDescription);
                 gLastStandardDescription = description;
-                if (description.empty()) description = "File :: " + path;
+                if (description.empty()) description = "File :: " + displayPath(path);
                 const int answer = MsgBox("Do you wish to save this description :: " + nl + nl + "'" +
                                               description + "'",
                                           vbYesNoCancel + vbQuestion);
