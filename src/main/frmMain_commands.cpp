@@ -9,8 +9,11 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemDisplay.h"
+#include "editors/system/frmSetup_SystemParams.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
@@ -238,9 +241,11 @@ void frmMain::cmdExit_Click() { ExitProgram(); }
 // runs: it would edit a setup that is half read or being written.
 void frmMain::cmdSetup_Sys_Parameters_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_SystemParams>();
 }
 void frmMain::cmdSetup_Sys_Display_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_SystemDisplay>();
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy()) return;
@@ -274,6 +279,7 @@ void frmMain::cmdSetup_Relay_Click(int Index) {
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_Admin>();
 }
 void frmMain::cmdSetup_Printing_Click() {
     if (refuseWhileTemplateBusy()) return;
