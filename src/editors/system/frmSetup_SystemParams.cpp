@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <functional>
 #include <cmath>
 
 #include "editors/common/NumericBox.h"
@@ -48,6 +50,34 @@ int selectedOption(const std::array<QRadioButton*, N>& options) {
     return -1;
 }
 
+// The value list reports the picks of the user's mouse and keys only: a fill,
+// or Qt's choosing a first row when the list gets the focus, is no pick.
+class ValueList : public QListWidget {
+public:
+    ValueList(QWidget* parent, std::function<void()> onPick) : QListWidget(parent), onPick_(std::move(onPick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { picking([&] { QListWidget::mousePressEvent(e); }); }
+    void keyPressEvent(QKeyEvent* e) override { picking([&] { QListWidget::keyPressEvent(e); }); }
+    void focusInEvent(QFocusEvent* e) override {
+        const int before = currentRow();
+        QListWidget::focusInEvent(e);
+        if (before < 0 && currentRow() >= 0) {
+            const QSignalBlocker quiet(this);
+            setCurrentRow(-1);  // a kept code without an entry stays unchosen
+        }
+    }
+
+private:
+    template <class F>
+    void picking(F&& handle) {
+        const int before = currentRow();
+        handle();
+        if (currentRow() != before && currentRow() >= 0 && onPick_) onPick_();
+    }
+    std::function<void()> onPick_;
+};
+
 Variant currentVariant() { return {gTemplateV425 != 0, gTemplateLH4092 != 0, gTemplateZR1LE != 0}; }
 
 std::string tickText(const QCheckBox* box) { return box->isChecked() ? "1" : "0"; }
@@ -66,7 +96,7 @@ frmSetup_SystemParams::frmSetup_SystemParams(QWidget* parent) : SetupDialog(pare
     ParamList->setObjectName("ParamList");
     ParamList->setGeometry(10, 28, 230, 350);
     lblValues = makeLabel(pnlRQVItems, "lblValues", "Possible Values:", QRect(252, 8, 360, 18));
-    Values = new QListWidget(pnlRQVItems);
+    Values = new ValueList(pnlRQVItems, [this] { StoreValueSelection(); });
     Values->setObjectName("Values");
     Values->setGeometry(252, 28, 362, 350);
 
@@ -86,7 +116,7 @@ frmSetup_SystemParams::frmSetup_SystemParams(QWidget* parent) : SetupDialog(pare
     const char* countCaptions[2] = {"Up", "Down"};
     for (int i = 0; i < 2; ++i) {
         optPresetType[i] = makeOption(pnlPresetType, arrayName("optPresetType", i), presetCaptions[i],
-                                      QRect(10 + 62 * i, 24, 74, 20));
+                                      QRect(10 + 86 * i, 24, 84 - 30 * i, 20));
         optCountMode[i] = makeOption(pnlBatchCountMode, arrayName("optCountMode", i), countCaptions[i],
                                      QRect(10 + 62 * i, 24, 60, 20));
     }
@@ -173,9 +203,6 @@ frmSetup_SystemParams::frmSetup_SystemParams(QWidget* parent) : SetupDialog(pare
 
     // ---- reactions to the user
     connect(ParamList, &QListWidget::currentRowChanged, this, [this] { ParamList_Click(); });
-    connect(Values, &QListWidget::currentRowChanged, this, [this] {
-        if (!fillingValues_ && !LoadingForm) StoreValueSelection();
-    });
     for (int i = 0; i < 6; ++i)
         connect(optFlowEqn[i], &QAbstractButton::clicked, this, [this, i] { optFlowEqn_Click(i); });
     for (int i = 0; i < 2; ++i) {
@@ -242,6 +269,7 @@ void frmSetup_SystemParams::ArrangeForModel() {
     Panel3D3->setVisible(offer.flowEquationFrame);
     for (int i = 3; i < 6; ++i) optFlowEqn[i]->setVisible(offer.gasEquations);
     pnlPresetType->setVisible(offer.presetType);
+    if (!offer.presetType) pnlBatchCountMode->move(pnlPresetType->pos());
     showField(TimeDelay, offer.timeDelay);
     chkAutoBatchRestart->setVisible(offer.autoRestart);
     chkNoTotalForBatchDelay->setVisible(offer.noTotalForDelay);
@@ -250,6 +278,24 @@ void frmSetup_SystemParams::ArrangeForModel() {
     for (QWidget* w : {static_cast<QWidget*>(pnlBatchOverRunComp), static_cast<QWidget*>(pnlValveTypeSelection),
                        static_cast<QWidget*>(pnlValveTypeDigitalSettings)})
         w->setVisible(offer.v425Panels);
+
+    // What is left of the check boxes and number fields closes up.
+    int top = chkOverrun->y();
+    for (QCheckBox* c : {chkOverrun, chkAutoBatchRestart, chkNoTotalForBatchDelay, chkInhibit_StartStopKey}) {
+        if (c->isHidden()) continue;
+        c->move(c->x(), top);
+        top += 20;
+    }
+    Frame1->setGeometry(Frame1->x(), top + 6, Frame1->width(), Frame1->geometry().bottom() - top - 5);
+    top = 8;
+    for (const BatchField* f : {&MaxBatchPreset, &TimeDelay, &TimeOut, &MaxDrainTime, &SlowStart}) {
+        if (f->field->isHidden()) continue;
+        f->label->move(f->label->x(), top + 3);
+        f->field->move(f->field->x(), top);
+        f->spin->placeBesideBuddy();
+        f->units->move(f->units->x(), top + 3);
+        top += 32;
+    }
 
     if (offer.stackedInstrument) {
         pnlInstrument->setTitle("Instrument");
@@ -267,12 +313,12 @@ void frmSetup_SystemParams::ArrangeForModel() {
                            static_cast<QWidget*>(pnlValveTypeDigitalSettings)})
             w->move(w->x(), w->y() - up);
         if (!offer.v425Panels) {
-            const int half = width() / 2;
-            pnlZR1Items->resize(pnlZR1Items->width() / 2 + 4, pnlZR1Items->height());
-            pnlMiniHelp->resize(pnlMiniHelp->width() / 2 + 4, pnlMiniHelp->height());
+            const int half = Frame1->geometry().right() + 9;
+            pnlZR1Items->resize(half, pnlZR1Items->height());
+            pnlMiniHelp->resize(half, pnlMiniHelp->height());
             cmdOK->move(pnlZR1Items->x() + Frame1->x(), cmdOK->y());
             cmdCancel->move(cmdOK->x() + cmdOK->width() + 11, cmdOK->y());
-            setFixedSize(half + 4, height());
+            setFixedSize(half + 2 * pnlZR1Items->x(), height());
         }
     }
 }
@@ -316,7 +362,8 @@ bool frmSetup_SystemParams::loadValues() {
         selectOption(optBatchRunCompensation, static_cast<int>(n));
         optBatchRunCompensation_Click(static_cast<int>(n));
     }
-    if (offer.autoRestart) {
+    const bool restartStored = gModelNumber != 1 && gModelNumber != 5;
+    if (restartStored) {
         chkAutoBatchRestart->setChecked(storedTicked(gSetup.gAutoBatchRestart));
         chkAutoBatchRestart_Click();
     }
@@ -361,11 +408,9 @@ void frmSetup_SystemParams::ParamList_Click() {
 
 void frmSetup_SystemParams::fillValues(const char* listName, const std::string* table, int count,
                                        int16_t selected) {
-    fillingValues_ = true;
     FillListFromArray(Values, listName, ChoiceList(table, static_cast<std::size_t>(count)), count);
     // A stored code the list has no entry for selects none (and is kept).
     SetListIndex(Values, selected >= 0 && selected < Values->count() ? selected : -1);
-    fillingValues_ = false;
 }
 
 void frmSetup_SystemParams::FillFlowEquationValues() {
@@ -479,7 +524,7 @@ void frmSetup_SystemParams::storeValues() {
 
     gSetup.gBatchCountMode = optCountMode[0]->isChecked() ? "0" : "1";
     gSetup.gBatchOverrun = variant.v425 ? fnStr(BatchOverrunSel) : tickText(chkOverrun);
-    if (offer.autoRestart) gSetup.gAutoBatchRestart = tickText(chkAutoBatchRestart);
+    if (gModelNumber != 1 && gModelNumber != 5) gSetup.gAutoBatchRestart = tickText(chkAutoBatchRestart);
     if (offer.noTotalForDelay) gSetup.gNoTotalForBatchDelay = tickText(chkNoTotalForBatchDelay);
     if (offer.inhibitStartStop) gSetup.gInhibitStartStopKey = tickText(chkInhibit_StartStopKey);
     gSetup.gMaxBatchPreset = fromQ(MaxBatchPreset.field->text());

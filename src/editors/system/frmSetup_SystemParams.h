@@ -111,5 +111,4 @@ private:
     bool batcherChosen() const;
     bool optionLayout() const;
 
-    bool fillingValues_ = false;
 };
