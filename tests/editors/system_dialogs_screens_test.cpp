@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <cstdlib>
 
 #include "editors/system/frmSetup_Admin.h"
@@ -39,12 +41,14 @@ TEST_F(SystemDialogScreens, ScreenshotsOnRequest) {
             d->grab().save(QDir(folder).filePath("params_" + tag + ".png"));
             if (c.model == 1) {  // the batcher's enabled controls too
                 d->optInstrument[1]->click();
+                hover(d->pnlBatchOverRunComp);  // the two-line help sentence (V425)
                 d->grab().save(QDir(folder).filePath("params_" + tag + "_batcher.png"));
             }
         }
         {
             auto d = openDialog<frmSetup_SystemDisplay>();
             QApplication::processEvents();
+            if (c.model == 2) d->vscDispListScrollBar->setValue(18);
             d->grab().save(QDir(folder).filePath("display_" + tag + ".png"));
         }
         {
