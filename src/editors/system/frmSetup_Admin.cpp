@@ -43,7 +43,9 @@ frmSetup_Admin::frmSetup_Admin(QWidget* parent) : SetupDialog(parent) {
     auto label = [&](const char* name, const char* caption, int i) {
         return makeLabel(Frame3D1, name, caption, QRect(12, row(i) + 3, 170, 20));
     };
-    auto text = [&](const char* name, int i) { return makeTextBox(Frame3D1, name, kFieldLength, QRect(190, row(i), 150, 24)); };
+    auto text = [&](const char* name, int i) {
+        return makeTextBox(Frame3D1, name, kFieldLength, QRect(190, row(i), 150, 24));
+    };
 
     lblTagNumber = label("lblTagNumber", "Tag Number", 0);
     TagText = text("TagText", 0);
@@ -68,7 +70,8 @@ frmSetup_Admin::frmSetup_Admin(QWidget* parent) : SetupDialog(parent) {
     fplServiceCode = makeNumericBox(Frame3D1, "fplServiceCode", "4+", QRect(190, row(7), 70, 24));
     fplServiceCode_UpDn = new UpDown(Frame3D1, fplServiceCode, 0, 9999, UpDown::Form::None);
     fplServiceCode_UpDn->placeBesideBuddy();
-    chAdminDown = makeCheckBox(Frame3D1, "chAdminDown", "Download administrative set-up", QRect(12, row(8) + 4, 400, 22));
+    chAdminDown =
+        makeCheckBox(Frame3D1, "chAdminDown", "Download administrative set-up", QRect(12, row(8) + 4, 400, 22));
     chkNewErrors = makeCheckBox(Frame3D1, "chkNewErrors", "Display new errors only", QRect(12, row(9) - 2, 400, 22));
 
     AdmnOK = makeButton(this, "AdmnOK", "OK", QRect(114, 328, 104, 30));

@@ -79,7 +79,8 @@ frmSetup_SystemDisplay::frmSetup_SystemDisplay(QWidget* parent) : SetupDialog(pa
     pnlLanguage = makeGroupBox(this, "pnlLanguage", "Language", tw(4680, 1800, 3255, 1335));
     const char* languages[3] = {"English", "Deutsch", "Francais"};
     for (int i = 0; i < 3; ++i)
-        Language[i] = makeOption(pnlLanguage, arrayName("Language", i), languages[i], tw(960, 360 + 240 * i, 1815, 255));
+        Language[i] =
+            makeOption(pnlLanguage, arrayName("Language", i), languages[i], tw(960, 360 + 240 * i, 1815, 255));
 
     cmdOK = makeButton(this, "cmdOK", "&OK", tw(2070, 3315, 1545, 405));
     cmdCancel = makeButton(this, "cmdCancel", "&Cancel", tw(4065, 3315, 1545, 405));

@@ -7,7 +7,6 @@
 #include "setup/flag_groups.h"
 #include "setup/flags.h"
 #include "setup/setup_record.h"
-#include "platform/text.h"
 
 BatchEnables batchEnables(const BatchSelections& s) {
     BatchEnables e;
