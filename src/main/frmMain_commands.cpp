@@ -10,13 +10,17 @@
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
 #include "editors/system/frmSetup_Admin.h"
+#include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
+#include "editors/system/frmSetup_SystemUnits.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -217,7 +221,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
 
 void frmMain::cmdDev_Upload_Click() {}
 void frmMain::cmdDev_DownLoad_Click() {}
-void frmMain::cmdPrn_Details_Click() {}
+void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
 void frmMain::cmdPrn_Maintainence_Click() {}
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
@@ -254,9 +258,11 @@ void frmMain::cmdSetup_Sys_Display_Click() {
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemUnits>();
 }
 void frmMain::cmdSetup_Sys_Indicators_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Indicators>();
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -273,6 +279,7 @@ void frmMain::cmdSetup_Inp_Control_Click() {
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_OutputPulse>();
 }
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
