@@ -11,10 +11,13 @@
 #include "editors/common/window_utils.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
+#include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemDisplay.h"
+#include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
@@ -167,7 +170,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
         path = fnTemplateFileDialog(2, 0xA806, gTemplateFile);
         if (path.empty()) return;
         if (!fnIsBuiltInTemplate(gModelNumber, path)) break;
-        MsgBox("Cannot save to this file : '" + path + "'" + nl + nl + "It is a standard, built-in template." + nl +
+        MsgBox("Cannot save to this file : '" + displayPath(path) + "'" + nl + nl + "It is a standard, built-in template." + nl +
                    "Please select another file name and try again.",
                vbExclamation);
         if (!gDevOverwriteBuiltIn) continue;
@@ -195,7 +198,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                  "then rebuild the lis of templates.",
                              "Enter description", gLastStandardDescription);
                 gLastStandardDescription = description;
-                if (description.empty()) description = "File :: " + path;
+                if (description.empty()) description = "File :: " + displayPath(path);
                 const int answer = MsgBox("Do you wish to save this description :: " + nl + nl + "'" +
                                               description + "'",
                                           vbYesNoCancel + vbQuestion);
@@ -249,9 +252,11 @@ void frmMain::cmdExit_Click() { ExitProgram(); }
 // without a model, which decides what the setup holds.
 void frmMain::cmdSetup_Sys_Parameters_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemParams>();
 }
 void frmMain::cmdSetup_Sys_Display_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemDisplay>();
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -290,6 +295,7 @@ void frmMain::cmdSetup_Relay_Click(int Index) {
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Admin>();
 }
 void frmMain::cmdSetup_Printing_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
