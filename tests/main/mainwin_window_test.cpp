@@ -1,6 +1,8 @@
 // The help line, the window's arrangement, the timers, the link hooks and the
 // menu entries that press buttons.
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -146,6 +148,13 @@ TEST_F(Window, MenuEntriesPressTheirButtonAtItsIndex) {
     const std::pair<QAction*, int> rows[] = {
         {f.mnuSIComp2, 1}, {f.mnuSIComp1, 0}, {f.mnuSOCurrent2, 1}, {f.mnuSRelay2, 1}, {f.mnuSRelay1, 0},
     };
+    // The entries open their dialogs modally; each is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    closer.start();
     for (const auto& [entry, index] : rows) {
         gChannelIndex = -1;
         entry->trigger();
