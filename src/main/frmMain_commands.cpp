@@ -9,6 +9,7 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PrintHeader.h"
@@ -261,6 +262,7 @@ void frmMain::cmdSetup_Sys_Indicators_Click() {
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputFlow>();
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
