@@ -201,7 +201,8 @@ void frmSetup_InputFlow::buildControls() {
                                999999, clamp, &lblLowFlowCutoff, &LowFlowCutoff_UpDn, &LowFlowCutoffUnits,
                                "LowFlowCutoffUnits");
 
-    // Pulse items and the stacked-transmitter items share the place below.
+    // The K factors of a pulse input and the stacked-transmitter items share
+    // the place below.
     pnlDigitalItems = new QFrame;
     pnlDigitalItems->setObjectName("pnlDigitalItems");
     left->addWidget(pnlDigitalItems);
@@ -212,15 +213,6 @@ void frmSetup_InputFlow::buildControls() {
                          &lblKFactor, &KFactor_UpDn, &KFactorUnits, "KFactorUnits", "p/dm3");
     KFactorB = numericRow(digital, "lblKFactorB", "K-Factor B", "KFactorB", "6.4+[.0001][999999]", 0, 999999,
                           clamp, &lblKFactorB, &KFactorB_UpDn, &KFactorBUnits, "KFactorBUnits", "p/dm3");
-    LowPassFilter = comboRow(digital, "lblLowPassFilter", "Low Pass Filter", "LowPassFilter", &lblLowPassFilter,
-                             &LowPassFilterUnits, "LowPassFilterUnits", "Hz");
-    cmbPulseInputType = comboRow(digital, "lblPulseInputType", "Pulse Inp. Type", "cmbPulseInputType",
-                                 &lblPulseInputType);
-    cmbInputTermination = comboRow(digital, "lblInputTermination", "Input Termination", "cmbInputTermination",
-                                   &lblInputTermination);
-    MaxSampleWin = numericRow(digital, "lblMaxSampleWin", "Max sample win.", "MaxSampleWin", "2.0+[1][99]", 1, 99,
-                              clamp, &lblMaxSampleWin, &MaxSampleWin_UpDn, &lblMaxSampleWinUnit,
-                              "lblMaxSampleWinUnit", "sec");
 
     pnlAnalogItems = new QFrame;
     pnlAnalogItems->setObjectName("pnlAnalogItems");
@@ -237,6 +229,12 @@ void frmSetup_InputFlow::buildControls() {
     HighLow = numericRow(analog, "lblHighLow", "High Range Low Scale", "HighLow", "6.3+[0][999999]", 0, 999999,
                          clamp, &lblHighLow, &HighLow_UpDn, &HighLowUnits, "HighLowUnits");
 
+    LowFlowAlarm = numericRow(left, "lblLowFlowAlm", "Low Flow Alarm", "LowFlowAlarm", "7.3+[0][9999999]", 0, 9999999,
+                              clamp, &lblLowFlowAlm, &LowFlowAlarm_UpDn, &lblLowFlowAlmUnits, "lblLowFlowAlmUnits");
+    HighFlowAlarm = numericRow(left, "lblHighFlowAlm", "High Flow Alarm", "HighFlowAlarm", "7.3+[0][9999999]", 0,
+                               9999999, clamp, &lblHighFlowAlm, &HighFlowAlarm_UpDn, &lblHighFlowAlmUnits,
+                               "lblHighFlowAlmUnits");
+
     // Right column. The expansion coefficient follows the excitation row, so
     // on models 2 and 4 (no excitation row) it takes that place.
     cmbExcitation = comboRow(right, "lblExcitation", "DC Output", "cmbExcitation", &lblExcitation,
@@ -246,6 +244,16 @@ void frmSetup_InputFlow::buildControls() {
                                "MeterExpCoeffUnits");
     MeterFactor = numericRow(right, "lblMeterFactor", "Meter Factor", "MeterFactor", "3.5+[0.00001][999.999]", 0, 999,
                              clamp, &lblMeterFactor, &MeterFactor_UpDn);
+    LowPassFilter = comboRow(right, "lblLowPassFilter", "Low Pass Filter", "LowPassFilter", &lblLowPassFilter,
+                             &LowPassFilterUnits, "LowPassFilterUnits", "Hz");
+    cmbPulseInputType = comboRow(right, "lblPulseInputType", "Pulse Inp. Type", "cmbPulseInputType",
+                                 &lblPulseInputType);
+    cmbInputTermination = comboRow(right, "lblInputTermination", "Input Termination", "cmbInputTermination",
+                                   &lblInputTermination);
+    MaxSampleWin = numericRow(right, "lblMaxSampleWin", "Max sample win.", "MaxSampleWin", "2.0+[1][99]", 1, 99,
+                              clamp, &lblMaxSampleWin, &MaxSampleWin_UpDn, &lblMaxSampleWinUnit,
+                              "lblMaxSampleWinUnit", "sec");
+
     BetaFactor = numericRow(right, "lblBetaFactor", "Beta", "BetaFactor", "1.4+[0][1]", 0, 1, clamp, &lblBetaFactor,
                             &BetaFactor_UpDn);
     CalibTemp = numericRow(right, "lblCalibTemp", "Calibration Temp.", "CalibTemp", "4.4+[0.0001][1000]", 0, 1000,
@@ -253,11 +261,6 @@ void frmSetup_InputFlow::buildControls() {
     CalibDensity = numericRow(right, "lblCalibDensity", "Calib. Density", "CalibDensity", "5.3+[0.001][10000]", 0,
                               10000, clamp, &lblCalibDensity, &CalibDensity_UpDn, &CalibDensityUnits,
                               "CalibDensityUnits");
-    LowFlowAlarm = numericRow(right, "lblLowFlowAlm", "Low Flow Alarm", "LowFlowAlarm", "7.3+[0][9999999]", 0, 9999999,
-                              clamp, &lblLowFlowAlm, &LowFlowAlarm_UpDn, &lblLowFlowAlmUnits, "lblLowFlowAlmUnits");
-    HighFlowAlarm = numericRow(right, "lblHighFlowAlm", "High Flow Alarm", "HighFlowAlarm", "7.3+[0][9999999]", 0,
-                               9999999, clamp, &lblHighFlowAlm, &HighFlowAlarm_UpDn, &lblHighFlowAlmUnits,
-                               "lblHighFlowAlmUnits");
     // The range of these three is checked by their spin only.
     for (NumericBox* b : {MeterExpCoeff, LowFlowAlarm, HighFlowAlarm}) b->setRangeCheck(NumericBox::RangeCheck::Never);
     DiagSetPt = numericRow(right, "lblDiagSetPt", "Self Diag Set Pt.", "DiagSetPt", "2+[0][99]", 0, 99,
