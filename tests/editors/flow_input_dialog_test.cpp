@@ -115,6 +115,7 @@ TEST_F(FlowDialogTest, PulseTypeListAndLowPassFilterOnFamilyZR1) {
         const bool fiveTypes = gTemplateV425 || gTemplateZR1LE;
         EXPECT_EQ(d->cmbPulseInputType->count(), zr1 ? (fiveTypes ? 5 : 6) : 0) << v.model << v.folder;
         EXPECT_EQ(d->cmbPulseInputType->isVisibleTo(d.get()), zr1);
+        EXPECT_EQ(d->LowPassFilter->isVisibleTo(d.get()), zr1);
         EXPECT_EQ(d->MeterExpCoeff->isVisibleTo(d.get()), false) << "only the Strouhal/Roshko meter";
         if (!zr1) continue;
         EXPECT_EQ(d->LowPassFilter->currentText(), "40");

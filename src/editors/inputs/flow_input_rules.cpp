@@ -12,7 +12,10 @@ const std::map<FlowRow, std::vector<std::string>> kRowControls = {
      {"lblExcitation", "cmbExcitation", "lblExcitationUnit", "lblMaxSampleWin", "MaxSampleWin", "MaxSampleWin_UpDn",
       "lblMaxSampleWinUnit", "lblPulseInputType", "cmbPulseInputType", "lblInputTermination", "cmbInputTermination",
       "lblLowFlowAlm", "LowFlowAlarm", "LowFlowAlarm_UpDn", "lblLowFlowAlmUnits", "lblHighFlowAlm", "HighFlowAlarm",
-      "HighFlowAlarm_UpDn", "lblHighFlowAlmUnits"}},
+      "HighFlowAlarm_UpDn", "lblHighFlowAlmUnits",
+      // Only family ZR1 fills and stores the filter list: elsewhere it would
+      // be an empty list.
+      "LowPassFilter", "lblLowPassFilter", "LowPassFilterUnits"}},
     {FlowRow::Zr1HiddenRows,
      {"lblMeterExpCoeff", "MeterExpCoeff", "MeterExpCoeff_UpDn", "MeterExpCoeffUnits", "lblMeterFactor", "MeterFactor",
       "MeterFactor_UpDn", "ComputeDPFactor", "DPFactorLabel"}},

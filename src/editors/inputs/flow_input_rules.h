@@ -52,7 +52,7 @@ struct FlowInputState {
 
 // The rows the rules switch. Each names a group of controls (rowControls).
 enum class FlowRow {
-    Zr1Rows,           // excitation, sample window, pulse type, termination, both alarms
+    Zr1Rows,           // excitation, sample window, pulse type, termination, alarms, filter
     Zr1HiddenRows,     // expansion coefficient, meter factor, DP factor entry on family ZR1
     KFactor,
     KFactorB,

@@ -30,11 +30,11 @@
 namespace {
 
 constexpr int kRowHeight = 26;
-constexpr int kLabelWidth = 126;
-constexpr int kBoxLeft = 128;
+constexpr int kLabelWidth = 140;
+constexpr int kBoxLeft = 142;
 constexpr int kBoxWidth = 84;
-constexpr int kUnitsLeft = 232;
-constexpr int kUnitsWidth = 104;
+constexpr int kUnitsLeft = 246;
+constexpr int kUnitsWidth = 92;
 constexpr int kColumnWidth = kUnitsLeft + kUnitsWidth;
 constexpr int kTimerMs = 100;
 
@@ -93,10 +93,10 @@ QComboBox* comboRow(QVBoxLayout* column, const char* lblName, const char* captio
 }
 
 GridList* pickList(QWidget* parent, const char* name, const char* caption, int left) {
-    makeLabel(parent, QString("lbl") + name, caption, QRect(left, 20, 214, 18));
+    makeLabel(parent, QString("lbl") + name, caption, QRect(left, 20, 224, 18));
     auto* grid = new GridList(parent);
     grid->setObjectName(name);
-    grid->setGeometry(left, 40, 214, 126);
+    grid->setGeometry(left, 40, 224, 144);
     return grid;
 }
 
@@ -170,18 +170,18 @@ frmSetup_InputFlow::~frmSetup_InputFlow() {
 }
 
 void frmSetup_InputFlow::buildControls() {
-    setFixedSize(700, 584);
+    setFixedSize(720, 598);
 
     // --- the three pick lists
     frmFlowParams = new QGroupBox(this);
     frmFlowParams->setObjectName("frmFlowParams");
-    frmFlowParams->setGeometry(8, 4, 684, 176);
+    frmFlowParams->setGeometry(8, 4, 704, 192);
     FlowmeterType = pickList(frmFlowParams, "FlowmeterType", "Flowmeter Type", 10);
-    InputSignal = pickList(frmFlowParams, "InputSignal", "Input Signal", 235);
-    SquareLawType = pickList(frmFlowParams, "SquareLawType", "Square Law Type", 460);
+    InputSignal = pickList(frmFlowParams, "InputSignal", "Input Signal", 240);
+    SquareLawType = pickList(frmFlowParams, "SquareLawType", "Square Law Type", 470);
 
     // --- the editing area: two columns
-    const QRect editArea(8, 186, 684, 310);
+    const QRect editArea(8, 202, 704, 304);
     FlowEditFrame = makeFrame(this, "FlowEditFrame", editArea);
     auto* columns = new QHBoxLayout(FlowEditFrame);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -297,7 +297,7 @@ void frmSetup_InputFlow::buildControls() {
         DPFactorCheck[i]->setAutoExclusive(false);
         DPFactorCheck[i]->setGeometry(16 + 220 * i, 10, 200, 24);
     }
-    DPFactorUserFrame = makeFrame(DPFactorFrame, "DPFactorUserFrame", QRect(12, 44, 660, 110));
+    DPFactorUserFrame = makeFrame(DPFactorFrame, "DPFactorUserFrame", QRect(12, 44, 680, 110));
     Label13 = makeLabel(DPFactorUserFrame, "Label13", "Enter DP Factor:", QRect(12, 16, 120, 20));
     DPFactorUserValue = makeNumericBox(DPFactorUserFrame, "DPFactorUserValue", "8.4+[0][10000000]",
                                        QRect(136, 14, 120, 24));
@@ -307,7 +307,7 @@ void frmSetup_InputFlow::buildControls() {
     CloseEnterDPFactor = makeButton(DPFactorUserFrame, "CloseEnterDPFactor", "Enter", QRect(136, 60, 90, 28));
     CancelEnterDPFactor = makeButton(DPFactorUserFrame, "CancelEnterDPFactor", "Cancel", QRect(236, 60, 90, 28));
 
-    DPFactorComputeFrame = makeFrame(DPFactorFrame, "DPFactorComputeFrame", QRect(12, 44, 660, 256));
+    DPFactorComputeFrame = makeFrame(DPFactorFrame, "DPFactorComputeFrame", QRect(12, 44, 680, 250));
     auto* compute = newColumn(DPFactorComputeFrame);
     DeltaP = numericRow(compute, "lblDeltaP", "Delta Pressure", "DeltaP", "6.4+[0][999999]", 0, 999999, clamp,
                         &lblDeltaP, &DeltaP_UpDn, &DPDeltaPressureUnit, "DPDeltaPressureUnit");
@@ -330,9 +330,9 @@ void frmSetup_InputFlow::buildControls() {
         CancelComputeDP = makeButton(row, "CancelComputeDP", "Cancel", QRect(kBoxLeft, 4, 90, 28));
     }
 
-    SystemInputOK = makeButton(this, "SystemInputOK", "&OK", QRect(246, 504, 96, 30));
-    SystemInputCancel = makeButton(this, "SystemInputCancel", "&Cancel", QRect(358, 504, 96, 30));
-    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 542, 684, 34));
+    SystemInputOK = makeButton(this, "SystemInputOK", "&OK", QRect(256, 516, 96, 30));
+    SystemInputCancel = makeButton(this, "SystemInputCancel", "&Cancel", QRect(368, 516, 96, 30));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 554, 704, 36));
     pnlMiniHelp->setWordWrap(true);
 }
 
@@ -446,7 +446,7 @@ void frmSetup_InputFlow::applyLayout(const FlowLayout& layout) {
         if (auto* l = findChild<QLabel*>(QString::fromStdString(name))) l->setText(toQ(text));
     // A disabled square-law list reads light grey.
     QPalette pal = SquareLawType->palette();
-    pal.setColor(QPalette::Text, SquareLawType->isEnabled() ? QColor(0, 0, 0) : QColor(0xC0, 0xC0, 0xC0));
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0xC0, 0xC0, 0xC0));
     SquareLawType->setPalette(pal);
     // A row none of whose controls is shown takes no room.
     for (QWidget* row : FlowEditFrame->findChildren<QWidget*>()) {
