@@ -329,6 +329,42 @@ TEST_F(FlowDialogTest, TargetOnAStackedSignalMovesItToAnalog) {
     EXPECT_NE(d->ValuesChanged, 0);
 }
 
+TEST_F(FlowDialogTest, StoredRowsTheListsDoNotOffer) {
+    // A flowmeter type the model hides becomes the first offered one.
+    startModel(1);
+    gSetup.gFlowmeterType = "20";
+    auto d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->FlowmeterType->row(), 3);
+    d->SystemInputOK_Click();
+    EXPECT_EQ(gSetup.gFlowmeterType, "3");
+
+    // A square-law type is shown at the top of its list, as far as the
+    // list scrolls.
+    startModel(2);
+    gSetup.gFlowmeterType = "5";
+    d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->FlowmeterType->row(), 5);
+    EXPECT_EQ(d->FlowmeterType->rowAt(0), 3);  // the last rows fit below
+    d->SystemInputOK_Click();
+    EXPECT_EQ(gSetup.gFlowmeterType, "5");
+
+    // Model 3 keeps an analog signal its list does not offer until the
+    // person picks one.
+    startModel(3);
+    gSetup.gFlowInputSignal = "4";
+    d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->SignalRow, 1);
+    d->SystemInputOK_Click();
+    EXPECT_EQ(gSetup.gFlowInputSignal, "4");
+    d = open();
+    clickGridRow(d->InputSignal, 2);
+    d->SystemInputOK_Click();
+    EXPECT_EQ(gSetup.gFlowInputSignal, "2");
+}
+
 TEST_F(FlowDialogTest, MainWindowButtonOpensTheDialog) {
     startModel(2);
     bool seen = false;
