@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/UpDown.h"
@@ -378,9 +379,11 @@ TEST_F(FlowDialogTest, MainWindowButtonOpensTheDialog) {
     EXPECT_EQ(gFlowInputListSelHook, nullptr);
 }
 
-// Screens for a person to look at: FLOW_SHOTS=folder, run with a display.
-TEST_F(FlowDialogTest, DISABLED_Screenshots) {
-    const QString dirName = qEnvironmentVariable("FLOW_SHOTS", "/tmp");
+// Screens for a person to look at: FLOWSETUP_SHOTS=folder, run with a display.
+TEST_F(FlowDialogTest, ScreenshotsOnRequest) {
+    const char* where = std::getenv("FLOWSETUP_SHOTS");
+    if (!where) GTEST_SKIP() << "set FLOWSETUP_SHOTS to a folder to grab the dialog";
+    const QString dirName = QString::fromLocal8Bit(where);
     auto shot = [&](QWidget* w, const QString& name) { w->grab().save(dirName + "/" + name + ".png"); };
     for (int model : {1, 2, 4}) {
         startModel(model);
