@@ -175,6 +175,13 @@ TEST_F(FlowDialogTest, ClickMarksChangedKeysDoNot) {
     EXPECT_EQ(d->ValuesChanged, 0);
     QTest::keyClick(d->FlowmeterType, Qt::Key_PageDown);  // swallowed
     EXPECT_EQ(d->FlowmeterType->row(), 1);
+    const int signal = d->InputSignal->row();
+    d->InputSignal->setFocus();
+    QTest::keyClick(d->InputSignal, Qt::Key_PageDown);
+    EXPECT_EQ(d->InputSignal->row(), signal);
+    d->LowScale->setFocus();
+    QTest::keyClick(d->LowScale, Qt::Key_PageUp);
+    EXPECT_EQ(d->LowScale->text(), "0");
     clickGridRow(d->FlowmeterType, 4);
     EXPECT_EQ(d->FlowmeterRow, 4);
     EXPECT_NE(d->ValuesChanged, 0);
