@@ -9,7 +9,10 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
+#include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
@@ -268,10 +271,12 @@ void frmMain::cmdSetup_Out_Pulse_Click() {
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
     if (refuseWhileTemplateBusy()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy()) return;
@@ -331,6 +336,7 @@ void frmMain::cmdTools_CreatePrnHdr_Click() {
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PRELabels>();
 }
 
 void frmMain::cmdActions_Simulation_Click() {
