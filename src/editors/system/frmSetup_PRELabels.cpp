@@ -18,7 +18,7 @@ constexpr QPoint kDesignPosition(120, 120);
 frmSetup_PRELabels::frmSetup_PRELabels(QWidget* parent) : SetupDialog(parent) {
     setObjectName("frmSetup_PRELabels");
     setWindowTitle("Relay Preset Labels");
-    setFixedSize(300, 196);
+    setFixedSize(380, 196);
 
     QLabel** labels[4] = {&Label1, &Label2, &Label3, &Label4};
     for (int i = 0; i < 4; ++i) {
@@ -27,9 +27,9 @@ frmSetup_PRELabels::frmSetup_PRELabels(QWidget* parent) : SetupDialog(parent) {
         TextLine[static_cast<std::size_t>(i)] =
             makeTextBox(this, arrayName("TextLine", i), kLabelLength, QRect(56, y, 80, 24));
     }
-    cmdOkay = makeButton(this, "cmdOkay", "OK", QRect(196, 12, 90, 28));
-    cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(196, 48, 90, 28));
-    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 160, 284, 24));
+    cmdOkay = makeButton(this, "cmdOkay", "OK", QRect(276, 12, 90, 28));
+    cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(276, 48, 90, 28));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 160, 364, 24));
 
     setButtons(cmdOkay, cmdCancel);
     setHelpLine(pnlMiniHelp);

@@ -31,9 +31,9 @@ RelayRecord& relayRecord(int index) { return gSetup.gRelay[static_cast<std::size
 frmSetup_Relay::frmSetup_Relay(QWidget* parent) : SetupDialog(parent) {
     setObjectName("frmSetup_Relay");
     setWindowTitle(kCaption);
-    setFixedSize(540, 350);
+    setFixedSize(540, 366);
 
-    Frame3D1 = makeFrame(this, "Frame3D1", QRect(8, 8, 240, 300));
+    Frame3D1 = makeFrame(this, "Frame3D1", QRect(8, 8, 240, 318));
     Label5 = makeLabel(Frame3D1, "Label5", "Function", QRect(8, 6, 200, 18));
     RelayFunction = new GridList(Frame3D1);
     RelayFunction->setObjectName("RelayFunction");
@@ -41,10 +41,10 @@ frmSetup_Relay::frmSetup_Relay(QWidget* parent) : SetupDialog(parent) {
     Label6 = makeLabel(Frame3D1, "Label6", "Mode", QRect(8, 202, 200, 18));
     RelayMode = new GridList(Frame3D1);
     RelayMode->setObjectName("RelayMode");
-    RelayMode->setGeometry(8, 220, 224, 72);
+    RelayMode->setGeometry(8, 220, 224, 90);  // all five modes
     for (GridList* g : {RelayFunction, RelayMode}) g->setLoadingFlag(&LoadingForm);
 
-    Frame3D2 = makeFrame(this, "Frame3D2", QRect(256, 8, 276, 254));
+    Frame3D2 = makeFrame(this, "Frame3D2", QRect(256, 8, 276, 272));
     struct FieldRow {
         QLabel** label;
         const char* labelName;
@@ -84,9 +84,9 @@ frmSetup_Relay::frmSetup_Relay(QWidget* parent) : SetupDialog(parent) {
     ResetAlarm->setObjectName("ResetAlarm");
     ResetAlarm->setGeometry(8, y + 4, 200, 22);
 
-    cmdOK = makeButton(this, "cmdOK", "OK", QRect(342, 272, 90, 28));
-    cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(442, 272, 90, 28));
-    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 318, 524, 24));
+    cmdOK = makeButton(this, "cmdOK", "OK", QRect(342, 290, 90, 28));
+    cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(442, 290, 90, 28));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 334, 524, 24));
 
     groups_ = {{
         {LimitSetpoint_UpDn, LimitSetpoint, lblLimitSetpoint, LimitSetPointUnit},
