@@ -9,11 +9,14 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputCurrent.h"
+#include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemUnits.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
@@ -138,10 +141,13 @@ void saveAs(const std::string& path, const TemplateIdentity& before, bool standa
 
 // ============================================================ File page
 
-void frmMain::cmdTpl_Load_Click() { LoadTemplateOrFile(); }
+void frmMain::cmdTpl_Load_Click() {
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    LoadTemplateOrFile();
+}
 
 void frmMain::cmdTpl_Save_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     if (gBuiltInTemplate) {
         MsgBox("Cannot overwrite built in template '" + gTemplateDescription + "'" + gCrLf + gCrLf +
                    "Please choose another file name ...",
@@ -153,7 +159,7 @@ void frmMain::cmdTpl_Save_Click() {
 }
 
 void frmMain::cmdTpl_SaveAs_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     const std::string& nl = gCrLf;
     const TemplateIdentity before;
     std::string path;
@@ -239,61 +245,67 @@ void frmMain::cmdExit_Click() { ExitProgram(); }
 
 // ============================================================ Setup page
 // The editors arrive with their own windows. None opens while a load or save
-// runs: it would edit a setup that is half read or being written.
+// runs: it would edit a setup that is half read or being written; none opens
+// without a model, which decides what the setup holds.
 void frmMain::cmdSetup_Sys_Parameters_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Sys_Display_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemUnits>();
 }
 void frmMain::cmdSetup_Sys_Indicators_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Indicators>();
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_OutputPulse>();
 }
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
     showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
     showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Printing_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Communication_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::btnTimeClock_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 
 // ============================================================= View page
 
 void frmMain::cmdView_Start_Click() {
+    // The pages to read depend on the model; Start while running does nothing.
+    if (!gViewRunning && !needModel()) return;
     const auto page = useViewPage();
     viewStartClicked();
 }
@@ -353,10 +365,13 @@ void frmMain::cmdOptions_NetworkCard_Click() {
 
 // =================================== menu entries with an action of their own
 
-void frmMain::mnuFileOpenExisitng_Click() { LoadTemplateOrFile(); }
+void frmMain::mnuFileOpenExisitng_Click() {
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    LoadTemplateOrFile();
+}
 
 void frmMain::mnuFileTemplate_Click() {
-    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return;
+    if (refuseWhileTemplateBusy() || !needModel() || !fnAskSaveChanges()) return;
     gTemplateRequired = 0;
     SelectAndLoadTemplate();
 }

@@ -64,7 +64,8 @@ frmsearch::frmsearch(QWidget* parent) : QDialog(parent) {
     pnlMiniHelp->setObjectName("pnlMiniHelp");
     pnlMiniHelp->setFrameShape(QFrame::Panel);
     pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setMinimumHeight(22);
+    // Room for two lines: the longer sentences wrap instead of being cut.
+    pnlMiniHelp->setMinimumHeight(2 * pnlMiniHelp->fontMetrics().lineSpacing() + 6);
     pnlMiniHelp->setWordWrap(true);
 
     auto* checks = new QHBoxLayout;

@@ -83,6 +83,9 @@ frmSetup_Relay::frmSetup_Relay(QWidget* parent) : SetupDialog(parent) {
     ResetAlarm = new QCheckBox("Reset Alarm", Frame3D2);
     ResetAlarm->setObjectName("ResetAlarm");
     ResetAlarm->setGeometry(8, y + 4, 200, 22);
+    // "Reset Alarm" only explains itself: ticking it stores nothing, so it is
+    // no edit either.
+    ignoreChanges(ResetAlarm);
 
     cmdOK = makeButton(this, "cmdOK", "OK", QRect(342, 290, 90, 28));
     cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(442, 290, 90, 28));
@@ -156,9 +159,6 @@ bool frmSetup_Relay::loadValues() {
     SetCellHighlight(RelayFunction, true);
     RelayMode->setRow(ModeIndex);
     SetCellHighlight(RelayMode, true);
-    // "Reset Alarm" only explains itself: ticking it stores nothing, so it
-    // is no edit either.
-    disconnect(ResetAlarm, nullptr, this, nullptr);
     return true;
 }
 
