@@ -9,17 +9,25 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetupNetworkCard.h"
+#include "editors/system/frmSetup_Admin.h"
+#include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PRELabels.h"
+#include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemDisplay.h"
+#include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
+#include "editors/system/frmTimeClock.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -167,7 +175,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
         path = fnTemplateFileDialog(2, 0xA806, gTemplateFile);
         if (path.empty()) return;
         if (!fnIsBuiltInTemplate(gModelNumber, path)) break;
-        MsgBox("Cannot save to this file : '" + path + "'" + nl + nl + "It is a standard, built-in template." + nl +
+        MsgBox("Cannot save to this file : '" + displayPath(path) + "'" + nl + nl + "It is a standard, built-in template." + nl +
                    "Please select another file name and try again.",
                vbExclamation);
         if (!gDevOverwriteBuiltIn) continue;
@@ -195,7 +203,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                  "then rebuild the lis of templates.",
                              "Enter description", gLastStandardDescription);
                 gLastStandardDescription = description;
-                if (description.empty()) description = "File :: " + path;
+                if (description.empty()) description = "File :: " + displayPath(path);
                 const int answer = MsgBox("Do you wish to save this description :: " + nl + nl + "'" +
                                               description + "'",
                                           vbYesNoCancel + vbQuestion);
@@ -220,7 +228,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
 
 void frmMain::cmdDev_Upload_Click() {}
 void frmMain::cmdDev_DownLoad_Click() {}
-void frmMain::cmdPrn_Details_Click() {}
+void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
 void frmMain::cmdPrn_Maintainence_Click() {}
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
@@ -249,9 +257,11 @@ void frmMain::cmdExit_Click() { ExitProgram(); }
 // without a model, which decides what the setup holds.
 void frmMain::cmdSetup_Sys_Parameters_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemParams>();
 }
 void frmMain::cmdSetup_Sys_Display_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemDisplay>();
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -290,15 +300,19 @@ void frmMain::cmdSetup_Relay_Click(int Index) {
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Admin>();
 }
 void frmMain::cmdSetup_Printing_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Print>();
 }
 void frmMain::cmdSetup_Communication_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Comm>();
 }
 void frmMain::btnTimeClock_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmTimeClock>();
 }
 
 // ============================================================= View page
@@ -361,6 +375,7 @@ void frmMain::cmdTranslation_Click() {
 }
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetupNetworkCard>();
 }
 
 // =================================== menu entries with an action of their own
