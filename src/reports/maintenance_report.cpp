@@ -40,8 +40,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // Establishes communication for a report. The link's own version-probe error
 // line goes to the reports' view, not to the upload's.
+// Each report's live reads start from an empty view.
 bool establishForReport() {
-    xfer::ReportInto into(rpt::liveReadView());
+    xfer::TransferView& view = rpt::liveReadView();
+    view.start();
+    view.clearStatus();
+    view.clearErrors();
+    xfer::ReportInto into(view);
     return fnEstablishComm(ReportDeviceId, false);
 }
 
@@ -70,8 +75,6 @@ void writeMaintenance() {
     line("");
     line("System Description");
     line("------------------");
-    rpt::liveReadView().start();
-    rpt::liveReadView().clearErrors();
     static const struct {
         const char* item;
         const char* label;

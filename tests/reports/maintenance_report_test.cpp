@@ -217,6 +217,21 @@ TEST_P(LiveReport, FailedReadsPrintErr) {
                                                              "Next Calibration         01 0 "}));
 }
 
+// The link's own version-probe error during a report stays with the report.
+TEST_P(LiveReport, VersionProbeErrorStaysWithTheReport) {
+    SimLink link(GetParam(), 2, 1);
+    ASSERT_TRUE(link.ready);
+    SkipClock clock(link.sim);
+    link.sim.removeItem("v19,01");
+    link.sim.removeItem("m19,01");
+    const Lines lines = block();
+    EXPECT_EQ(gProtocolVariant, 0);
+    EXPECT_EQ(rpt::liveReadView().errors(), Lines{"Error reading Software Version Number"});
+    EXPECT_TRUE(xfer::uploadView().errors().empty());
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[7], "Software Version         *ERR*");
+}
+
 TEST(ReportForms, DateAndTimeAreCutNeverOverRead) {
     const std::pair<const char*, const char*> dates[] = {
         {"01062027", "01 06 2027"}, {"0106202799", "01 06 2027"}, {"010", "01 0 "},
