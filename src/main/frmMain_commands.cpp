@@ -13,9 +13,12 @@
 #include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
@@ -289,10 +292,12 @@ void frmMain::cmdSetup_Out_Pulse_Click() {
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -358,6 +363,7 @@ void frmMain::cmdTools_CreatePrnHdr_Click() {
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PRELabels>();
 }
 
 void frmMain::cmdActions_Simulation_Click() {
