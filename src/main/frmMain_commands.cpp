@@ -28,6 +28,7 @@
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
@@ -230,7 +231,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
 void frmMain::cmdDev_Upload_Click() {}
 void frmMain::cmdDev_DownLoad_Click() {}
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
-void frmMain::cmdPrn_Maintainence_Click() {}
+void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
