@@ -1,11 +1,10 @@
 // The help line, the window's arrangement, the timers, the link hooks and the
 // menu entries that press buttons.
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QFile>
 
 #include "editors/common/window_utils.h"
@@ -148,16 +147,14 @@ TEST_F(Window, MenuEntriesPressTheirButtonAtItsIndex) {
     const std::pair<QAction*, int> rows[] = {
         {f.mnuSIComp2, 1}, {f.mnuSIComp1, 0}, {f.mnuSOCurrent2, 1}, {f.mnuSRelay2, 1}, {f.mnuSRelay1, 0},
     };
-    // The entries open their dialogs modally; each is closed as soon as it shows.
-    QTimer closer;
-    closer.setInterval(0);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-    });
-    closer.start();
     for (const auto& [entry, index] : rows) {
         gChannelIndex = -1;
+        // The editor the entry opens is closed again at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
         entry->trigger();
+        QApplication::processEvents();
         EXPECT_EQ(gChannelIndex, index) << entry->objectName().toStdString();
     }
 }
