@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -84,7 +83,7 @@ void checkLoaded() {
     require(!templateBusy());
 }
 
-// The setup as a save carries it, value by value ("section/key" -> value):
+// The setup as a save carries it, value by value ("section/key=value" lines):
 // the sections and keys a save writes for the model and options, each in the
 // form it is written (blanks around a value never come back from a file, and
 // the check writes numbers with the old leading blank), and a print header as
@@ -92,7 +91,7 @@ void checkLoaded() {
 // another model's keys) is no part of it.
 class Carried : public tpl::KeyIo {
 public:
-    static std::map<std::string, std::string> now() {
+    static std::string now() {
         Carried c;
         using namespace tpl;
         const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
@@ -132,14 +131,21 @@ public:
     void option(const std::string&, OptionButton) override {}  // in the flags
 
 private:
-    void put(const std::string& key, const std::string& value) { values_[section_ + "/" + key] = value; }
+    void put(const std::string& key, const std::string& value) {
+        values_ += section_;
+        values_ += '/';
+        values_ += key;
+        values_ += '=';
+        values_ += value;
+        values_ += '\n';
+    }
     std::string section_;
-    std::map<std::string, std::string> values_;
+    std::string values_;
 };
 
 // What a load leaves that a save must carry over.
 struct Loaded {
-    std::map<std::string, std::string> setup;
+    std::string setup;
     std::array<int16_t, kFlagCount> flags;
     std::string pcAddress;
     int16_t pcHangUpDelay;

@@ -304,6 +304,18 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// Every flush of written data to the disk goes through here. The fuzz build,
+// whose files live in memory for the length of one run, skips it: there it
+// only costs time.
+bool syncToDisk(int fd) {
+#ifdef FLOWSETUP_FUZZ_NO_FSYNC
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 mode_t currentUmask() {
     mode_t m = ::umask(0);
     ::umask(m);
@@ -377,17 +389,6 @@ std::string currentContent(Target& t, std::shared_ptr<Parsed>& out) {
     return {};
 }
 
-// Flushes a file or folder to the disk. The fuzz build, whose files live in
-// memory for the length of one run, skips it: there it only costs time.
-int syncToDisk(int fd) {
-#ifdef FLOWSETUP_FUZZ_NO_FSYNC
-    (void)fd;
-    return 0;
-#else
-    return ::fsync(fd);
-#endif
-}
-
 // Puts content in the target's place: written beside it, flushed to the disk,
 // given the old file's mode and owner, then renamed over it. "" or the reason;
 // on failure the old file is as it was. Call with gMutex held.
@@ -411,7 +412,7 @@ std::string replaceFile(const Target& t, std::shared_ptr<Parsed> content, const 
     if (!writeAll(fd, content->bytes)) return abandon();
     if (::fchmod(fd, mode) != 0) return abandon();
     if (t.exists) (void)!::fchown(fd, t.st.st_uid, t.st.st_gid); // keeps the owner when we may
-    if (syncToDisk(fd) != 0) return abandon();
+    if (!syncToDisk(fd)) return abandon();
     if (::close(fd) != 0) {
         std::string reason = std::strerror(errno);
         ::unlink(tmp.c_str());
