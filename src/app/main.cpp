@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "main/frmMain.h"
+#include "platform/program_end.h"
 #include "platform/text.h"
 #include "setup/state.h"
 
@@ -14,8 +15,12 @@ int main(int argc, char** argv) {
     if (!args.isEmpty()) args.removeFirst();
     setProgramCommandLine(fromQ(args.join(' ')));
 
+    plat::endOnTerminationSignals();
+
     frmMain w;
     w.Form_Load();
     w.show();
-    return app.exec();
+    const int code = app.exec();
+    plat::runEndSteps();
+    return code;
 }

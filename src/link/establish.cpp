@@ -4,7 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/uiport.h"
+#include "reports/showrpt.h"
 #include "setup/state.h"
+#include "transfer/transfer_view.h"
 
 #include <algorithm>
 #include <optional>
@@ -73,7 +75,7 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
         if (fnReadItem(deviceId, item, b) && a == b) return generation;
     }
     const std::string text = "Error reading Software Version Number";
-    if (comm::linkHooks().uploadError) comm::linkHooks().uploadError(text);
-    if (comm::linkHooks().reportLine) comm::linkHooks().reportLine("********" + text);
+    xfer::uploadView().addError(text);
+    if (gReportShown) AppendReportLine("********" + text);
     return 0;
 }

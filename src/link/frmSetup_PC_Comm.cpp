@@ -9,10 +9,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
+#include "editors/common/FilteredLineEdit.h"
+#include "editors/common/UpDown.h"
 #include "editors/common/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
@@ -25,33 +26,21 @@
 
 namespace {
 
-// A spin button beside a number field: each press moves the field's value one
-// step within the range.
-class UpDown : public QWidget {
+// The address field takes digits, "." and "P" (a typed "p" becomes "P") however
+// the text comes in: typed, pasted or dropped. Editing keys and shortcuts
+// (Ctrl+A, Backspace, the arrows, undo) work as in any field.
+class AddressBox : public FilteredLineEdit {
 public:
-    UpDown(QWidget* parent, QLineEdit* buddy, int minimum, int maximum)
-        : QWidget(parent), buddy_(buddy), min_(minimum), max_(maximum) {
-        auto* up = new QToolButton(this);
-        auto* down = new QToolButton(this);
-        up->setArrowType(Qt::UpArrow);
-        down->setArrowType(Qt::DownArrow);
-        up->setObjectName("up");
-        down->setObjectName("down");
-        up->setGeometry(0, 0, 18, 12);
-        down->setGeometry(0, 12, 18, 12);
-        connect(up, &QToolButton::clicked, this, [this] { step(1); });
-        connect(down, &QToolButton::clicked, this, [this] { step(-1); });
-        setFixedSize(18, 24);
-    }
+    using FilteredLineEdit::FilteredLineEdit;
 
-private:
-    void step(int by) {
-        const double v = std::nearbyint(fnVal(fromQ(buddy_->text())));
-        const int next = static_cast<int>(std::clamp(v + by, double(min_), double(max_)));
-        buddy_->setText(QString::number(next));
+protected:
+    void typeChar(char c, int caret, int selLength) override {
+        if (c == 'p') c = 'P';
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'P')) return;
+        std::string t = fromQ(text());
+        t.replace(static_cast<size_t>(caret), static_cast<size_t>(selLength), 1, c);
+        applyText(t, caret + 1);
     }
-    QLineEdit* buddy_;
-    int min_, max_;
 };
 
 // The baud options: captions in their design order.
@@ -97,7 +86,7 @@ frmSetup_PC_Comm::~frmSetup_PC_Comm() = default;
 void frmSetup_PC_Comm::buildWindow() {
     setObjectName("frmSetup_PC_Comm");
     setWindowTitle("PC Communications");
-    setFixedSize(470, 316);
+    setFixedSize(470, 384);
 
     auto group = [this](const char* name, const char* caption, int x, int y, int w, int h) {
         auto* g = new QGroupBox(caption, this);
@@ -112,7 +101,9 @@ void frmSetup_PC_Comm::buildWindow() {
         return o;
     };
 
-    pnlPort = group("pnlPort", "Port", 10, 8, 130, 82);
+    // The port row spans the settings column: the number, then the device
+    // behind it with room for a whole path.
+    pnlPort = group("pnlPort", "Port", 10, 8, 330, 58);
     fpPort = new QLineEdit("0", pnlPort);
     fpPort->setObjectName("fpPort");
     fpPort->setGeometry(12, 24, 60, 24);
@@ -121,42 +112,46 @@ void frmSetup_PC_Comm::buildWindow() {
     fpPort_UpDn->move(74, 24);
     // Ports are numbered as the instrument's manuals number them; the device
     // behind the number is this computer's, shown and changed here.
+    lblPortDevice = new QLabel("Device", pnlPort);
+    lblPortDevice->setObjectName("lblPortDevice");
+    lblPortDevice->setGeometry(102, 26, 48, 20);
     txtPortDevice = new QLineEdit(pnlPort);
     txtPortDevice->setObjectName("txtPortDevice");
-    txtPortDevice->setGeometry(8, 52, 114, 22);
+    txtPortDevice->setGeometry(152, 24, 168, 24);
+    lblPortDevice->setBuddy(txtPortDevice);
 
-    pnlBaud = group("pnlBaud", "Baud Rate", 150, 8, 190, 122);
+    pnlBaud = group("pnlBaud", "Baud Rate", 150, 72, 190, 122);
     for (int i = 0; i < 7; ++i)
         optBaud[i] = option(pnlBaud, QString("optBaud(%1)").arg(i), kBaudCaptions[i], i < 4 ? 12 : 100,
                             22 + (i % 4) * 24);
 
-    pnlParity = group("pnlParity", "Parity", 10, 94, 130, 92);
+    pnlParity = group("pnlParity", "Parity", 10, 72, 130, 92);
     for (int i = 0; i < 3; ++i)
         optParity[i] = option(pnlParity, QString("optParity(%1)").arg(i), kParityCaptions[i], 12, 20 + i * 22);
 
-    fraSerial = group("fraSerial", "Serial", 150, 134, 190, 50);
+    fraSerial = group("fraSerial", "Serial", 10, 170, 130, 70);
     for (int i = 0; i < 2; ++i)
-        optSerial[i] = option(fraSerial, QString("optSerial(%1)").arg(i), kSerialCaptions[i], 12 + i * 88, 20);
+        optSerial[i] = option(fraSerial, QString("optSerial(%1)").arg(i), kSerialCaptions[i], 12, 20 + i * 22);
 
     Label1 = new QLabel("Number", this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(10, 190, 200, 20);
-    txtPhoneNum = new QLineEdit(this);
+    Label1->setGeometry(10, 246, 200, 20);
+    txtPhoneNum = new AddressBox(this);
     txtPhoneNum->setObjectName("txtPhoneNum");
-    txtPhoneNum->setGeometry(10, 210, 330, 24);
+    txtPhoneNum->setGeometry(10, 266, 330, 24);
     QFont courier("Courier");
     courier.setStyleHint(QFont::TypeWriter);
     txtPhoneNum->setFont(courier);
 
     Label2 = new QLabel("Modem Hang-up Delay 0 - 600 Sec.", this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(10, 246, 220, 20);
+    Label2->setGeometry(10, 302, 220, 20);
     fpPCModemHangupDelay = new QLineEdit("0", this);
     fpPCModemHangupDelay->setObjectName("fpPCModemHangupDelay");
-    fpPCModemHangupDelay->setGeometry(236, 244, 60, 24);
+    fpPCModemHangupDelay->setGeometry(236, 300, 60, 24);
     fpPCModemHangupDelay_UpDn = new UpDown(this, fpPCModemHangupDelay, 0, 600);
     fpPCModemHangupDelay_UpDn->setObjectName("fpPCModemHangupDelay_UpDn");
-    fpPCModemHangupDelay_UpDn->move(298, 244);
+    fpPCModemHangupDelay_UpDn->move(298, 300);
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -176,14 +171,17 @@ void frmSetup_PC_Comm::buildWindow() {
     IPMessageLabel->setWordWrap(true);
     IPMessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     IPMessageLabel->setMargin(4);
-    IPMessageLabel->resize(330, 176);
+    IPMessageLabel->resize(330, 232);
     IPMessageLabel->hide();
 
     pnlMiniHelp = new QLabel(this);
     pnlMiniHelp->setObjectName("pnlMiniHelp");
     pnlMiniHelp->setFrameShape(QFrame::Panel);
     pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setGeometry(10, 284, 450, 24);
+    // Two lines: a long sentence wraps instead of being cut.
+    pnlMiniHelp->setGeometry(10, 336, 450, 40);
+    pnlMiniHelp->setWordWrap(true);
+    pnlMiniHelp->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -223,6 +221,7 @@ void frmSetup_PC_Comm::buildWindow() {
         {pnlPort, "Select the COM port to open"},
         {fpPort, "None = 0, Range 1 - 99.  Serial port hardware must exist before using."},
         {txtPortDevice, "The device of this port on this computer, for example /dev/ttyS0 or /dev/ttyUSB0"},
+        {lblPortDevice, "The device of this port on this computer, for example /dev/ttyS0 or /dev/ttyUSB0"},
         {pnlBaud, "Select the same baud rate as the unit"},
         {pnlParity, "Select the same parity as the unit"},
         {fraSerial, "Choose the Serial Hardware"},
@@ -314,17 +313,11 @@ void frmSetup_PC_Comm::txtPhoneNum_Change() {
 
 bool frmSetup_PC_Comm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtPhoneNum && event->type() == QEvent::KeyPress) {
+        // Space in the empty field shows no link picture at all; what a key
+        // types is the field's own business (AddressBox).
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && txtPhoneNum->text().isEmpty()) fnSetConnectType("", 9);
-        const QString text = key->text();
-        if (text.size() != 1 || key->key() == Qt::Key_Delete) return false;  // keys that type nothing
-        const QChar c = text.at(0);
-        if ((c >= '0' && c <= '9') || c == '.' || c == 'P' || c == '\b') return false;
-        if (c == 'p') {
-            txtPhoneNum->insert("P");
-            return true;
-        }
-        return true;  // every other character is dropped
+        return false;
     }
     if (event->type() == QEvent::MouseMove) {
         const auto it = help_.find(watched);

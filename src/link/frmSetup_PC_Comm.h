@@ -25,6 +25,7 @@ public:
     QGroupBox* pnlPort = nullptr;
     QLineEdit* fpPort = nullptr;
     QWidget* fpPort_UpDn = nullptr;
+    QLabel* lblPortDevice = nullptr;     // caption of txtPortDevice
     QLineEdit* txtPortDevice = nullptr;  // the device path of the port on this computer
     QGroupBox* pnlBaud = nullptr;
     std::array<QRadioButton*, 7> optBaud{};

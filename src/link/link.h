@@ -164,10 +164,6 @@ struct LinkHooks {
     std::function<void(int16_t kind)> showConnectType;
     // Shows the PC link window modally; true when the user accepted it with OK.
     std::function<bool()> showPcCommWindow;
-    // Appends a line to the report window; set only while it is shown as a message log.
-    std::function<void(const std::string&)> reportLine;
-    // Adds a line to the upload window's error list and selects it.
-    std::function<void(const std::string&)> uploadError;
 };
 LinkHooks& linkHooks();
 

@@ -2,6 +2,8 @@
 #include "link/link.h"
 #include "link/link_internal.h"
 
+#include "link/modem.h"
+#include "platform/program_end.h"
 #include "platform/reset.h"
 
 int32_t gReplyTimeout = 2000;
@@ -50,7 +52,13 @@ Transport& serialLine() { return gSerialOverride ? *gSerialOverride : serialPort
 void setSerialLine(Transport* line) { gSerialOverride = line; }
 
 TcpTransport& netLine() {
-    static TcpTransport* t = new TcpTransport;
+    static TcpTransport* t = [] {
+        auto* line = new TcpTransport;  // lives to the end of the run
+        // The status label shows the connection as it is, also when the
+        // instrument closed it or a run ended with it.
+        line->setOnStateChange([] { showStatus(fnNetStateText()); });
+        return line;
+    }();
     return *t;
 }
 
@@ -80,6 +88,20 @@ void fnResetCommState() {
 }
 
 namespace {
+
+// Before the program ends, however it ends: every running series of commands
+// is told to stop, as Stop tells the live view (nothing more is sent), then the
+// serial port and the network connection are freed for the next start.
+const bool endStepRegistered = plat::registerEndStep([] {
+    gCommAbort = -1;
+    gUserStop = -1;
+    gModemAbort = -1;
+    fnCloseViewLog();
+    comm::serialLine().close();
+    fnCloseCommPort();
+    comm::netLine().close();
+});
+
 const bool registered = plat::registerStateReset([] {
     fnResetCommState();
     gReplyTimeout = 2000;

@@ -80,8 +80,9 @@ int16_t fnNetConnect(const std::string& address, const std::function<void(const 
         fnWaitMs(300);
         return 1;
     }
-    label("Not responding, unable to connect");
+    // Closed first: the closing shows its state, this says why.
     sock.close();
+    label("Not responding, unable to connect");
     return 0;
 }
 

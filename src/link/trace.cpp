@@ -3,6 +3,7 @@
 #include "link/link_internal.h"
 
 #include "platform/settings.h"
+#include "reports/showrpt.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,7 +55,7 @@ void fnCloseViewLog() {
 }
 
 void fnCommTrace(const std::string& line) {
-    if (comm::linkHooks().reportLine) comm::linkHooks().reportLine(line);
+    if (gReportShown) AppendReportLine(line);
     if (gViewLogFile == 0 || !gViewLog) return;
     if (std::fputs(line.c_str(), gViewLog) < 0 || std::fputs("\r\n", gViewLog) < 0 || std::fflush(gViewLog) != 0)
         stopViewLog(std::strerror(errno));

@@ -164,7 +164,10 @@ bool SerialTransport::reopen() {
 
 TcpTransport::TcpTransport() : sock_(std::make_unique<QTcpSocket>()) {
     QObject::connect(sock_.get(), &QTcpSocket::readyRead, [this] { notifyData(); });
-    QObject::connect(sock_.get(), &QTcpSocket::stateChanged, [](QAbstractSocket::SocketState) { plat::wakeWaiters(); });
+    QObject::connect(sock_.get(), &QTcpSocket::stateChanged, [this](QAbstractSocket::SocketState) {
+        stateMayHaveChanged();
+        plat::wakeWaiters();
+    });
     // Small writes each wait for an echo: they must leave at once.
     QObject::connect(sock_.get(), &QTcpSocket::connected,
                      [this] { sock_->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
@@ -172,12 +175,21 @@ TcpTransport::TcpTransport() : sock_(std::make_unique<QTcpSocket>()) {
         if (e == QAbstractSocket::RemoteHostClosedError) {
             peerClosed_ = true;
             notifyError("the instrument closed the connection");
+            stateMayHaveChanged();
             return;
         }
         if (e == QAbstractSocket::SocketTimeoutError) return;
         if (sock_->state() != QAbstractSocket::ConnectedState) attemptFailed_ = true;
         notifyError(sock_->errorString().toStdString());
+        stateMayHaveChanged();
     });
+}
+
+void TcpTransport::stateMayHaveChanged() {
+    const int16_t now = state();
+    if (now == lastState_) return;
+    lastState_ = now;
+    if (onState_) onState_();
 }
 
 TcpTransport::~TcpTransport() { sock_->abort(); }
@@ -187,6 +199,7 @@ void TcpTransport::connectTo(const std::string& host, uint16_t port) {
     clearError();
     attemptFailed_ = peerClosed_ = false;
     sock_->connectToHost(QString::fromStdString(host), port);
+    stateMayHaveChanged();
 }
 
 int16_t TcpTransport::state() const {
@@ -207,9 +220,10 @@ int16_t TcpTransport::state() const {
 bool TcpTransport::isOpen() const { return state() == 7; }
 
 void TcpTransport::close() {
-    sock_->abort();
     clearError();
     attemptFailed_ = peerClosed_ = false;
+    sock_->abort();
+    stateMayHaveChanged();
 }
 
 bool TcpTransport::write(const std::string& bytes) {

@@ -108,6 +108,9 @@ public:
     int16_t state() const;
     // The last attempt was refused or the host is unreachable: no point waiting on.
     bool attemptFailed() const { return attemptFailed_; }
+    // Called on the event loop whenever state() changes (connected, the peer
+    // closed, closed by us, an error).
+    void setOnStateChange(std::function<void()> f) { onState_ = std::move(f); }
 
     bool isOpen() const override;  // connected
     void close() override;
@@ -119,9 +122,13 @@ public:
     bool reopen() override;  // a socket is not reopened: false
 
 private:
+    void stateMayHaveChanged();
+
     std::unique_ptr<QTcpSocket> sock_;
     bool attemptFailed_ = false;
     bool peerClosed_ = false;
+    int16_t lastState_ = 0;
+    std::function<void()> onState_;
 };
 
 // One end of an in-process byte pipe. What one end writes the other reads,

@@ -115,14 +115,16 @@ QPixmap linkPicture(int kind) {
 //
 // The pages and menus follow fixed tables: per control, what the first family
 // (models 1, 3, 5), model 2 and model 4 do with it. A row marked everyModel
-// applies whatever the model, even when none is chosen yet.
+// applies whatever the model, even when none is chosen yet. Every model sets
+// each control of its rows outright, so that after a model change a page looks
+// as it does after a fresh start with the new model.
 
 enum class Act : uint8_t {
     Keep,         // leave the control as it is
     Visible,      // shown and enabled when the condition holds, else hidden and disabled
     Enabled,      // enabled when the condition holds, else disabled
     ShowEnabled,  // shown, then enabled when the condition holds
-    Caption,      // caption := text when the condition holds
+    Caption,      // caption := text when the condition holds, else the other text (when one is given)
 };
 
 enum class When : uint8_t {
@@ -135,6 +137,7 @@ struct Cell {
     Act act = Act::Keep;
     When when = When::Always;
     const char* text = nullptr;
+    const char* other = nullptr;
 };
 
 constexpr Cell keep() { return {}; }
@@ -143,7 +146,9 @@ constexpr Cell hide() { return {Act::Visible, When::Never}; }
 constexpr Cell enable(When w = When::Always) { return {Act::Enabled, w}; }
 constexpr Cell disable() { return {Act::Enabled, When::Never}; }
 constexpr Cell showEnabled(When w) { return {Act::ShowEnabled, w}; }
-constexpr Cell caption(const char* t, When w = When::Always) { return {Act::Caption, w, t}; }
+constexpr Cell caption(const char* t, When w = When::Always, const char* other = nullptr) {
+    return {Act::Caption, w, t, other};
+}
 
 struct Rule {
     const char* control;
@@ -165,7 +170,7 @@ const Rule kFilePageRules[] = {
 const Rule kSetupPageRules[] = {
     {"cmdSetup_Out_Current(1)", hide(), show(), show()},
     {"cmdSetup_Inp_Comp(1)", show(When::Model3), show(), show()},
-    {"cmdSetup_Inp_Comp(0)", caption("Aux Comp Input", When::Model1or5), caption("Comp   1"),
+    {"cmdSetup_Inp_Comp(0)", caption("Aux Comp Input", When::Model1or5, "Aux 1"), caption("Comp   1"),
      caption("Comp   1")},
     {"cmdSetup_Sys_Units", hide(), show(), show()},
     {"cmdSetup_Sys_Indicators", show(), hide(), hide()},
@@ -173,7 +178,7 @@ const Rule kSetupPageRules[] = {
     {"cmdSetup_Relay(2)", show(When::FourRelays), show(When::ThreeRelays), show(When::ThreeRelays)},
     {"cmdSetup_Relay(3)", show(When::FourRelays), hide(), hide()},
     {"cmdSetup_Out_Current(0)", caption("Current"), caption("Current   1"), caption("Current   1")},
-    {"cmdSetup_Sys_Display", hide(), enable(), enable()},
+    {"cmdSetup_Sys_Display", hide(), show(), show()},
 };
 
 const Rule kViewPageRules[] = {
@@ -195,29 +200,31 @@ const Rule kMiscPageRules[] = {
     {"cmdOptions_FourRelays", hide(), hide(), hide()},
     {"cmdOptions_ThreeRelays", hide(), show(), hide()},
     {"cmdOptions_PeakDemand", hide(), show(), hide()},
-    {"btnStacking", hide(), show(), keep()},
-    {"btnNX19", hide(), show(), keep()},
-    {"btnNetworkCard", show(), show(), keep()},
-    {"cmdOptions_NetworkCard", showEnabled(When::NetworkCard), enable(When::NetworkCard), keep()},
+    // The options as the Options menu offers them.
+    {"btnStacking", hide(), show(), hide()},
+    {"btnNX19", hide(), show(), hide()},
+    {"btnNetworkCard", show(), show(), show()},
+    {"cmdOptions_NetworkCard", showEnabled(When::NetworkCard), showEnabled(When::NetworkCard),
+     showEnabled(When::NetworkCard)},
     {"cmdTools_CreateSignon", enable(When::Supervisor), enable(When::Supervisor), disable()},
     {"cmdTools_CreatePrnHdr", enable(When::Supervisor), enable(When::Supervisor), disable()},
-    {"cmdTools_CreateRlyPreLbl", enable(When::Supervisor), keep(), keep()},
-    {"cmdTools_ClearDataLogger", enable(When::SupervisorNJ582), keep(), keep()},
+    {"cmdTools_CreateRlyPreLbl", enable(When::Supervisor), enable(When::Supervisor), enable(When::Supervisor)},
+    {"cmdTools_ClearDataLogger", enable(When::SupervisorNJ582), disable(), disable()},
 };
 
 const Rule kMenuRules[] = {
     all("mnuPrintScript", show(When::NoPresetSupervisor)),
     {"mnuSOCurrent2", hide(), show(), show()},
     {"mnuSIComp2", show(When::Model3), show(), show()},
-    {"mnuSIComp1", caption("Compensation", When::Model1or5), caption("Comp   &1"), caption("Comp   &1")},
+    {"mnuSIComp1", caption("Compensation", When::Model1or5, "Aux &1"), caption("Comp   &1"), caption("Comp   &1")},
     {"mnuSSIndicators", show(), hide(), hide()},
     {"mnuSIControlInputs", show(), hide(), hide()},
     {"mnuActionsReset1", caption("Reset All Alarms"), caption("Reset Alarm 1"), caption("Reset Alarm 1")},
     {"mnuActionsReset2", hide(), show(), show()},
     {"mnuActionsReset3", hide(), show(When::ThreeRelays), show(When::ThreeRelays)},
     {"mnuActionsReset4", hide(), hide(), hide()},
-    {"mnuSRelay4", keep(), hide(), hide()},
-    {"mnuSRelay3", keep(), show(When::ThreeRelays), show(When::ThreeRelays)},
+    {"mnuSRelay4", show(), hide(), hide()},
+    {"mnuSRelay3", show(), show(When::ThreeRelays), show(When::ThreeRelays)},
     {"mnuSOCurrent1", caption("&Current"), caption("Current &1"), caption("Current &1")},
     {"mnuActionsServiceSimulation", disable(), enable(), enable()},
     {"mnuSelfCheck", disable(), enable(), enable()},
@@ -225,8 +232,8 @@ const Rule kMenuRules[] = {
     {"mnuViewAnalogOutput", hide(), show(), show()},
     {"mnuViewErrorLog", show(), show(), show()},
     {"mnuViewVersion", show(), show(), show()},
-    {"mnuViewInput", show(), keep(), keep()},
-    {"mnuSetupPrint", keep(), enable(), enable()},
+    {"mnuViewInput", show(), show(), show()},
+    {"mnuSetupPrint", enable(), enable(), enable()},
     all("mnuOptions_ThreeRelays", show(When::FamilyZR2)),
     all("mnuOptions_Stacking", show(When::FamilyZR2)),
     all("mnuOptions_NX19", show(When::FamilyZR2)),
@@ -276,6 +283,7 @@ void applyCell(QObject* o, const Cell& c) {
         return;
     case Act::Caption:
         if (holds(c.when)) o->setProperty("text", QString::fromLatin1(c.text));
+        else if (c.other) o->setProperty("text", QString::fromLatin1(c.other));
         return;
     }
 }
@@ -416,6 +424,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     gMainInstance = this;
     setObjectName("frmMain");
     buildWindow();
+    // The live view locks the page selectors; which pages run must stay
+    // readable (the grey pages built above take the colours too).
+    useReadableDisabledText();
     fillHooks();
     ShowOptionStates();
 }

@@ -375,15 +375,21 @@ public:
     // The model (chosen in frmSelectModel when none is preset), the template
     // selection, then the File page and the menus.
     void SelectModelAndTemplate();
+    // Commands that need a model, with none chosen (the choice was cancelled at
+    // start-up), ask for it first. False when the person cancelled: nothing changed.
+    bool needModel();
     // Closes the main window: asks to save, then ends the program.
     void ExitProgram();
+    // The close request, step by step: true when the program may end now.
+    bool QueryUnload();
 
     // Five characters from the date and time, shown with the debug switch.
     static std::string diagnosticCode(const QDateTime& when);
 
     // Takes the place of the template selection (SelectAndLoadTemplate) when set.
     static inline std::function<void()> SelectAndLoadTemplateHook;
-    // Ends the program once the main window has agreed to close. Tests replace it.
+    // Ends the program once the main window has agreed to close (after the end
+    // steps have stopped every series and freed the link). Tests replace it.
     static inline std::function<void()> EndProgramHook;
 
 protected:
@@ -397,6 +403,8 @@ private:
     void endProgram();
 
     bool mFirstActivate = false;
+    bool mClosing = false;    // a close request runs
+    bool mEndAgreed = false;  // the person let the program end; it waits for a modem task
     // ===== end of start-up and shut-down =====
 
     // ===== commands (frmMain_commands.cpp) =====

@@ -7,9 +7,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
+#include "reports/frmShowRpt.h"
+#include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -17,6 +22,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
@@ -129,10 +135,13 @@ void saveAs(const std::string& path, const TemplateIdentity& before, bool standa
 
 // ============================================================ File page
 
-void frmMain::cmdTpl_Load_Click() { LoadTemplateOrFile(); }
+void frmMain::cmdTpl_Load_Click() {
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    LoadTemplateOrFile();
+}
 
 void frmMain::cmdTpl_Save_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     if (gBuiltInTemplate) {
         MsgBox("Cannot overwrite built in template '" + gTemplateDescription + "'" + gCrLf + gCrLf +
                    "Please choose another file name ...",
@@ -144,7 +153,7 @@ void frmMain::cmdTpl_Save_Click() {
 }
 
 void frmMain::cmdTpl_SaveAs_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     const std::string& nl = gCrLf;
     const TemplateIdentity before;
     std::string path;
@@ -230,59 +239,62 @@ void frmMain::cmdExit_Click() { ExitProgram(); }
 
 // ============================================================ Setup page
 // The editors arrive with their own windows. None opens while a load or save
-// runs: it would edit a setup that is half read or being written.
+// runs: it would edit a setup that is half read or being written; none opens
+// without a model, which decides what the setup holds.
 void frmMain::cmdSetup_Sys_Parameters_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Sys_Display_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Sys_Indicators_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
 }
 void frmMain::cmdSetup_Admin_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Printing_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::cmdSetup_Communication_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 void frmMain::btnTimeClock_Click() {
-    if (refuseWhileTemplateBusy()) return;
+    if (refuseWhileTemplateBusy() || !needModel()) return;
 }
 
 // ============================================================= View page
 
 void frmMain::cmdView_Start_Click() {
+    // The pages to read depend on the model; Start while running does nothing.
+    if (!gViewRunning && !needModel()) return;
     const auto page = useViewPage();
     viewStartClicked();
 }
@@ -317,9 +329,11 @@ void frmMain::EnableViewControls(bool enabled) {
 // The sign-on, print header and relay label editors edit the setup too.
 void frmMain::cmdTools_CreateSignon_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_SignOnMessage>();
 }
 void frmMain::cmdTools_CreatePrnHdr_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PrintHeader>();
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
@@ -329,26 +343,32 @@ void frmMain::cmdActions_Simulation_Click() {
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 
-void frmMain::cmdTranslation_Click() {}
+void frmMain::cmdTranslation_Click() {
+    gShowModelessOnce = -1;
+    OpenTranslationEditor(this);
+}
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
 }
 
 // =================================== menu entries with an action of their own
 
-void frmMain::mnuFileOpenExisitng_Click() { LoadTemplateOrFile(); }
+void frmMain::mnuFileOpenExisitng_Click() {
+    if (refuseWhileTemplateBusy() || !needModel()) return;
+    LoadTemplateOrFile();
+}
 
 void frmMain::mnuFileTemplate_Click() {
-    if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return;
+    if (refuseWhileTemplateBusy() || !needModel() || !fnAskSaveChanges()) return;
     gTemplateRequired = 0;
     SelectAndLoadTemplate();
 }
 
-void frmMain::mnuPrintScript_Click() {}
+void frmMain::mnuPrintScript_Click() { OpenReportWindow(kReportScript, BuildTestScript); }
 
 void frmMain::mnuFileExit_Click() { ExitProgram(); }
 
-void frmMain::mnuLanguageTranslation_Click() {}
+void frmMain::mnuLanguageTranslation_Click() { OpenTranslationEditor(this); }
 
 void frmMain::mnuView_StartStop_Click() {
     const int previous = tabMain->currentIndex();

@@ -7,9 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -23,17 +21,24 @@
 #include "main/live_pages.h"
 #include "main/live_view.h"
 #include "main/startup_file.h"
+#include "platform/program_end.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
+#include "setup/template_list.h"
+#include "translation/frmTranslation.h"
 
 namespace {
 
 // The hidden command-line switch that shows the diagnostic code.
 constexpr const char* kDebugSwitch = "probeQX7Lab";
+
+// How often a close request that waits for a modem task to stop comes back.
+constexpr int kModemStopPollMs = 100;
 
 } // namespace
 
@@ -133,7 +138,8 @@ void frmMain::Form_Load() {
         ShowOptionStates();
     } catch (const std::exception& e) {
         ShowErrorMessage("Error loading application." + gCrLf + "Closing ...", e.what());
-        endProgram();
+        if (EndProgramHook) endProgram();
+        else plat::endProgramNow(EXIT_FAILURE);
     }
 }
 
@@ -192,36 +198,71 @@ void frmMain::SelectModelAndTemplate() {
     RefreshMenus();
 }
 
+bool frmMain::needModel() {
+    if (modelInfo(gModelNumber)) return true;
+    const int16_t model = frmSelectModel::choose(this);
+    if (!modelInfo(model)) return false;
+    // The model comes with its default setup, as a start-up whose template
+    // choice was cancelled leaves it: nothing works on a setup never checked.
+    gModelNumber = model;
+    SelectInstrumentModel(model);
+    SelectDefaultTemplate();
+    fnLoadTemplateFile(gTemplateFile);
+    RefreshPageControls(tabMain->currentIndex());
+    RefreshMenus();
+    return true;
+}
+
 void frmMain::ExitProgram() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!fnAskSaveChanges()) {
-        event->ignore();
-        // The live view's current item fails and the view decides what follows.
-        if (gViewRunning) gCommAbort = -1;
-        return;
-    }
-    // A modem call is hung up first; while a modem task still runs it is told
-    // to stop and the window stays until it has.
-    if (!fnModemHangupBeforeExit()) {
-        event->ignore();
-        return;
-    }
+    // The program ends from here, or the window stays: Qt's closing of the
+    // window alone would only hide it while whatever runs beneath goes on.
+    event->ignore();
+    if (mClosing) return;  // a close request is already under way
+    mClosing = true;
+    const bool ends = QueryUnload();
+    mClosing = false;
+    if (!ends) return;
     event->accept();
-    fnCloseCommPort();
     endProgram();
+    mEndAgreed = false;  // (only a test's end returns here)
+}
+
+bool frmMain::QueryUnload() {
+    // 1. Unsaved translations, then an unsaved setup, are offered for saving
+    //    (a modeless editor would lose them silently); Cancel keeps the
+    //    program, and a running live view's current item fails (the view
+    //    decides what follows).
+    if (!mEndAgreed) {
+        if (!TransQueryExit(this)) return false;
+        if (!fnAskSaveChanges()) {
+            if (gViewRunning) gCommAbort = -1;
+            return false;
+        }
+        mEndAgreed = true;
+    }
+    // 2. Every running series of instrument commands (the live view, the
+    //    self-check wait, the simulation window's commands, a transfer) is told
+    //    to stop, as Stop tells the live view: nothing more is sent.
+    gCommAbort = -1;
+    gUserStop = -1;
+    // 3. A modem call is hung up. A modem task still running has been told to
+    //    stop; the close request comes back once it has.
+    if (!fnModemHangupBeforeExit()) {
+        QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
+        return false;
+    }
+    // 4. The end steps free the serial port and the network connection, then
+    //    the program ends.
+    return true;
 }
 
 void frmMain::endProgram() {
     if (EndProgramHook) {
+        plat::runEndSteps();
         EndProgramHook();
         return;
     }
-    QCoreApplication::exit(0);
-    // Before the main loop runs, or inside a wait (the live view, a transfer)
-    // that would go on first: end here, with nothing more run.
-    if (QThread::currentThread()->loopLevel() != 1) {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
+    plat::endProgram(0);
 }

@@ -1,7 +1,9 @@
 #include "main/frmSimulate.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "editors/common/window_utils.h"
@@ -48,6 +50,11 @@ QGroupBox* frmSimulate::addOptionGroup(QBoxLayout* row, const char* name, const 
                                        std::initializer_list<const char*> captions, QRadioButton** options,
                                        void (frmSimulate::*click)(int)) {
     auto* group = new QGroupBox(title, this);
+    // The frequency and current groups take turns in one place that is as
+    // large as the larger of them: the window keeps its layout whatever is chosen.
+    QSizePolicy keepRoom = group->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    group->setSizePolicy(keepRoom);
     group->setObjectName(name);
     auto* column = new QVBoxLayout(group);
     int i = 0;
@@ -58,7 +65,7 @@ QGroupBox* frmSimulate::addOptionGroup(QBoxLayout* row, const char* name, const 
         connect(options[i], &QRadioButton::clicked, this, [this, click, i] { (this->*click)(i); });
         ++i;
     }
-    row->addWidget(group);
+    if (row) row->addWidget(group);
     return group;
 }
 
@@ -70,12 +77,16 @@ void frmSimulate::buildWindow() {
     pnlSimChoice = addOptionGroup(top, "pnlSimChoice", "Select Simulation", "optSimType",
                                   {"Frequency", "Current 1", "Current 2"}, optSimType.data(),
                                   &frmSimulate::optSimType_Click);
-    pnlFreqParam = addOptionGroup(top, "pnlFreqParam", "Simulation Frequency", "optFreq",
+    pnlFreqParam = addOptionGroup(nullptr, "pnlFreqParam", "Simulation Frequency", "optFreq",
                                   {"0.0 hz", "0.1 hz", "1.0 hz", "10.0 hz", "50.0 hz"}, optFreq.data(),
                                   &frmSimulate::optFreq_Click);
-    pnlCurrentParam = addOptionGroup(top, "pnlCurrentParam", "Simulation Current", "optCurrent",
+    pnlCurrentParam = addOptionGroup(nullptr, "pnlCurrentParam", "Simulation Current", "optCurrent",
                                      {"0 mA", "2 mA", "4 mA", "12 mA", "20 mA", "25 mA"}, optCurrent.data(),
                                      &frmSimulate::optCurrent_Click);
+    auto* parameters = new QGridLayout;
+    parameters->addWidget(pnlFreqParam, 0, 0);
+    parameters->addWidget(pnlCurrentParam, 0, 0);
+    top->addLayout(parameters);
     v->addLayout(top);
 
     pnlSimStatus = new QGroupBox(this);
@@ -110,8 +121,13 @@ void frmSimulate::buildWindow() {
     pnlMiniHelp->setObjectName("pnlMiniHelp");
     pnlMiniHelp->setFrameShape(QFrame::Panel);
     pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setMinimumHeight(22);
+    // Two lines high and as wide as the window: a sentence wraps rather than
+    // widening the window or being cut.
+    pnlMiniHelp->setWordWrap(true);
+    pnlMiniHelp->setFixedHeight(2 * pnlMiniHelp->fontMetrics().lineSpacing() + 6);
+    pnlMiniHelp->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     v->addWidget(pnlMiniHelp);
+    v->setSizeConstraint(QLayout::SetFixedSize);
 
     help_ = {{cmdStart, "Start or change the selected simulation"},
              {cmdStop, "Stop the selected simulation"},
@@ -130,7 +146,15 @@ void frmSimulate::buildWindow() {
 
 bool frmSimulate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        const auto it = help_.find(watched);
+        QObject* speaker = watched;
+        if (watched == this && event->type() == QEvent::MouseMove) {
+            // A control passes its mouse moves on to the window: the control
+            // under the mouse keeps the word, or its sentence would vanish at once.
+            QWidget* under = childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            while (under && !help_.count(under)) under = under->parentWidget();
+            if (under) speaker = under;
+        }
+        const auto it = help_.find(speaker);
         if (it != help_.end()) pnlMiniHelp->setText(it->second);
     }
     return QDialog::eventFilter(watched, event);

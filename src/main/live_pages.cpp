@@ -13,6 +13,7 @@
 #include "setup/state.h"
 #include "setup/status_texts.h"
 #include "setup/unit_labels.h"
+#include "transfer/transfer_engine.h"
 
 std::array<ViewEntry, 28> gViewProcess;
 std::array<ViewEntry, 8> gViewTotals;
@@ -462,11 +463,11 @@ void ReadVersionAudit(const std::string& deviceId) {
 
 void ReadErrorLog(const std::string& deviceId) {
     if (gCommAbort) return;
+    // Through the transfer engine, so a failed read shows in the upload window's error list.
     std::string reply;
-    const bool ok = fnReadItem(deviceId, "v20,06", reply);
-    gReadResult = (ok && !reply.empty()) ? 1 : 0;
+    gReadResult = ReadItemWithProgress(reply, "v20,06", "Error Log", 1);
     if (gCommAbort) return;
-    const std::string decoded = fnDecodeStatusBits(ok ? reply : std::string());
+    const std::string decoded = fnDecodeStatusBits(reply);
     auto& lists = viewLists();
     lists.clearErrors();
     size_t start = 0;

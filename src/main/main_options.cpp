@@ -64,6 +64,8 @@ void frmMain::cmdOptions_FourRelays_Click() { pressOption(Option::FourRelays); }
 
 void frmMain::pressOption(Option option) {
     if (refuseWhileTemplateBusy()) return;
+    // The consistency check that follows these options needs a model.
+    if (optionRow(option).runsCheck && !needModel()) return;
     toggleOption(option);
 }
 

@@ -10,6 +10,13 @@
 namespace plat {
 namespace {
 
+int gWaitDepth = 0;
+
+struct WaitDepth {
+    WaitDepth() { ++gWaitDepth; }
+    ~WaitDepth() { --gWaitDepth; }
+};
+
 class RealClock : public Clock {
 public:
     RealClock() { elapsed_.start(); }
@@ -19,6 +26,7 @@ public:
         if (done && done()) return true;
         if (!QCoreApplication::instance()) return done ? done() : false;
         const int64_t deadline = nowMs() + (ms < 0 ? 0 : ms);
+        const WaitDepth depth;
         // The timer guarantees a wake-up at the deadline; between events the
         // thread sleeps in the event dispatcher instead of spinning.
         QTimer wake;
@@ -47,6 +55,8 @@ Clock& realClock() {
     static RealClock c;
     return c;
 }
+
+bool insideWait() { return gWaitDepth > 0; }
 
 Clock& clock() { return gClock ? *gClock : realClock(); }
 void setClock(Clock* c) { gClock = c; }

@@ -24,6 +24,10 @@ void setClock(Clock* c);
 // The real clock: a local Qt event loop that sleeps until an event or the deadline.
 Clock& realClock();
 
+// True while a wait of the real clock processes events: whatever called it
+// (a series of instrument commands, a pause, a connect) goes on when it returns.
+bool insideWait();
+
 // Wakes a waiting waitFor() so it re-tests its condition (call after an event
 // that a condition depends on arrived outside the Qt event queue).
 void wakeWaiters();

@@ -1,5 +1,8 @@
 #include "reports/showrpt.h"
 
+#include <QCoreApplication>
+#include <array>
+
 #include "platform/reset.h"
 
 int gReportKind = 0;
@@ -11,6 +14,10 @@ namespace {
 std::vector<std::string>& lines() {
     static std::vector<std::string> l;
     return l;
+}
+std::array<rpt::ReportBuilder, 4>& builders() {
+    static std::array<rpt::ReportBuilder, 4> b{};
+    return b;
 }
 const bool registered = plat::registerStateReset([] {
     gReportKind = 0;
@@ -26,9 +33,38 @@ ReportHooks& reportHooks() {
     static ReportHooks h;
     return h;
 }
+
+ReportBuilder reportBuilder(int kind) {
+    if (kind < 1 || kind > 3) return nullptr;
+    return builders()[static_cast<size_t>(kind)];
+}
+
+void setReportBuilder(int kind, ReportBuilder builder) {
+    if (kind >= 1 && kind <= 3) builders()[static_cast<size_t>(kind)] = builder;
+}
+
+void setReportWindowEnabled(bool enabled) {
+    if (reportHooks().setEnabled) reportHooks().setEnabled(enabled);
+}
+
+void letWindowMessagesRun() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
 } // namespace rpt
 
 const std::vector<std::string>& reportLines() { return lines(); }
+
+std::string reportText() {
+    size_t size = 0;
+    for (const auto& l : lines()) size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& l : lines()) {
+        text += l;
+        text += "\r\n";
+    }
+    return text;
+}
 
 void ClearReport() {
     lines().clear();
@@ -42,15 +78,21 @@ void AppendReportLine(const std::string& line) {
 
 void ShowReport() {
     if (gReportShown) return;
-    gReportKind = 0;
+    auto& hooks = rpt::reportHooks();
+    if (hooks.showLog) {
+        // The window clears the document as it loads, and sets the kind.
+        if (!hooks.showLog()) return;
+    } else {
+        gReportKind = kReportLog;
+        ClearReport();
+    }
     gReportBuildPending = false;
     gReportComplete = true;
-    ClearReport();
-    if (rpt::reportHooks().showLog) rpt::reportHooks().showLog();
     gReportShown = true;
 }
 
 void CloseReport() {
     if (rpt::reportHooks().closeLog) rpt::reportHooks().closeLog();
     gReportShown = false;
+    rpt::letWindowMessagesRun();
 }

@@ -15,6 +15,7 @@
 #include "setup/template_hooks.h"
 
 std::string gCheckSummary;
+int16_t gLengthSel = 0;
 int16_t gUnitsSystemSel = 0, gTimeBaseSel = 0, gHeatFlowSel = 0, gHeatTotalSel = 0,
         gMassFlowSel = 0, gMassTotalSel = 0, gStdVolFlowSel = 0, gStdVolTotalSel = 0,
         gVolumeFlowSel = 0, gVolTotalSel = 0, gBblDefinitionSel = 0, gTemperatureSel = 0,
@@ -31,6 +32,7 @@ const bool registered = plat::registerStateReset([] {
     gItem.clear();
     gLastRecorded.clear();
     gDeferDepth = 0;
+    gLengthSel = 0;
     gUnitsSystemSel = gTimeBaseSel = gHeatFlowSel = gHeatTotalSel = gMassFlowSel =
         gMassTotalSel = gStdVolFlowSel = gStdVolTotalSel = gVolumeFlowSel = gVolTotalSel =
             gBblDefinitionSel = gTemperatureSel = gPressureSel = gDensitySel = gSpEnthalpySel = 0;

@@ -26,7 +26,8 @@ public:
 
 // Working selections of the units editor, one per unit quantity, each an
 // index into that quantity's unit list. The check presets them for the
-// English and Metric unit systems.
+// English and Metric unit systems; it never touches gLengthSel.
+extern int16_t gLengthSel;
 extern int16_t gUnitsSystemSel, gTimeBaseSel, gHeatFlowSel, gHeatTotalSel, gMassFlowSel,
     gMassTotalSel, gStdVolFlowSel, gStdVolTotalSel, gVolumeFlowSel, gVolTotalSel,
     gBblDefinitionSel, gTemperatureSel, gPressureSel, gDensitySel, gSpEnthalpySel;

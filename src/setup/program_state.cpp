@@ -10,6 +10,7 @@
 #include "setup/state.h"
 
 int16_t gLinTableSel = 0;
+int16_t gLinEditFromFlowInput = 0;
 std::function<FlowInputListSel()> gFlowInputListSelHook;
 std::function<void(const std::string&)> gSetMainCaptionHook;
 std::function<void()> gPressSaveAsHook;
@@ -17,6 +18,7 @@ std::function<void()> gPressSaveAsHook;
 namespace {
 const bool registered = plat::registerStateReset([] {
     gLinTableSel = 0;
+    gLinEditFromFlowInput = 0;
     gFlowInputListSelHook = nullptr;
     gSetMainCaptionHook = nullptr;
     gPressSaveAsHook = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/program_end.h"
 #include "platform/reset.h"
 #include "platform/uiport.h"
 #include "setup/flags.h"
@@ -40,7 +41,7 @@ TemplateHooks leastHooks() {
     h.applyTemplateCommSettings = [] {};
     h.pcAddress = []() -> std::string& { return gPcAddress; };
     h.pcHangUpDelay = []() -> int16_t& { return gPcHangUpDelay; };
-    h.unknownModel = [] { std::exit(EXIT_FAILURE); };
+    h.unknownModel = [] { plat::endProgramNow(EXIT_FAILURE); };
     return h;
 }
 

@@ -59,7 +59,7 @@ struct TemplateHooks {
 
     // The check met a model number it has no family for and has told the
     // person so. The model choice makes this unreachable; the guard ends the
-    // program. Least: ends the process.
+    // program (freeing the instrument link first). Least: ends the process.
     std::function<void()> unknownModel;
 };
 

@@ -128,11 +128,17 @@ void fnLoadTemplateFile(const std::string& file) {
         return;
     }
 
+    // A PC link the person chose here (the file's port would not open) is
+    // theirs: the setup stays marked changed, so that it is offered for saving.
+    ClearSetupChanged();
     showPcLink();
+    const bool linkChosen = fnSetupChanged();
     ClearSetupChanged();
     CheckSetup();
+    const bool corrected = fnSetupChanged();
+    if (linkChosen) SetSetupChanged();
     UpdateMainCaption();
-    if (fnSetupChanged()) {
+    if (corrected) {
         MsgBox("This file failed on some internal consistency checks." + gCrLf + gCrLf +
                    "File was automatically corrected, but *not* saved to disk." + gCrLf +
                    "Please save the file to retain the changes" + gCrLf + gCrLf +

@@ -2,14 +2,51 @@
 
 #include "platform/reset.h"
 
+std::array<MessageRecord, kMaxMessages + 1> gMessages;
 int16_t gMsgCount = 0;
+int16_t gMsgIndex = 0;
+bool gTransChanged = false;
+std::string gTransFile;
+std::string gTransFileName;
+std::string gSnapEnglish, gSnapOther, gSnapComment;
 bool gMsgUploadMode = false;
 bool gMsgDownloadMode = false;
+bool gMsgUploadDone = false;
+int16_t gEnglishSource = kEnglishFromFile;
+std::string gSearchText;
+int16_t gSearchEnglish = 0, gSearchOther = 0, gSearchComment = 0;
 
+std::function<void()> gShowMsgTotalHook;
+std::function<void()> gShowTransPathHook;
+std::function<void(QWidget*)> gShowMsgUploadWindow;
+std::function<void(QWidget*)> gShowMsgDownloadWindow;
+
+void ShowMsgTotal() {
+    if (gShowMsgTotalHook) gShowMsgTotalHook();
+}
+
+void ShowTransPath() {
+    if (gShowTransPathHook) gShowTransPathHook();
+}
+
+// The hooks are wiring, not state: the editor fills and empties its own, and
+// the transfer windows install theirs once.
 namespace {
 const bool registered = plat::registerStateReset([] {
+    gMessages.fill(MessageRecord{});
     gMsgCount = 0;
+    gMsgIndex = 0;
+    gTransChanged = false;
+    gTransFile.clear();
+    gTransFileName.clear();
+    gSnapEnglish.clear();
+    gSnapOther.clear();
+    gSnapComment.clear();
     gMsgUploadMode = false;
     gMsgDownloadMode = false;
+    gMsgUploadDone = false;
+    gEnglishSource = kEnglishFromFile;
+    gSearchText.clear();
+    gSearchEnglish = gSearchOther = gSearchComment = 0;
 });
 } // namespace

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "link/link.h"
+#include "reports/showrpt.h"
 #include "platform/clock.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
 #include "support/skip_clock.h"
+#include "transfer/transfer_view.h"
 
 namespace {
 
@@ -15,15 +17,15 @@ struct Shown {
     std::vector<std::string> status;
     std::vector<uint32_t> colours;
     int pcWindow = 0;
-    std::vector<std::string> uploadErrors, reportLines;
 
     Shown() {
         auto& h = comm::linkHooks();
         h.statusText = [this](const std::string& t) { status.push_back(t); };
         h.addressColour = [this](uint32_t c) { colours.push_back(c); };
         h.showPcCommWindow = [this] { return ++pcWindow, false; };
-        h.uploadError = [this](const std::string& t) { uploadErrors.push_back(t); };
-        h.reportLine = [this](const std::string& t) { reportLines.push_back(t); };
+        // The message log is shown, so the link writes into the report.
+        gReportShown = true;
+        ClearReport();
     }
     bool statusHas(const std::string& t) const { return std::find(status.begin(), status.end(), t) != status.end(); }
 };
@@ -152,11 +154,12 @@ TEST(ProtocolGeneration, ModelsTwoAndFourAskWhichVersionItemAnswers) {
         EXPECT_TRUE(fnEstablishComm(fnDeviceId(), true));
         EXPECT_EQ(gProtocolVariant, c.expected);
         if (c.expected == 0) {
-            EXPECT_EQ(shown.uploadErrors, std::vector<std::string>{"Error reading Software Version Number"});
-            ASSERT_FALSE(shown.reportLines.empty());
-            EXPECT_EQ(shown.reportLines.back(), "********Error reading Software Version Number");
+            EXPECT_EQ(xfer::uploadView().errors(), std::vector<std::string>{"Error reading Software Version Number"});
+            EXPECT_EQ(xfer::uploadView().selectedError(), 0);
+            ASSERT_FALSE(reportLines().empty());
+            EXPECT_EQ(reportLines().back(), "********Error reading Software Version Number");
         } else {
-            EXPECT_TRUE(shown.uploadErrors.empty());
+            EXPECT_TRUE(xfer::uploadView().errors().empty());
         }
         EXPECT_TRUE(ui.boxes.empty());
     }

@@ -1,6 +1,8 @@
 // The network link: link kind, connecting and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,7 +60,10 @@ TEST_F(NetConnectTest, ConnectsAndCloses) {
     labels.clear();
     EXPECT_EQ(connect(link.address), 1);
     EXPECT_EQ(labels.front(), "Connected");
-    EXPECT_EQ(status.back(), "Closed");
+    // The old connection was closed, then the new one made.
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_NE(std::find(status.begin(), status.end(), "Closed"), status.end());
+    EXPECT_EQ(status.back(), "Connected");
     fnNetClose();
     EXPECT_EQ(fnNetStateText(), "Closed");
     EXPECT_EQ(status.back(), "Closed");
@@ -96,6 +101,29 @@ TEST_F(NetConnectTest, NoAnswerWithinTheTimeOutGivesUp) {
     EXPECT_EQ(fnNetStateText(), "Closed");
     ::close(filler);
     ::close(listener);
+}
+
+TEST_F(NetConnectTest, StatusLabelShowsTheConnectionAsItIs) {
+    std::vector<std::string> status;
+    comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
+    ASSERT_EQ(connect(link.address), 1);
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "Connected");
+
+    // The instrument closes the connection: the label stops saying "Connected".
+    link.sim.dropConnection();
+    plat::realClock().waitFor(10000, [&] { return fnNetStateText() != "Connected"; });
+    EXPECT_NE(fnNetStateText(), "Connected");
+    EXPECT_EQ(status.back(), fnNetStateText());
+
+    // Closed by the program (a run or a test that is done with it).
+    fnNetClose();
+    EXPECT_EQ(status.back(), "Closed");
+    // A connect that fails says why after the state it leaves.
+    status.clear();
+    labels.clear();
+    EXPECT_EQ(fnNetConnect("127.0.0.1P0"), 0);
+    EXPECT_EQ(status.back(), "Not responding, unable to connect");
 }
 
 } // namespace

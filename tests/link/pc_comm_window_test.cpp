@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFontMetrics>
+#include <QClipboard>
 
 #include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
@@ -62,6 +64,40 @@ TEST_F(PcCommWindow, AddressFieldTakesDigitsPointAndCapitalP) {
     EXPECT_EQ(f->txtPhoneNum->text(), "12P.34P5");
     QTest::keyClick(f->txtPhoneNum, Qt::Key_Backspace);
     EXPECT_EQ(f->txtPhoneNum->text(), "12P.34P");
+}
+
+TEST_F(PcCommWindow, EditingKeysPassTheAddressFilter) {
+    auto f = load();
+    QTest::keyClicks(f->txtPhoneNum, "10.0.0.7P502");
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPhoneNum->selectedText(), "10.0.0.7P502");
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_Delete);
+    EXPECT_EQ(f->txtPhoneNum->text(), "");
+    QTest::keyClicks(f->txtPhoneNum, "12345");
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_Home);
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_End);
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPhoneNum->text(), "123451");
+    // Pasted text goes through the same filter as typed text.
+    QApplication::clipboard()->setText("192.168.1.5 p502x");
+    f->txtPhoneNum->clear();
+    QTest::keyClick(f->txtPhoneNum, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPhoneNum->text(), "192.168.1.5P502");
+}
+
+TEST_F(PcCommWindow, DevicePathHasACaptionAndRoomForAWholePath) {
+    gSetup.gCommPort = 3;
+    auto f = load();
+    ASSERT_NE(f->lblPortDevice, nullptr);
+    EXPECT_EQ(f->lblPortDevice->text(), "Device");
+    EXPECT_EQ(f->lblPortDevice->buddy(), f->txtPortDevice);
+    for (const char* path : {"/dev/ttyS2", "/dev/ttyUSB0", "/dev/ttyACM10", "/dev/pts/17"}) {
+        f->txtPortDevice->setText(path);
+        const QFontMetrics fm(f->txtPortDevice->font());
+        EXPECT_LT(fm.horizontalAdvance(path) + 12, f->txtPortDevice->width()) << path;
+    }
 }
 
 TEST_F(PcCommWindow, SpaceInTheEmptyFieldHidesEveryLinkPicture) {

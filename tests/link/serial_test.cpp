@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/link.h"
+#include "reports/showrpt.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/settings.h"
@@ -186,8 +187,9 @@ public:
 };
 
 TEST_F(SerialTest, PortResetCountsAndReopensAStuckPort) {
-    std::vector<std::string> trace;
-    comm::linkHooks().reportLine = [&](const std::string& l) { trace.push_back(l); };
+    gReportShown = true;
+    ClearReport();
+    const std::vector<std::string>& trace = reportLines();
     StuckLine line;
     comm::setSerialLine(&line);
     fnResetCommState();

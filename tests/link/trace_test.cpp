@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "link/link.h"
+#include "reports/showrpt.h"
 #include "platform/settings.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
@@ -23,8 +24,8 @@ TEST(Trace, ExchangesWriteTheirLinesToBothSinks) {
     SimLink link(Wire::Serial);
     SkipClock clock(link.sim);
     ASSERT_TRUE(link.connect());
-    std::vector<std::string> report;
-    comm::linkHooks().reportLine = [&](const std::string& l) { report.push_back(l); };
+    gReportShown = true;
+    ClearReport();
     ASSERT_EQ(fnOpenViewLog(), 1);
     fnResetCommState();
     gReplyTimeout = 300;
@@ -43,7 +44,7 @@ TEST(Trace, ExchangesWriteTheirLinesToBothSinks) {
         "recvd   <v03,02> : = ****",
         "sent   <v03,03> = ****\tRcvd: OK",
     };
-    EXPECT_EQ(report, expected);
+    EXPECT_EQ(reportLines(), expected);
     std::string file;
     for (const auto& l : expected) file += l + "\r\n";
     const std::string path = fnViewLogPath();

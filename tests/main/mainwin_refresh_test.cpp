@@ -53,13 +53,14 @@ const Expect kExpected[] = {
     {3, "cmdOptions_FourRelays", "hhhhhE", nullptr},
     {3, "cmdOptions_ThreeRelays", "hEhhhE", nullptr},
     {3, "cmdOptions_PeakDemand", "hEhhhd", nullptr},
-    {3, "btnStacking", "hEhEhE", nullptr},
-    {3, "btnNX19", "hEhdhd", nullptr},
+    // Model 4 offers the options its Options menu offers.
+    {3, "btnStacking", "hEhhhE", nullptr},
+    {3, "btnNX19", "hEhhhd", nullptr},
     {3, "btnNetworkCard", "EEEEEE", nullptr},
-    {3, "cmdOptions_NetworkCard", "dddEdE", nullptr},
+    {3, "cmdOptions_NetworkCard", "dddddE", nullptr},
     {3, "cmdTools_CreateSignon", "dddddE", "EEEdEE"},
     {3, "cmdTools_CreatePrnHdr", "dddddE", "EEEdEE"},
-    {3, "cmdTools_CreateRlyPreLbl", "hxhxhx", "xxxxxx"},
+    {3, "cmdTools_CreateRlyPreLbl", "hhhhhx", "xxxxxx"},
     {3, "cmdTools_ClearDataLogger", "hhhhhh", nullptr},
 
     {-1, "mnuPrintScript", "hhhhhh", "EEEEEE"},

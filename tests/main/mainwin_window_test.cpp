@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 
+#include "editors/common/window_utils.h"
 #include "link/link.h"
 #include "main/main_help.h"
 #include "mainwin_fixture.h"
@@ -190,6 +191,26 @@ TEST_F(Window, HelpOpensTheModelsFileOrSaysItIsMissing) {
     EXPECT_EQ(findHelpFile(dir.path().toStdString(), "ZR1HLP.HLP"), (dir.path() + "/help/ZR1HLP.html").toStdString());
     EXPECT_EQ(ui.texts().size(), 1u);
     setHelpViewer(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, LockedPageSelectorsStayReadable) {
+    open(2);
+    select(2);
+    w->EnableViewControls(false);  // as while the live view runs
+    for (QCheckBox* box : {w->optView_ProcessParams, w->optView_Totalizers, w->optView_AnalogOutput,
+                           w->optView_Input, w->optView_Version, w->optView_ErrorLog}) {
+        ASSERT_FALSE(box->isEnabled());
+        const QPalette& pal = box->palette();
+        const QColor caption = pal.color(QPalette::Disabled, QPalette::WindowText);
+        const QColor ground = pal.color(QPalette::Disabled, QPalette::Window);
+        EXPECT_GE(contrastRatio(caption, ground), 4.5) << box->objectName().toStdString();
+        // Still told apart from a live caption.
+        EXPECT_NE(caption, pal.color(QPalette::Active, QPalette::WindowText));
+    }
 }
 
 } // namespace

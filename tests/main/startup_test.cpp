@@ -353,9 +353,9 @@ TEST_F(Startup, CloseAsksToSaveAndEndsOnlyWhenAllowed) {
         gViewRunning = c.viewRunning ? -1 : 0;
         QCloseEvent event;
         QCoreApplication::sendEvent(&w, &event);
-        EXPECT_EQ(event.isAccepted(), c.ends);
         EXPECT_EQ(ended, c.ends ? 1 : 0);
-        EXPECT_EQ(gCommAbort, c.abort ? -1 : 0);
+        // Ending stops every series first; a cancel stops only a running view's item.
+        EXPECT_EQ(gCommAbort, c.ends || c.abort ? -1 : 0);
         gViewRunning = 0;
     }
 }

@@ -23,6 +23,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/sim_items.h"
+
 namespace sim {
 namespace {
 
@@ -38,6 +40,8 @@ struct Item {
     bool inactive = false;
     std::function<std::string(const std::string&)> action;
     std::deque<std::string> script;
+    // Values per selection, for an item that a selector scopes (see scopeOf).
+    std::map<std::string, std::string> scoped;
 };
 
 // Bytes the instrument sends: released after delayUs, one byte every gapUs.
@@ -164,7 +168,7 @@ struct InstrumentSim::Impl {
     // Parses item and value and decides the answer.
     std::string reply_(const std::string& rest, Command& c) {
         std::string code;
-        if (rest.size() >= 5 && rest[0] == 'M' && isDigit(rest[1]) && isDigit(rest[2]) && isDigit(rest[3]) &&
+        if (rest.size() >= 5 && (rest[0] == 'M' || rest[0] == 'm') && isDigit(rest[1]) && isDigit(rest[2]) && isDigit(rest[3]) &&
             isDigit(rest[4])) {
             code = rest.substr(0, 5);
         } else if (rest.size() >= 6 && std::isalpha(static_cast<unsigned char>(rest[0])) && isDigit(rest[1]) &&
@@ -187,17 +191,68 @@ struct InstrumentSim::Impl {
             return r;
         }
         if (item.inactive) return "INACTIVE ITEM";
-        if (!c.modify) return item.value;
+        const std::string scope = scopeKey(code);
+        if (!c.modify) {
+            if (!scope.empty()) {
+                auto v = item.scoped.find(scope);
+                return v == item.scoped.end() ? item.value : v->second;
+            }
+            return item.value;
+        }
         if (item.readOnly) return "READ ONLY ITEM";
         if (item.action) return item.action(c.value);
-        item.value = c.value;
+        if (!scope.empty())
+            item.scoped[scope] = c.value;
+        else
+            item.value = c.value;
         return "OK";
+    }
+
+    // The selectors whose current values choose which copy of an item is
+    // addressed: the function key, the linearization point, the compensation
+    // channel, the fluid, the current output, and the message language.
+    static std::vector<std::string> scopeOf(const std::string& code) {
+        if (code.size() == 5 && code[0] == 'M') return {"v07,06"};
+        if (code == "v04,01") return {"v04,00"};
+        if (code == "v06,02" || code == "v06,03" || code == "v06,05" || code == "v06,06") return {"v06,01"};
+        if (code == "v08,09") return {"v10,17"};
+        if (code.compare(0, 4, "v08,") == 0 && code != "v08,00") return {"v08,00"};
+        static const char* const fluid[] = {"v10,19", "v10,02", "v10,03", "v10,06",
+                                            "v10,07", "v10,11", "v10,09", "v10,10"};
+        for (const char* f : fluid)
+            if (code == f) return {"v10,17"};
+        if (code.compare(0, 4, "v12,") == 0 && code != "v12,00") return {"v12,00"};
+        return {};
+    }
+
+    // The selection an item is addressed under now ("" for an unscoped item).
+    // The message language is "7" (Other) or "0" (English), whatever form the value had.
+    std::string scopeKey(const std::string& code) const {
+        std::string key;
+        for (const std::string& sel : scopeOf(code)) {
+            auto s = items.find(sel);
+            std::string v = s == items.end() ? std::string("0") : s->second.value;
+            if (sel == "v07,06") v = std::atof(v.c_str()) == 7 ? "7" : "0";
+            if (v.empty()) v = "0";
+            key += (key.empty() ? "" : "/") + v;
+        }
+        return key;
     }
 
     void defaults() {
         static const char* const kName[] = {"", "ZR1", "ZR2", "ZR2000", "RQV 9K1", "ZR1LE"};
         const std::string name = kName[(model >= 1 && model <= 5) ? model : 1];
         items.clear();
+        for (const ItemRow& row : modelItems()) {
+            const char* v = row.byModel[size_t((model >= 1 && model <= 5) ? model - 1 : 0)];
+            if (v) items[row.code].value = v;
+        }
+        for (const MessageRow& m : modelMessages()) {
+            Item& item = items[m.code];
+            item.value = m.english;
+            item.scoped["0"] = m.english;
+            item.scoped["7"] = m.other;
+        }
         items["v00,11"].value = "121224";       // date
         items["v00,12"].value = "101530";       // time
         items["v19,01"].value = name + " 2.10";  // software version
@@ -548,6 +603,19 @@ std::string InstrumentSim::process(const std::string& bytes) {
 void InstrumentSim::setItem(const std::string& code, const std::string& value) {
     std::lock_guard<std::recursive_mutex> g(d->mu);
     d->items[code].value = value;
+}
+
+void InstrumentSim::setScopedItem(const std::string& code, const std::string& scope, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    d->items[code].scoped[scope] = value;
+}
+
+std::string InstrumentSim::scopedItem(const std::string& code, const std::string& scope) const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    auto it = d->items.find(code);
+    if (it == d->items.end()) return "";
+    auto v = it->second.scoped.find(scope);
+    return v == it->second.scoped.end() ? it->second.value : v->second;
 }
 
 void InstrumentSim::removeItem(const std::string& code) {

@@ -78,7 +78,20 @@ public:
     std::string process(const std::string& bytes);
 
     // Item table. A read returns the value; a modify stores it and answers "OK".
+    // A fresh instrument holds its model's items (support/sim_items.cpp).
+    //
+    // Some items exist once per selection, chosen by the last value written to
+    // a selector item: the function key "v04,01" by "v04,00" (written as
+    // "v04,00" & d), the linearization point items "v06,02/03/05/06" by
+    // "v06,01", the compensation channel items "v08,xx" by "v08,00", the fluid
+    // items "v10,02/03/06/07/09/10/11/19" and "v08,09" by "v10,17", the current
+    // output items "v12,xx" by "v12,00", and the messages "M0001".. by
+    // "v07,06" (scope "0" English, "7" Other). setItem sets the value every
+    // selection starts from; setScopedItem / scopedItem address one selection
+    // (its selector value, "/"-joined when there are several).
     void setItem(const std::string& code, const std::string& value);
+    void setScopedItem(const std::string& code, const std::string& scope, const std::string& value);
+    std::string scopedItem(const std::string& code, const std::string& scope) const;
     void removeItem(const std::string& code);
     std::string item(const std::string& code) const;
     bool hasItem(const std::string& code) const;

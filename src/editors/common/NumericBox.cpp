@@ -36,6 +36,10 @@ void NumericBox::checkRange(int16_t clamp) {
     setToolTip(toQ(box.toolTip));
 }
 
+void NumericBox::leaveStep() {
+    if (rangeCheckApplies()) checkRange(1);
+}
+
 bool NumericBox::rangeCheckApplies() const {
     switch (m_rangeCheck) {
     case RangeCheck::Always: return true;
@@ -55,6 +59,6 @@ void NumericBox::focusInEvent(QFocusEvent* e) {
 void NumericBox::focusOutEvent(QFocusEvent* e) {
     FilteredLineEdit::focusOutEvent(e);
     if (!isRealFocusChange(e)) return;
-    if (rangeCheckApplies()) checkRange(1);
+    leaveStep();
     emit lostFocus();
 }

@@ -22,6 +22,9 @@ public:
     // Runs the range routine now: 0 shows the range as tool tip, non-zero
     // clamps (spin buttons call this after each step).
     void checkRange(int16_t clamp);
+    // What leaving the box does (the clamp when its range check applies); the
+    // dialog's OK runs it for the box that has the focus.
+    void leaveStep();
 
     // The back colour as an old colour value (kFieldWhite, kFieldYellow).
     uint32_t backColor() const { return m_backColor; }

@@ -5,10 +5,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -165,4 +167,28 @@ void fnCheckDeviceID(QLineEdit* box) {
     std::string text = fromQ(box->text());
     fnCheckDeviceID(text);
     box->setText(toQ(text));
+}
+
+void useReadableDisabledText() {
+    // Dark enough on the grey pages, still lighter than live black text.
+    const QColor caption(0x40, 0x40, 0x40);
+    auto readable = [&caption](QPalette pal) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(QPalette::Disabled, role, caption);
+        return pal;
+    };
+    QApplication::setPalette(readable(QApplication::palette()));
+    // A widget with a palette of its own (a grey page) keeps the colours it
+    // copied, and passes them on to its controls.
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->testAttribute(Qt::WA_SetPalette)) w->setPalette(readable(w->palette()));
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }

@@ -3,6 +3,7 @@
 // hourglass, centre itself, and a few control helpers the editors share.
 #include <functional>
 
+class QColor;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -34,3 +35,9 @@ void PlaceControlBeside(const QWidget* form, QWidget* a, QWidget* b);
 void fnRangeMessage(const QObject* control);
 // Checks and stores the device id typed in the box (see the text overload).
 void fnCheckDeviceID(QLineEdit* box);
+
+// Captions of disabled controls stay readable (dark grey, not grey on grey),
+// so a person can still read what a locked window shows. Program-wide.
+void useReadableDisabledText();
+// The contrast ratio of two colours (1 to 21; 4.5 and more reads well).
+double contrastRatio(const QColor& a, const QColor& b);

@@ -1,0 +1,67 @@
+#include "editors/common/LeaveCheck.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "editors/common/SetupDialog.h"
+#include "platform/text.h"
+#include "platform/uiport.h"
+
+LeaveCheck::LeaveCheck(QLineEdit* field, Check check) : QObject(field), field_(field), check_(std::move(check)) {
+    setObjectName("LeaveCheck");
+    textOnEntry_ = field_->text();
+    field_->installEventFilter(this);
+}
+
+LeaveCheck* LeaveCheck::attach(QLineEdit* field, Check check) {
+    if (!field) return nullptr;
+    return new LeaveCheck(field, std::move(check));
+}
+
+LeaveCheck* LeaveCheck::of(const QObject* widget) {
+    return widget ? widget->findChild<LeaveCheck*>("LeaveCheck", Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool LeaveCheck::run() {
+    if (running_ || !check_) return true;
+    running_ = true;
+    pending_ = false;
+    const std::string message = check_(fromQ(field_->text()));
+    if (message.empty()) {
+        running_ = false;
+        return true;
+    }
+    QPointer<QLineEdit> field(field_);
+    MsgBox(message, kStyle);
+    if (!field) return false;
+    field_->setText(textOnEntry_);
+    field_->setFocus(Qt::OtherFocusReason);
+    running_ = false;
+    return false;
+}
+
+bool LeaveCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_) {
+        if (event->type() == QEvent::FocusIn) {
+            if (!running_) textOnEntry_ = field_->text();
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!running_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                auto* dlg = qobject_cast<SetupDialog*>(field_->window());
+                const QWidget* next = QApplication::focusWidget();
+                pending_ = true;
+                // Checked once the focus has settled, so that the field's own
+                // focus-out handling is over before the focus may come back.
+                if (!(dlg && (dlg->isCancelling() || (next && next == dlg->cancelButton()))))
+                    QTimer::singleShot(0, this, [this] {
+                        if (pending_) run();
+                    });
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

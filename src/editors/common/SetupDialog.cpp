@@ -1,0 +1,245 @@
+#include "editors/common/SetupDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "editors/common/LeaveCheck.h"
+#include "editors/common/NumericBox.h"
+#include "editors/common/UpDown.h"
+#include "editors/common/listfill.h"
+#include "platform/text.h"
+#include "setup/check_setup.h"
+#include "setup/flag_groups.h"
+#include "setup/program_state.h"
+
+namespace {
+constexpr const char* kAcceptHelp = "Accept changes and exit";
+constexpr const char* kCancelHelp = "Ignore changes and exit";
+
+struct GroupOps {
+    unsigned bit;
+    void (*save)();
+    void (*restore)();
+};
+void saveComp1() { SaveCompFlags(0); }
+void saveComp2() { SaveCompFlags(1); }
+void restoreComp1() { RestoreCompFlags(0); }
+void restoreComp2() { RestoreCompFlags(1); }
+
+const GroupOps kGroups[] = {
+    {SetupDialog::kInstrumentFlags, SaveInstrumentFlag, RestoreInstrumentFlags},
+    {SetupDialog::kFlowEqnFlags, SaveFlowEqnFlags, RestoreFlowEqnFlags},
+    {SetupDialog::kPrintFlags, SavePrintFlags, RestorePrintFlags},
+    {SetupDialog::kSignalFlags, SaveSignalFlags, RestoreSignalFlags},
+    {SetupDialog::kMeterFlags, SaveMeterFlags, RestoreMeterFlags},
+    {SetupDialog::kFlag41, SaveFlag41, RestoreFlag41},
+    {SetupDialog::kComp1Flags, saveComp1, restoreComp1},
+    {SetupDialog::kComp2Flags, saveComp2, restoreComp2},
+    {SetupDialog::kFluidFlags, SaveFluidFlags, RestoreFluidFlags},
+};
+} // namespace
+
+SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
+    setMouseTracking(true);
+    installEventFilter(this);
+}
+
+SetupDialog::~SetupDialog() = default;
+
+// ------------------------------------------------------------------ Load
+
+bool SetupDialog::load() {
+    if (!tracked_) {
+        trackChanges(this);
+        tracked_ = true;
+    }
+    LoadingForm = true;
+    CenterOnMainForm(this);
+    arrangeLayout();
+    saveFlagGroups();
+    const bool ok = loadValues();
+    if (ok) applyConditions();
+    LoadingForm = false;
+    DialogChanged = 0;
+    if (!ok) restoreFlagGroups();
+    return ok;
+}
+
+void SetupDialog::saveFlagGroups() {
+    for (const auto& g : kGroups)
+        if (frame.flagGroups & g.bit) g.save();
+    flagsSaved_ = true;
+}
+
+void SetupDialog::restoreFlagGroups() {
+    if (!flagsSaved_) return;
+    for (const auto& g : kGroups)
+        if (frame.flagGroups & g.bit) g.restore();
+}
+
+// ------------------------------------------------------------------ edits
+
+void SetupDialog::markChanged() {
+    if (!LoadingForm) DialogChanged = -1;
+}
+
+void SetupDialog::trackChanges(QObject* root) {
+    if (!root) return;
+    auto mark = [this] { markChanged(); };
+    auto hook = [&](QObject* o) {
+        if (auto* e = qobject_cast<QLineEdit*>(o)) {
+            connect(e, &QLineEdit::textChanged, this, mark);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, mark);
+        } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            connect(c, &QComboBox::currentIndexChanged, this, mark);
+            if (c->isEditable()) connect(c, &QComboBox::editTextChanged, this, mark);
+        } else if (auto* l = qobject_cast<QListWidget*>(o)) {
+            connect(l, &QListWidget::currentRowChanged, this, mark);
+        } else if (auto* g = qobject_cast<GridList*>(o)) {
+            connect(g, &GridList::picked, this, [this](int, PickSource source) {
+                if (source != PickSource::Load) markChanged();
+            });
+        } else if (auto* s = qobject_cast<UpDown*>(o)) {
+            connect(s, &UpDown::spun, this, mark);
+        }
+    };
+    if (root != this) hook(root);
+    for (QObject* o : root->findChildren<QObject*>()) hook(o);
+}
+
+// ------------------------------------------------------------------ OK / Cancel
+
+void SetupDialog::setButtons(QPushButton* ok, QPushButton* cancel) {
+    ok_ = ok;
+    cancel_ = cancel;
+    if (ok_) {
+        ok_->setDefault(true);
+        ok_->setAutoDefault(true);
+        connect(ok_, &QPushButton::clicked, this, [this] { acceptClick(); });
+        setHelp(ok_, kAcceptHelp);
+    }
+    if (cancel_) {
+        cancel_->setAutoDefault(false);
+        connect(cancel_, &QPushButton::clicked, this, [this] { cancelClick(); });
+        setHelp(cancel_, kCancelHelp);
+    }
+}
+
+bool SetupDialog::runLeaveSteps() {
+    QWidget* focused = focusWidget();
+    if (auto* box = qobject_cast<NumericBox*>(focused)) box->leaveStep();
+    if (LeaveCheck* check = LeaveCheck::of(focused))
+        if (!check->run()) return false;
+    for (LeaveCheck* check : findChildren<LeaveCheck*>())
+        if (check->pending() && !check->run()) return false;
+    return true;
+}
+
+bool SetupDialog::acceptChanges() {
+    storeValues();
+    if (DialogChanged || frame.markChangedOnEveryOk) SetSetupChanged();
+    if (frame.checkSetupOnOk) CheckSetup();
+    return true;
+}
+
+void SetupDialog::acceptClick() {
+    if (cancelling_ || !isEnabled()) return;
+    if (!runLeaveSteps()) return;
+    if (!acceptChanges()) return;
+    accept();
+}
+
+void SetupDialog::cancelClick() { reject(); }
+
+void SetupDialog::reject() {
+    if (cancelling_) return;
+    cancelling_ = true;
+    restoreFlagGroups();
+    QDialog::reject();
+}
+
+// ------------------------------------------------------------------ help line
+
+void SetupDialog::setHelpLine(QLabel* line) {
+    helpLine_ = line;
+    if (helpLine_) keepHelp(helpLine_);
+}
+
+void SetupDialog::watchForHelp(QWidget* w) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        // Mouse events of a list or grid arrive at its viewport.
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(this);
+    }
+}
+
+void SetupDialog::setHelp(QWidget* control, const std::string& sentence) {
+    if (!control) return;
+    help_[control] = HelpEntry{false, sentence};
+    watchForHelp(control);
+}
+
+void SetupDialog::setHelp(std::initializer_list<QWidget*> controls, const std::string& sentence) {
+    for (QWidget* w : controls) setHelp(w, sentence);
+}
+
+void SetupDialog::keepHelp(QWidget* control) {
+    if (!control) return;
+    help_[control] = HelpEntry{true, {}};
+    watchForHelp(control);
+}
+
+void SetupDialog::showHelp(const std::string& sentence) {
+    if (!helpLine_) return;
+    if (sentence.empty() && frame.helpNeverCleared) return;
+    helpLine_->setText(toQ(sentence));
+}
+
+const SetupDialog::HelpEntry* SetupDialog::helpEntryFor(QObject* watched) const {
+    auto it = help_.find(watched);
+    if (it == help_.end() && watched && watched->parent()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(watched->parent());
+        if (area && area->viewport() == watched) it = help_.find(area);
+    }
+    return it == help_.end() ? nullptr : &it->second;
+}
+
+bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    const bool hover = type == QEvent::Enter || type == QEvent::MouseMove;
+    const bool press = type == QEvent::MouseButtonPress && frame.helpOnClick;
+    if (hover || press) {
+        if (watched == this) {
+            if (type != QEvent::MouseButtonPress) showHelp("");
+        } else if (const HelpEntry* entry = helpEntryFor(watched)) {
+            if (!entry->keep) showHelp(entry->sentence);
+            // The nearest control's sentence wins over its frame's; a drag
+            // still reaches the control.
+            if (type == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ helpers
+
+QString arrayName(const char* name, int index) { return QString("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+QWidget* setupDialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMain")) return w;
+    return nullptr;
+}

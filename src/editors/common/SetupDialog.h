@@ -1,0 +1,181 @@
+#pragma once
+// The frame every setup dialog is built on: how it opens, loads the setup,
+// counts edits, explains its controls in a help line, and accepts or cancels.
+//
+// A dialog derives from SetupDialog, builds its controls in its constructor
+// (each a public member named as the dialog's controls are named, objectName
+// the same; element i of a control array "Name(i)", see arrayName), then calls
+//     setButtons(cmdOK, cmdCancel);  setHelpLine(pnlMiniHelp);  setHelp(...);
+// and sets its switches in `frame` (CheckSetup on OK, flag groups, help rules).
+// It overrides:
+//     arrangeLayout()    model variants of the layout            (optional)
+//     loadValues()       setup -> controls; false = Load failed   (required)
+//     applyConditions()  hide / disable by model, variant, flags  (optional)
+//     storeValues()      controls -> setup, on OK                 (required)
+//     acceptChanges()    the whole OK step, for a dialog whose OK differs
+// It is opened with showSetupDialog<frmX>(), which builds it and runs load()
+// under the hourglass, then shows it modally over the main window (or over
+// the modal dialog that opened it) and deletes it once it has closed.
+//
+// Load: LoadingForm on; centre over the main window; arrangeLayout; save the
+// flag groups of `frame.flagGroups`; loadValues; applyConditions; LoadingForm
+// off; DialogChanged := 0. A value a control cannot show takes the dialog's
+// default (storedIndex in stored_forms.h); loadValues returns false only for a
+// failure the dialog has already reported, and the dialog then closes as
+// Cancel without showing.
+//
+// Edits: every user change of a line edit, check box, option button, combo
+// box, list box, pick-list grid (not a Load pick) or spin button sets
+// DialogChanged (ValuesChanged is the same flag under the input editors'
+// name); changes made while LoadingForm is on never count.
+//
+// OK (acceptClick): the leave step of the focused field (a NumericBox clamps
+// to its range, a LeaveCheck runs) and every pending LeaveCheck; a refusal
+// keeps the dialog open. Then acceptChanges(): storeValues; SetSetupChanged
+// when DialogChanged (or always with frame.markChangedOnEveryOk); CheckSetup
+// with frame.checkSetupOnOk; false keeps the dialog open. The dialog closes.
+//
+// Cancel (cancelClick), Escape and the title bar's close all restore the saved
+// flag groups and close; nothing is written; no LeaveCheck runs meanwhile.
+//
+// Help line: setHelp(control, sentence) registers the sentence shown while the
+// mouse is over the control (Enter or move); setHelp(control, "") makes the
+// control clear the line (register the frames a dialog's table clears this
+// way), keepHelp(control) makes it leave the line as it is, as does any
+// control without an entry. The dialog's own background clears the line.
+// setButtons gives OK and Cancel the usual sentences. Switches:
+// frame.helpNeverCleared (nothing ever clears it), frame.helpOnClick (a press
+// on a control shows its sentence as well).
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "editors/common/window_utils.h"
+
+class QLabel;
+class QPushButton;
+
+class SetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Flag groups a dialog saves at Load and restores on Cancel.
+    enum FlagGroup : unsigned {
+        kInstrumentFlags = 1u << 0,
+        kFlowEqnFlags = 1u << 1,
+        kPrintFlags = 1u << 2,
+        kSignalFlags = 1u << 3,
+        kMeterFlags = 1u << 4,
+        kFlag41 = 1u << 5,
+        kComp1Flags = 1u << 6,  // compensation input 0
+        kComp2Flags = 1u << 7,  // compensation input 1
+        kFluidFlags = 1u << 8,
+    };
+
+    // The per-dialog switches of the frame.
+    struct Switches {
+        bool checkSetupOnOk = false;
+        bool markChangedOnEveryOk = false;
+        unsigned flagGroups = 0;
+        bool helpNeverCleared = false;  // "" entries and the background leave the line
+        bool helpOnClick = false;       // a press on a control shows its sentence too
+    };
+
+    explicit SetupDialog(QWidget* parent = nullptr);
+    ~SetupDialog() override;
+
+    Switches frame;
+
+    // The changed flag (-1 / 0) under both names the dialogs use.
+    int16_t DialogChanged = 0;
+    int16_t& ValuesChanged = DialogChanged;
+    // True while load() runs.
+    bool LoadingForm = false;
+
+    // Runs the Load steps; false when the dialog must not show.
+    bool load();
+
+    // The accept and cancel buttons' handlers ("pressing" from code).
+    void acceptClick();
+    void cancelClick();
+
+    // Marks an edit (ignored while loading). For changes the automatic
+    // tracking cannot see.
+    void markChanged();
+    // Connects the change signals of the widget and of all its descendants to
+    // markChanged; load() does this for the whole dialog the first time.
+    void trackChanges(QObject* root);
+
+    QPushButton* acceptButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    bool isCancelling() const { return cancelling_; }
+
+    // --- help line ---
+    void setHelpLine(QLabel* line);
+    QLabel* helpLine() const { return helpLine_; }
+    void setHelp(QWidget* control, const std::string& sentence);
+    void setHelp(std::initializer_list<QWidget*> controls, const std::string& sentence);
+    void keepHelp(QWidget* control);
+    // Shows a sentence ("" clears unless frame.helpNeverCleared).
+    void showHelp(const std::string& sentence);
+
+protected:
+    // Wires OK (default button, Enter) and Cancel (Escape) to the frame.
+    void setButtons(QPushButton* ok, QPushButton* cancel);
+
+    virtual void arrangeLayout() {}
+    virtual bool loadValues() = 0;
+    virtual void applyConditions() {}
+    virtual void storeValues() = 0;
+    virtual bool acceptChanges();
+
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct HelpEntry {
+        bool keep = false;
+        std::string sentence;
+    };
+    bool runLeaveSteps();
+    void saveFlagGroups();
+    void restoreFlagGroups();
+    void watchForHelp(QWidget* w);
+    const HelpEntry* helpEntryFor(QObject* watched) const;
+
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* helpLine_ = nullptr;
+    std::map<const QObject*, HelpEntry> help_;
+    bool tracked_ = false;
+    bool cancelling_ = false;
+    bool flagsSaved_ = false;
+};
+
+// "Name(i)": the objectName of element i of a control array.
+QString arrayName(const char* name, int index);
+
+// The window a setup dialog opens over: the active modal dialog, else the
+// main window.
+QWidget* setupDialogParent();
+
+// Builds the dialog and runs its Load under the hourglass, then shows it
+// modally and deletes it once closed. Returns whether it was accepted.
+template <class Dialog, class... Args>
+bool showSetupDialog(Args&&... args) {
+    auto accepted = std::make_shared<bool>(false);
+    ShowFormModal([&]() -> QWidget* {
+        auto* d = new Dialog(setupDialogParent(), std::forward<Args>(args)...);
+        if (!d->load()) {
+            delete d;
+            return nullptr;
+        }
+        QObject::connect(d, &QDialog::accepted, [accepted] { *accepted = true; });
+        return d;
+    });
+    return *accepted;
+}

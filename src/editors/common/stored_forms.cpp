@@ -1,0 +1,31 @@
+#include "editors/common/stored_forms.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/text.h"
+
+std::string fieldNumberText(double value) {
+    if (!std::isfinite(value) || value == 0) return "0";
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (r.ec != std::errc()) return "0";
+    return std::string(buf, r.ptr);
+}
+
+std::string fieldNumberText(const std::string& stored) { return fieldNumberText(fnVal(stored)); }
+
+std::string blankNumberText(long value) { return value >= 0 ? " " + fnStr(value) : fnStr(value); }
+
+int storedIndex(const std::string& stored, int count, int fallback) {
+    bool overflow = false;
+    const double v = fnVal(stored);
+    if (!std::isfinite(v)) return fallback;
+    const int16_t code = fnCInt(v, &overflow);
+    return !overflow && code >= 0 && code < count ? code : fallback;
+}
+
+bool storedTicked(const std::string& stored) {
+    const double v = fnVal(stored);
+    return std::isfinite(v) && v != 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The forms in which the setup dialogs move values between the setup record
+// (text exactly as the template holds it) and their controls. Use these, not
+// ad-hoc conversions, so that every dialog reads and writes the same way:
+//
+//   a numeric field shown      fieldNumberText(stored)      "25.50" -> "25.5"
+//   a numeric field written    fnLTrim(text) / fnTrim(text) (platform/text.h)
+//   a code written bare        fnStr(code)                  "3"
+//   a code written " n"        blankNumberText(code)        " 3", "-1"
+//   a code read for a control  storedIndex(stored, count, fallback)
+//   a code shown as its text   choiceText(table, stored)    (setup/choice_lists.h)
+//   a check box read           storedTicked(stored)
+#include <string>
+
+// The stored text's leading number as the shortest decimal text that reads
+// back as the same number: "250", "25.5", "0.5", "0.000001". Never an
+// exponent, never a locale's comma; "" or a text that is no number gives "0".
+std::string fieldNumberText(const std::string& stored);
+// The same for a number.
+std::string fieldNumberText(double value);
+
+// A whole number with a blank in front of a value of 0 or more (" 3", "-1"),
+// the form some setup fields keep.
+std::string blankNumberText(long value);
+
+// The stored code (leading number, rounded half to even) when it lies in
+// 0..count-1, else the fallback: a value the control cannot show takes the
+// dialog's named default (or its first entry, 0).
+int storedIndex(const std::string& stored, int count, int fallback = 0);
+
+// A check box's value: ticked for any non-zero number.
+bool storedTicked(const std::string& stored);

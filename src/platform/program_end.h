@@ -1,0 +1,29 @@
+#pragma once
+// How the program ends, whichever way it ends (the main window closed, an
+// internal error, a termination signal): the steps the modules registered run
+// first, in the order registered (the link stops every running series of
+// instrument commands and frees the serial port and the network connection),
+// then the process ends. Nothing else ends the program.
+#include <functional>
+
+namespace plat {
+
+// Adds a step that runs before the program ends. Returns true, so that a
+// module can register from the initialiser of a static.
+bool registerEndStep(std::function<void()> step);
+// Runs every step. Each step must be harmless when repeated.
+void runEndSteps();
+
+// Runs the steps and ends the program with the exit code. At the top of the
+// event loop the loop is told to return (main() then returns); inside a wait,
+// a modal window or before the loop runs, the process ends here and no further
+// event runs. Either way nothing more talks to the instrument.
+void endProgram(int code);
+// Runs the steps and ends the process at once, wherever it is called from.
+[[noreturn]] void endProgramNow(int code);
+
+// From now on SIGTERM, SIGINT and SIGHUP end the program through the end
+// steps (call once, when the application object exists).
+void endOnTerminationSignals();
+
+} // namespace plat

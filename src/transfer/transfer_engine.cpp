@@ -1,0 +1,230 @@
+// The transfer engine: reads and writes with progress, status, log and error lines.
+#include "transfer/transfer_engine.h"
+
+#include "link/link.h"
+#include "platform/reset.h"
+#include "platform/text.h"
+#include "reports/showrpt.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "translation/message_table.h"
+
+std::string gUploadDeviceId;
+std::string gDownloadDeviceId;
+float gUploadProgressStep = 0;
+float gDownloadProgressStep = 0;
+int16_t gMsgUploadIndex = 0;
+int16_t gMsgDownloadIndex = 0;
+int16_t gFlowCalcsStopped = 0;
+int16_t gUploadFamilyZR1 = 0;
+int16_t gDownloadFamilyZR1 = 0;
+
+namespace xfer {
+namespace {
+
+TransferView* gRedirect = nullptr;
+
+void logLine(const std::string& line) {
+    if (gReportShown) AppendReportLine(line);
+}
+
+// An access code is never shown or logged in the clear.
+std::string shownValue(const std::string& item, const std::string& value) {
+    return fnIsSecretItem(item.substr(0, 6)) && !value.empty() ? std::string("****") : value;
+}
+
+// Marks a failure against the transfer that owns the view.
+void countFailure(TransferView& view) {
+    if (&view == &uploadView())
+        gReadFailed = -1;
+    else
+        gWriteFailed = -1;
+}
+
+void stepUploadBar(TransferView& view) {
+    if (!gMsgUploadMode) {
+        if (view.bar() >= 99) return;
+        float adjust = 0.0f;
+        if (!FlowmeterUsesTable(fnCInt(fnVal(gSetup.gFlowmeterType))))
+            adjust = 0.1f;
+        else if (gNumLinearPoints <= 16)
+            adjust = -0.16f;
+        const float total = view.total() + gUploadProgressStep + adjust;
+        view.setTotal(total);
+        view.setBar(total <= 100 ? total : 100);
+        return;
+    }
+    if (view.bar() >= 100) return;
+    if (gMsgUploadIndex % messageUploadPace(gMsgCount) == 0) view.setBar(view.bar() + 1);
+}
+
+void stepDownloadBar(TransferView& view) {
+    if (view.bar() >= 100) return;
+    if (!gMsgDownloadMode) {
+        const float total = view.total() + gDownloadProgressStep;
+        view.setTotal(total);
+        view.setBar(total <= 100 ? total : 100);
+        return;
+    }
+    if (gMsgDownloadIndex % messageDownloadPace(gMsgCount) == 0) view.setBar(view.bar() + 1);
+}
+
+int pace(int16_t count) {
+    const int p = fnCInt(count / 100.0 + 1);
+    return p > 0 ? p : 1;
+}
+
+} // namespace
+
+int messageUploadPace(int16_t count) { return count == 0 ? 20 : pace(count); }
+int messageDownloadPace(int16_t count) { return pace(count); }
+
+ReportInto::ReportInto(TransferView& view) : previous_(gRedirect) { gRedirect = &view; }
+ReportInto::~ReportInto() { gRedirect = previous_; }
+
+void uploadError(const std::string& line) {
+    uploadView().addError(line);
+    logLine("********" + line);
+    gReadFailed = -1;
+}
+
+ReadOutcome readItem(std::string& target, const std::string& item, const std::string& label, int count,
+                     int16_t* result) {
+    if (result) *result = 0;
+    if (gCommAbort) return ReadOutcome::Aborted;
+    gUploadDeviceId = fnDeviceId();
+    TransferView& view = gRedirect ? *gRedirect : uploadView();
+    if (!gRedirect) stepUploadBar(view);
+    view.clearStatus();
+
+    bool ok = false;
+    std::string first;
+    if (item.size() < 7) {
+        view.addStatus("Reading " + label);
+        logLine("Reading " + label + "    from: " + item);
+        // The instrument's refusal words are not values.
+        auto readOnce = [&](std::string& reply) {
+            return fnReadItem(gUploadDeviceId, item, reply) && gReplyStatus != kReplyReadOnly &&
+                   gReplyStatus != kReplyBadValue;
+        };
+        // The call succeeds as its last read did; answers that differ from the first fail it.
+        ok = readOnce(first);
+        for (int n = 2; n <= count; ++n) {
+            std::string again;
+            ok = readOnce(again);
+            if (again != first) {
+                ok = false;
+                break;
+            }
+        }
+    } else {
+        view.addStatus("Writing " + label);
+        logLine("Writing " + label + "      to: " + item);
+        ok = fnModifyItem(gUploadDeviceId, item, "");
+    }
+
+    if (ok) {
+        first = fnPrintableOnly(first);
+        if (first.empty()) return ReadOutcome::Empty;
+        target = first;
+        if (result) *result = 1;
+        return ReadOutcome::Value;
+    }
+    view.addError("Error reading " + label);
+    logLine("********Error reading " + label);
+    countFailure(view);
+    return gCommAbort ? ReadOutcome::Aborted : ReadOutcome::Failed;
+}
+
+} // namespace xfer
+
+int16_t ReadItemWithProgress(std::string& target, const std::string& item, const std::string& label, int count) {
+    int16_t result = 0;
+    xfer::readItem(target, item, label, count, &result);
+    return result;
+}
+
+void WriteItemWithProgress(const std::string& item, const std::string& value, const std::string& label) {
+    using namespace xfer;
+    if (gCommAbort) return;
+    gDownloadDeviceId = fnDeviceId();
+    TransferView& view = gRedirect ? *gRedirect : downloadView();
+    if (!gRedirect) stepDownloadBar(view);
+    const std::string shown = shownValue(item, value);
+    view.clearStatus();
+    view.addStatus("Writing " + label + " = " + shown);
+    logLine("Writing " + label + " = " + shown + "      at: " + item);
+    if (fnModifyItem(gDownloadDeviceId, item, value)) return;
+
+    std::string line = label + "  <" + shown + ">";
+    switch (gReplyStatus) {
+    case kReplyReadOnly: line += " - Read only item"; break;
+    case kReplyNotFound: line += " - Command not found"; break;
+    case kReplyInactive: return;
+    case kReplyBadValue: line += " - Bad value"; break;
+    default: break;
+    }
+    view.addError(line);
+    logLine("      >>>>>>>>     " + line);
+    if (gRedirect) countFailure(view);
+}
+
+void WriteItemQuoted(const std::string& item, const std::string& value, const std::string& label) {
+    WriteItemWithProgress(item, value.empty() ? std::string("\"\"") : value, label);
+}
+
+bool StopFlowCalculations(xfer::TransferView& list) {
+    list.clearStatus();
+    list.addStatus("Checking unit flow calculations");
+    gDownloadDeviceId = fnDeviceId();
+    std::string reply;
+    fnReadItem(gDownloadDeviceId, "v03,11", reply);
+    if (reply != "0") return false;
+    list.clearStatus();
+    list.addStatus("Setting flow calculations off");
+    if (fnModifyItem(gDownloadDeviceId, "v03,111", "")) {
+        list.addStatus("Flow calculations stopped");
+        return true;
+    }
+    list.addStatus("Unable to stop flow calculations");
+    return false;
+}
+
+bool RestartFlowCalculations(xfer::TransferView& list) {
+    list.clearStatus();
+    if (fnModifyItem(gDownloadDeviceId, "v03,110", "")) {
+        list.addStatus("Flow calculations restarted");
+        return true;
+    }
+    list.addStatus("Unable to restart flow calculations");
+    return false;
+}
+
+void OnTransferFailure() {
+    xfer::TransferView& list = xfer::downloadView();
+    list.clearStatus();
+    if (gUserStop) {
+        if (gFlowCalcsStopped && !gCommLost) {
+            gCommAbort = 0;
+            gFlowCalcsStopped = RestartFlowCalculations(list) ? -1 : 0;
+            gCommAbort = -1;
+        }
+        list.addStatus("User cancelled communications");
+    } else {
+        list.addStatus("Device " + gDownloadDeviceId + " not responding");
+    }
+}
+
+namespace {
+const bool registered = plat::registerStateReset([] {
+    gUploadDeviceId.clear();
+    gDownloadDeviceId.clear();
+    gUploadProgressStep = 0;
+    gDownloadProgressStep = 0;
+    gMsgUploadIndex = 0;
+    gMsgDownloadIndex = 0;
+    gFlowCalcsStopped = 0;
+    gUploadFamilyZR1 = 0;
+    gDownloadFamilyZR1 = 0;
+});
+} // namespace

@@ -1,0 +1,270 @@
+// The program ends whenever it is told to, also in the middle of a series of
+// instrument commands, and frees the serial port and the network connection
+// before it goes. Each case runs the main window in a child process (this test
+// program again, running the disabled child test) against the instrument
+// simulator here, and watches the child end.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "link/link.h"
+#include "main/frmMain.h"
+#include "main/frmSimulate.h"
+#include "platform/program_end.h"
+#include "platform/reset.h"
+#include "platform/settings.h"
+#include "setup/check_setup.h"
+#include "setup/flags.h"
+#include "setup/models.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "support/fake_ui.h"
+#include "support/instrument_sim.h"
+
+namespace {
+
+constexpr const char* kChildVar = "FLOWSETUP_END_CHILD";
+// The child says this on its standard output right before it is told to end.
+constexpr const char* kEndingNow = "ENDING-NOW";
+
+// How the child is told to end, and what runs when it is.
+enum class EndRun { LiveView, SelfCheckWait, Simulation, LiveViewSignal, InternalError };
+
+const char* runName(EndRun r) {
+    switch (r) {
+    case EndRun::LiveView: return "LiveView";
+    case EndRun::SelfCheckWait: return "SelfCheckWait";
+    case EndRun::Simulation: return "Simulation";
+    case EndRun::LiveViewSignal: return "LiveViewSignal";
+    case EndRun::InternalError: return "InternalError";
+    }
+    return "";
+}
+
+// Lock files of serial devices that name the process (the port's lock stays
+// behind when a program ends without closing it).
+QStringList locksHeldBy(qint64 pid) {
+    QStringList held;
+    for (const char* dir : {"/run/lock", "/var/lock", "/tmp", "/var/spool/locks", "/var/spool/uucp", "/etc/locks"}) {
+        const QDir d(dir);
+        for (const QString& name : d.entryList({"LCK..*"}, QDir::Files)) {
+            QFile f(d.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            if (f.readLine().trimmed() == QByteArray::number(pid)) held << d.filePath(name);
+        }
+    }
+    return held;
+}
+
+// ----------------------------------------------------------------- the child
+
+void tellParentEndingNow() {
+    std::printf("%s\n", kEndingNow);
+    std::fflush(stdout);
+}
+
+// A repeating check on the event loop until it returns true.
+void whenReady(QObject* owner, std::function<bool()> ready) {
+    auto* t = new QTimer(owner);
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, owner, [t, ready] {
+        if (ready()) t->stop();
+    });
+    t->start();
+}
+
+TEST(ProgramEndChild, DISABLED_Run) {
+    const char* order = std::getenv(kChildVar);
+    ASSERT_NE(order, nullptr);
+    const QStringList parts = QString::fromLatin1(order).split(';');
+    ASSERT_EQ(parts.size(), 3);
+    const int run = parts[0].toInt();
+    const bool serial = parts[1] == "Serial";
+    const std::string endpoint = parts[2].toStdString();
+
+    plat::resetAllState();
+    QTemporaryDir tmp;
+    plat::setSettingsFile(tmp.filePath("flowsetup.ini").toStdString());
+    plat::setUserDataFolder(tmp.path().toStdString());
+    setProgramFolder(tmp.path().toStdString());
+    plat::endOnTerminationSignals();
+    FakeUi ui;  // Yes to every question, OK to every message
+
+    gModelNumber = 1;
+    SelectInstrumentModel(1);
+    SetFlag(FLAG_FAMILY_ZR1);
+    gSetup.gCommDeviceID = "1";
+    if (serial) {
+        plat::setSerialDevicePath(1, endpoint);
+        gModemPCPhoneNum.clear();
+        fnSetConnectType(gModemPCPhoneNum, 0);
+        ASSERT_TRUE(fnOpenCommPort(1, "9600,n,8,1")) << fnCommPortError();
+    } else {
+        gModemPCPhoneNum = "127.0.0.1P" + endpoint;
+        fnSetConnectType(gModemPCPhoneNum, 0);
+    }
+
+    frmMain w;
+    w.show();
+    comm::linkHooks().showPcCommWindow = [] { return false; };
+    QElapsedTimer since;
+
+    switch (static_cast<EndRun>(run)) {
+    case EndRun::LiveView:
+    case EndRun::LiveViewSignal:
+        w.optView_Version->setChecked(true);
+        QTimer::singleShot(0, &w, [&w] { w.cmdView_Start_Click(); });
+        // Once the values are listed and being rewritten.
+        whenReady(&w, [&w, run] {
+            if (w.otlValuesList->count() < 3 || w.otlValuesList->item(0)->text() != "VERSION ===") return false;
+            tellParentEndingNow();
+            if (static_cast<EndRun>(run) == EndRun::LiveView) w.close();
+            return true;
+        });
+        break;
+    case EndRun::SelfCheckWait:
+        QTimer::singleShot(0, &w, [&w] { w.cmdActions_SelfCheck_Click(); });
+        // The instrument went quiet for its self-check; the program waits for it.
+        whenReady(&w, [&w, &ui, &since] {
+            bool waiting = false;
+            for (const auto& b : ui.boxes) waiting = waiting || b.text.rfind("Running self-check", 0) == 0;
+            if (!waiting) return false;
+            if (!since.isValid()) since.start();
+            if (since.elapsed() < 500) return false;
+            tellParentEndingNow();
+            w.close();
+            return true;
+        });
+        break;
+    case EndRun::Simulation:
+        QTimer::singleShot(0, &w, [&w] { w.cmdActions_Simulation_Click(); });
+        // Start pressed in the simulation window; the instrument does not answer.
+        whenReady(&w, [&w, &since] {
+            auto* sim = w.findChild<frmSimulate*>();
+            if (!sim || !sim->isVisible()) return false;
+            if (!since.isValid()) {
+                since.start();
+                QTimer::singleShot(0, sim, [sim] { sim->cmdStart_Click(); });
+                return false;
+            }
+            if (since.elapsed() < 500) return false;
+            tellParentEndingNow();
+            w.close();
+            return true;
+        });
+        break;
+    case EndRun::InternalError:
+        QTimer::singleShot(0, &w, [] {
+            tellParentEndingNow();
+            gModelNumber = 9;  // no model has it
+            CheckSetup();
+        });
+        break;
+    }
+    QCoreApplication::exec();
+    ADD_FAILURE() << "the child's event loop returned";
+}
+
+// ---------------------------------------------------------------- the parent
+
+struct EndCase {
+    EndRun run;
+    bool serial;
+    int exitCode;       // expected (for the signal: the signal number)
+};
+
+class ProgramEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(ProgramEnd, EndsAtOnceAndFreesTheLink) {
+    const EndCase c = GetParam();
+    sim::InstrumentSim sim(1, 1);
+    for (const auto& [item, value] : {std::pair<const char*, const char*>{"v20,01", "17"}, {"v20,00", "4"},
+                                      {"v19,01", "ZR1 2.10"}, {"v19,03", "ZR1-A"}, {"v19,04", "S123"},
+                                      {"v19,05", "F456"}, {"v03,11", "0"}, {"v20,041", ""}})
+        sim.setItem(item, value);
+    // The self-check: the instrument answers the command, then goes quiet while it checks itself.
+    sim.onModify("v20,041", [&sim](const std::string&) {
+        sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+        return std::string("OK");
+    });
+    if (c.run == EndRun::Simulation) sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+    std::string endpoint;
+    if (c.serial) {
+        endpoint = sim.openPty();
+    } else {
+        const uint16_t port = sim.listenTcp();
+        if (port) endpoint = std::to_string(port);
+    }
+    ASSERT_FALSE(endpoint.empty());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVar, QString("%1;%2;%3")
+                              .arg(static_cast<int>(c.run))
+                              .arg(c.serial ? "Serial" : "Tcp")
+                              .arg(QString::fromStdString(endpoint)));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const qint64 pid = child.processId();
+
+    // A guard against a child that never gets there, not a measure of anything.
+    QByteArray out;
+    QElapsedTimer guard;
+    guard.start();
+    while (!out.contains(kEndingNow) && guard.elapsed() < 60000 && child.state() == QProcess::Running) {
+        child.waitForReadyRead(200);
+        out += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.contains(kEndingNow)) << out.toStdString() << child.readAllStandardError().toStdString();
+    const size_t receivedThen = sim.received().size();
+    QElapsedTimer ending;
+    ending.start();
+    if (c.run == EndRun::LiveViewSignal) ::kill(static_cast<pid_t>(pid), SIGTERM);
+
+    const bool ended = child.waitForFinished(30000);
+    const qint64 took = ending.elapsed();
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program went on after it was told to end";
+    EXPECT_LT(took, 2000);
+    if (c.run == EndRun::LiveViewSignal) {
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(child.exitCode(), c.exitCode);
+    } else {
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), c.exitCode) << child.readAllStandardError().toStdString();
+    }
+    // Nothing more went to the instrument than what was already on its way.
+    EXPECT_LE(sim.received().size(), receivedThen + 16);
+    // The port was closed before the end: its lock is gone.
+    EXPECT_TRUE(locksHeldBy(pid).isEmpty()) << locksHeldBy(pid).join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRunAndLink, ProgramEnd,
+    ::testing::Values(EndCase{EndRun::LiveView, true, 0}, EndCase{EndRun::LiveView, false, 0},
+                      EndCase{EndRun::SelfCheckWait, true, 0}, EndCase{EndRun::SelfCheckWait, false, 0},
+                      EndCase{EndRun::Simulation, true, 0}, EndCase{EndRun::Simulation, false, 0},
+                      EndCase{EndRun::LiveViewSignal, true, SIGTERM}, EndCase{EndRun::LiveViewSignal, false, SIGTERM},
+                      EndCase{EndRun::InternalError, true, EXIT_FAILURE}),
+    [](const ::testing::TestParamInfo<EndCase>& info) {
+        return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
+    });
+
+} // namespace
