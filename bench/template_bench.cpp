@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/profile.h"
 #include "platform/uiport.h"
 #include "setup/check_setup.h"
 #include "setup/template_file.h"
@@ -112,6 +116,91 @@ void BM_LoadCheckSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadCheckSave)->Unit(benchmark::kMillisecond);
+
+// A template that also carries long notes: 10,000 extra keys (some 0.5 MB) in
+// a section no save writes. Saving it costs about one build of the file.
+struct NotesFile {
+    std::string file;
+    explicit NotesFile(Program& p, const std::string& name) : file(p.path(name)) {
+        std::filesystem::copy_file(p.full, file, std::filesystem::copy_options::overwrite_existing);
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << "[Notes]\r\n";
+        for (int i = 0; i < 10000; ++i)
+            out << "Note" << i << "=Checked on site by the technician, flange bolts re-torqued, ok.\r\n";
+    }
+};
+
+void BM_SaveWithTenThousandNotes(benchmark::State& state) {
+    Program& p = program();
+    NotesFile notes(p, "notes.ZR3");
+    fnLoadTemplateFile(notes.file);
+    int round = 0;
+    for (auto _ : state) {
+        gSetup.gTagNumber = "FT" + std::to_string(round++);
+        fnSaveTemplateFile(notes.file);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(notes.file));
+}
+BENCHMARK(BM_SaveWithTenThousandNotes)->Unit(benchmark::kMillisecond);
+
+// Reading that file once: the file changed on disk, so it is read and parsed anew.
+void BM_ReadNotesFileOnce(benchmark::State& state) {
+    Program& p = program();
+    NotesFile notes(p, "notes-read.ZR3");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::ofstream out(notes.file, std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(-3, std::ios::end);
+            out << (round++ % 2 ? 'k' : 'K');  // "ok." / "oK.": same size, other bytes
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plat::GetPrivateProfileStringA("Notes", "Note1", "", 256, notes.file));
+    }
+}
+BENCHMARK(BM_ReadNotesFileOnce)->Unit(benchmark::kMillisecond);
+
+// The floor of any safe save of that file: its bytes written beside it,
+// flushed to the disk and renamed over it.
+void BM_FlushNotesFileOnce(benchmark::State& state) {
+    Program& p = program();
+    NotesFile notes(p, "notes-flush.ZR3");
+    const std::string bytes = tpltest::readBytes(notes.file);
+    const std::string tmp = notes.file + ".new";
+    for (auto _ : state) {
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        ::close(fd);
+        std::rename(tmp.c_str(), notes.file.c_str());
+    }
+}
+BENCHMARK(BM_FlushNotesFileOnce)->Unit(benchmark::kMillisecond);
+
+// A load right after a save (the file's time is still too recent to trust),
+// against the load of a file saved an hour ago with the same save of another
+// file between two loads (a save leaves the processor's caches cold, which
+// BM_LoadAndCheck does not pay).
+void BM_LoadRightAfterSave(benchmark::State& state) {
+    Program& p = program();
+    const bool justSaved = state.range(0) == 0;
+    const std::string file = p.path("fresh.ZR3");
+    fnLoadTemplateFile(p.full);
+    fnSaveTemplateFile(file);
+    age(file);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gSetup.gTagNumber = "FT" + std::to_string(round++);
+        fnSaveTemplateFile(justSaved ? file : p.path("other.ZR3"));
+        state.ResumeTiming();
+        fnLoadTemplateFile(file);
+    }
+    state.SetLabel(justSaved ? "saved just now" : "saved an hour ago");
+}
+BENCHMARK(BM_LoadRightAfterSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

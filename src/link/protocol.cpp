@@ -88,6 +88,11 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
         if (net) removeAll(got, '\0');
         removeAll(got, '\n');
         reply += got;
+        // Network replies are trimmed before the frame is looked for: a blank of
+        // line noise ahead of the CR's echo would otherwise make that echo look
+        // like the closing CR of an empty reply. Only the front: a blank at the
+        // end of a chunk may be inside the value still on its way.
+        if (net) reply = fnLTrim(reply);
         if (reply.size() > kMaxReply) return false;
         end = reply.find('\r', 1);
         if (end == std::string::npos) deadline = std::min(deadline + 100, hardEnd);

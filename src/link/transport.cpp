@@ -231,13 +231,16 @@ bool TcpTransport::write(const std::string& bytes) {
     return sock_->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-int64_t TcpTransport::bytesAvailable() { return sock_->bytesAvailable(); }
+int64_t TcpTransport::bytesAvailable() { return sock_->isOpen() ? sock_->bytesAvailable() : 0; }
 
-std::string TcpTransport::readAll() { return sock_->readAll().toStdString(); }
+// A socket given up is not read: Qt would warn on every attempt.
+std::string TcpTransport::readAll() { return sock_->isOpen() ? sock_->readAll().toStdString() : std::string(); }
 
-int64_t TcpTransport::bytesToWrite() { return sock_->bytesToWrite(); }
+int64_t TcpTransport::bytesToWrite() { return sock_->isOpen() ? sock_->bytesToWrite() : 0; }
 
-void TcpTransport::clearBuffers() { sock_->readAll(); }
+void TcpTransport::clearBuffers() {
+    if (sock_->isOpen()) sock_->readAll();
+}
 
 bool TcpTransport::reopen() { return false; }
 

@@ -24,7 +24,7 @@ std::string frmAboutSetupDisk::brandingText() {
 std::string frmAboutSetupDisk::informationText() {
     std::string t;
     if (gBuiltInTemplate) t = "Built in template." + gCrLf + gCrLf + "Description : " + gTemplateDescription + gCrLf;
-    return t + "File Name   : " + gTemplateFile + gCrLf;
+    return t + "File Name   : " + displayPath(gTemplateFile) + gCrLf;
 }
 
 frmAboutSetupDisk::frmAboutSetupDisk(QWidget* parent) : QDialog(parent) {

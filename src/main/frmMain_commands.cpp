@@ -9,11 +9,15 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
+#include "editors/system/frmSetup_SystemUnits.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -161,7 +165,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
         path = fnTemplateFileDialog(2, 0xA806, gTemplateFile);
         if (path.empty()) return;
         if (!fnIsBuiltInTemplate(gModelNumber, path)) break;
-        MsgBox("Cannot save to this file : '" + path + "'" + nl + nl + "It is a standard, built-in template." + nl +
+        MsgBox("Cannot save to this file : '" + displayPath(path) + "'" + nl + nl + "It is a standard, built-in template." + nl +
                    "Please select another file name and try again.",
                vbExclamation);
         if (!gDevOverwriteBuiltIn) continue;
@@ -189,7 +193,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
                                  "then rebuild the lis of templates.",
                              "Enter description", gLastStandardDescription);
                 gLastStandardDescription = description;
-                if (description.empty()) description = "File :: " + path;
+                if (description.empty()) description = "File :: " + displayPath(path);
                 const int answer = MsgBox("Do you wish to save this description :: " + nl + nl + "'" +
                                               description + "'",
                                           vbYesNoCancel + vbQuestion);
@@ -214,7 +218,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
 
 void frmMain::cmdDev_Upload_Click() {}
 void frmMain::cmdDev_DownLoad_Click() {}
-void frmMain::cmdPrn_Details_Click() {}
+void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
 void frmMain::cmdPrn_Maintainence_Click() {}
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
@@ -249,9 +253,11 @@ void frmMain::cmdSetup_Sys_Display_Click() {
 }
 void frmMain::cmdSetup_Sys_Units_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_SystemUnits>();
 }
 void frmMain::cmdSetup_Sys_Indicators_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Indicators>();
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -268,6 +274,7 @@ void frmMain::cmdSetup_Inp_Control_Click() {
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_OutputPulse>();
 }
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;

@@ -177,7 +177,7 @@ void frmMain::readStartupFile() {
     std::string line, why;
     std::string folderText;
     if (readStartupLine(programFolder(), line, &why)) folderText = folderFromStartupLine(line);
-    else ShowErrorMessage(std::string("DirFilePath.ini not found in directory: ") + programFolder(), why);
+    else ShowErrorMessage("DirFilePath.ini not found in directory: " + displayPath(programFolder()), why);
     // Without a usable folder the program's own folder holds the data.
     gDirFilePath = resolveDataFolder(folderText, programFolder());
 }
@@ -207,7 +207,7 @@ bool frmMain::needModel() {
     gModelNumber = model;
     SelectInstrumentModel(model);
     SelectDefaultTemplate();
-    fnLoadTemplateFile(gTemplateFile);
+    if (!fnLoadTemplateFile(gTemplateChoice)) loadTemplateDefaults();
     RefreshPageControls(tabMain->currentIndex());
     RefreshMenus();
     return true;

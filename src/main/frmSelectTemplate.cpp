@@ -110,18 +110,17 @@ void frmSelectTemplate::cmdOK_Click() {
     if (gTemplateCount > 0 && index >= 0 && index < gTemplateCount) {
         const TemplateListEntry& entry = gTemplateList[static_cast<std::size_t>(index)];
         if (!fileOnDisk(entry.filePath))
-            MsgBox("This template is not available on disk.\r'" + entry.filePath +
+            MsgBox("This template is not available on disk.\r'" + displayPath(entry.filePath) +
                        "'\r\rProceeding to load default values ...",
                    vbExclamation);
-        gBuiltInTemplate = -1;
-        gTemplateFile = entry.filePath;
-        gTemplateDescription = entry.description;
-        UpdateMainCaption();
+        // The choice becomes current only when its load works.
+        gTemplateChoice = entry.filePath;
     } else if (gTemplateFile.empty()) {
         // Nothing listed and nothing loaded yet: the model's default is the
         // only sensible thing to load.
         SelectDefaultTemplate();
-        UpdateMainCaption();
+    } else {
+        gTemplateChoice = gTemplateFile;
     }
     gTemplateChosen = -1;
     accept();

@@ -2,6 +2,7 @@
 // widgets take QString and the text files we save are UTF-8.
 #include "platform/text.h"
 
+#include <QFile>
 #include <QString>
 
 namespace {
@@ -44,4 +45,8 @@ std::string cp1252ToUtf8(const std::string& cp1252) { return toQ(cp1252).toUtf8(
 
 std::string utf8ToCp1252(const std::string& utf8) {
     return fromQ(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+std::string displayPath(const std::string& path) {
+    return fromQ(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))));
 }

@@ -1,14 +1,17 @@
 // INI-style files read and written with the rules the stored templates and OEM
 // files were made with. A template is read and written one key at a time
 // (some 500 calls), so the parsed file is kept in memory and checked against
-// the file on disk before every use; a write rebuilds the bytes around the one
-// changed line and replaces the file atomically, or, inside a batch, changes
-// the pending content that the batch's commit writes once.
+// the file on disk before every use (or once, for a run of reads held by a
+// ProfileReadScope); a write edits the parsed lines and replaces the file
+// atomically, or, inside a batch, edits the pending lines that the batch's
+// commit turns into the file once.
 #include "platform/profile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/reset.h"
+#include "platform/text.h"
 
 namespace plat {
 namespace {
@@ -34,109 +38,240 @@ std::string lowerAscii(const std::string& s) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A section or key name as a caller passes it: blanks around it do not count.
+// `store` holds the trimmed copy when one is needed.
+const std::string& trimmedName(const std::string& s, std::string& store) {
+    if (s.empty() || (!isBlank(s.front()) && !isBlank(s.back()))) return s;
+    size_t a = 0, b = s.size();
+    while (a < b && isBlank(s[a])) ++a;
+    while (b > a && isBlank(s[b - 1])) --b;
+    store = s.substr(a, b - a);
+    return store;
+}
+
 // ---------------------------------------------------------------- parsing
+//
+// The file is kept as its lines, grouped by section, each line with its own
+// line break, so a write edits one line (or inserts one) and the file's bytes
+// are built only when it is written.
 
 struct Line {
-    size_t start = 0;      // first byte of the line
-    size_t contentEnd = 0; // first byte of its line break (or end of file)
-    size_t end = 0;        // first byte after its line break
+    std::string text; // without its line break
+    std::string eol;  // "\r\n", "\n", "\r", or "" for a last line without one
 };
 
-struct Key {
-    size_t line = 0;
+struct Section {
+    std::vector<Line> lines;    // a real section's first line is its header
+    size_t lastContentLine = 0; // last non-blank line (the header when empty)
+    std::unordered_map<std::string, size_t> keyIndex; // lower-case name -> first key's line
+};
+
+// Sections are shared between copies of a file (the cached one and a write's
+// or a batch's own): a write copies only the section it changes.
+struct Doc {
+    std::vector<std::shared_ptr<Section>> sections; // [0]: the lines before the first header
+    std::unordered_map<std::string, size_t> sectionIndex; // lower-case name -> first section
+    size_t bytes = 0; // size of the whole file
+};
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+// The line without its blanks at both ends: [s, e). A byte-order mark written by
+// some editors must not hide the first section.
+void contentRange(const std::string& t, bool firstLine, size_t& s, size_t& e) {
+    s = (firstLine && t.compare(0, 3, kBom) == 0) ? 3 : 0;
+    e = t.size();
+    while (s < e && isBlank(t[s])) ++s;
+    while (e > s && isBlank(t[e - 1])) --e;
+}
+
+// A header runs from its '[' to its last ']'; a line without a closing ']' is none.
+bool headerName(const std::string& t, size_t s, size_t e, std::string& name) {
+    if (s == e || t[s] != '[') return false;
+    size_t close = t.rfind(']', e - 1);
+    if (close == std::string::npos || close <= s) return false;
+    size_t ns = s + 1, ne = close;
+    while (ns < ne && isBlank(t[ns])) ++ns;
+    while (ne > ns && isBlank(t[ne - 1])) --ne;
+    name = t.substr(ns, ne - ns);
+    return true;
+}
+
+// The key of a line inside a section: a name, then '='. Comments, and lines
+// without '=', are no keys.
+struct KeyParts {
     size_t keyStart = 0, keyEnd = 0;     // the name as written, blanks excluded
     size_t valueStart = 0, valueEnd = 0; // the value, blanks excluded
 };
 
-struct Section {
-    size_t headerLine = 0;
-    size_t lastContentLine = 0; // last non-blank line (the header when empty)
-    std::vector<Key> keys;
-    std::unordered_map<std::string, size_t> keyIndex; // lower-case name -> first key
-};
+bool keyParts(const std::string& t, size_t s, size_t e, KeyParts& k) {
+    if (s == e || t[s] == ';') return false;
+    size_t eq = t.find('=', s);
+    if (eq == std::string::npos || eq >= e) return false;
+    k.keyStart = s;
+    k.keyEnd = eq;
+    while (k.keyEnd > s && isBlank(t[k.keyEnd - 1])) --k.keyEnd;
+    if (k.keyEnd == k.keyStart) return false; // "=value" names no key
+    k.valueStart = eq + 1;
+    while (k.valueStart < e && isBlank(t[k.valueStart])) ++k.valueStart;
+    k.valueEnd = e;
+    return true;
+}
 
-struct Parsed {
-    std::string bytes;
-    std::vector<Line> lines;
-    std::vector<Section> sections;
-    std::unordered_map<std::string, size_t> sectionIndex; // lower-case name -> first section
-};
+void addSection(Doc& d, const std::string& name) {
+    d.sections.push_back(std::make_shared<Section>());
+    d.sectionIndex.emplace(lowerAscii(name), d.sections.size() - 1);
+}
 
-std::shared_ptr<Parsed> parse(std::string bytes) {
-    auto p = std::make_shared<Parsed>();
-    p->bytes = std::move(bytes);
-    const std::string& b = p->bytes;
-
+std::shared_ptr<Doc> parse(const std::string& b) {
+    auto d = std::make_shared<Doc>();
+    d->bytes = b.size();
+    d->sections.push_back(std::make_shared<Section>()); // lines before the first section belong to none
+    bool first = true;
     for (size_t i = 0; i < b.size();) {
         Line ln;
-        ln.start = i;
+        size_t start = i;
         while (i < b.size() && b[i] != '\r' && b[i] != '\n') ++i;
-        ln.contentEnd = i;
+        ln.text.assign(b, start, i - start);
+        size_t eolStart = i;
         if (i < b.size()) {
             if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') i += 2;
             else ++i;
         }
-        ln.end = i;
-        p->lines.push_back(ln);
-    }
+        ln.eol.assign(b, eolStart, i - eolStart);
 
-    Section* current = nullptr;
-    for (size_t li = 0; li < p->lines.size(); ++li) {
-        const Line& ln = p->lines[li];
-        size_t s = ln.start;
-        // A byte-order mark written by some editors must not hide the first section.
-        if (li == 0 && b.compare(0, 3, "\xEF\xBB\xBF") == 0) s = std::min<size_t>(3, ln.contentEnd);
-        while (s < ln.contentEnd && isBlank(b[s])) ++s;
-        size_t e = ln.contentEnd;
-        while (e > s && isBlank(b[e - 1])) --e;
-        if (s == e) continue; // blank line
-
-        if (b[s] == '[') {
-            size_t close = b.find(']', s + 1);
-            size_t ne = (close == std::string::npos || close > e) ? e : close;
-            size_t ns = s + 1;
-            while (ns < ne && isBlank(b[ns])) ++ns;
-            while (ne > ns && isBlank(b[ne - 1])) --ne;
-            p->sections.emplace_back();
-            current = &p->sections.back();
-            current->headerLine = li;
-            current->lastContentLine = li;
-            p->sectionIndex.emplace(lowerAscii(b.substr(ns, ne - ns)), p->sections.size() - 1);
+        size_t s, e;
+        contentRange(ln.text, first, s, e);
+        first = false;
+        std::string name;
+        if (headerName(ln.text, s, e, name)) {
+            addSection(*d, name);
+            d->sections.back()->lines.push_back(std::move(ln));
             continue;
         }
-        if (!current) continue; // lines before the first section belong to none
-        current->lastContentLine = li;
-        if (b[s] == ';') continue; // comment
-
-        Key k;
-        k.line = li;
-        k.keyStart = s;
-        size_t eq = b.find('=', s);
-        if (eq == std::string::npos || eq >= e) {
-            k.keyEnd = e;
-            k.valueStart = k.valueEnd = e;
-        } else {
-            k.keyEnd = eq;
-            while (k.keyEnd > s && isBlank(b[k.keyEnd - 1])) --k.keyEnd;
-            k.valueStart = eq + 1;
-            while (k.valueStart < e && isBlank(b[k.valueStart])) ++k.valueStart;
-            k.valueEnd = e;
-        }
-        if (k.keyEnd == k.keyStart) continue; // "=value" names no key
-        current->keys.push_back(k);
-        current->keyIndex.emplace(lowerAscii(b.substr(k.keyStart, k.keyEnd - k.keyStart)), current->keys.size() - 1);
+        Section& sec = *d->sections.back();
+        sec.lines.push_back(std::move(ln));
+        if (s == e) continue; // blank line
+        const size_t li = sec.lines.size() - 1;
+        if (d->sections.size() == 1) continue;
+        sec.lastContentLine = li;
+        KeyParts k;
+        const std::string& t = sec.lines[li].text;
+        if (keyParts(t, s, e, k)) sec.keyIndex.emplace(lowerAscii(t.substr(k.keyStart, k.keyEnd - k.keyStart)), li);
     }
-    return p;
+    return d;
 }
 
-const Section* findSection(const Parsed& p, const std::string& section) {
-    auto it = p.sectionIndex.find(lowerAscii(section));
-    return it == p.sectionIndex.end() ? nullptr : &p.sections[it->second];
+std::string serialize(const Doc& d) {
+    std::string out;
+    out.reserve(d.bytes);
+    for (const auto& s : d.sections)
+        for (const Line& l : s->lines) {
+            out += l.text;
+            out += l.eol;
+        }
+    return out;
 }
 
-const Key* findKey(const Section& s, const std::string& key) {
-    auto it = s.keyIndex.find(lowerAscii(key));
-    return it == s.keyIndex.end() ? nullptr : &s.keys[it->second];
+const Section* findSection(const Doc& d, const std::string& section) {
+    auto it = d.sectionIndex.find(lowerAscii(section));
+    return it == d.sectionIndex.end() ? nullptr : d.sections[it->second].get();
+}
+
+// The value of section/key in the file, quotes removed; false when missing.
+bool valueIn(const Doc& d, const std::string& section, const std::string& key, std::string& value) {
+    const Section* s = findSection(d, section);
+    if (!s) return false;
+    auto it = s->keyIndex.find(lowerAscii(key));
+    if (it == s->keyIndex.end()) return false;
+    const std::string& t = s->lines[it->second].text;
+    size_t cs, ce;
+    contentRange(t, false, cs, ce);
+    KeyParts k;
+    if (!keyParts(t, cs, ce, k)) return false;
+    size_t a = k.valueStart, b = k.valueEnd;
+    if (b - a >= 2 && (t[a] == '"' || t[a] == '\'') && t[b - 1] == t[a]) ++a, --b;
+    value.assign(t, a, b - a);
+    return true;
+}
+
+// The section at index i, this file's own to change.
+Section& ownSection(Doc& d, size_t i) {
+    if (d.sections[i].use_count() > 1) d.sections[i] = std::make_shared<Section>(*d.sections[i]);
+    return *d.sections[i];
+}
+
+// The new text of the key's line when setting it to value changes it; false
+// when the key is there with that value already.
+bool keyLineChanges(const Section& sec, size_t line, const std::string& value, std::string* text) {
+    const Line& ln = sec.lines[line];
+    size_t cs, ce;
+    contentRange(ln.text, false, cs, ce);
+    KeyParts k;
+    keyParts(ln.text, cs, ce, k);
+    // Keep the name as the file spells it, and the line's own break.
+    std::string t = ln.text.substr(0, k.keyEnd) + "=" + value;
+    if (t == ln.text) return false;
+    if (text) *text = std::move(t);
+    return true;
+}
+
+// Whether setting section/key to value would change the file.
+bool changes(const Doc& d, const std::string& section, const std::string& key, const std::string& value) {
+    const Section* s = findSection(d, section);
+    if (!s) return true;
+    auto it = s->keyIndex.find(lowerAscii(key));
+    return it == s->keyIndex.end() || keyLineChanges(*s, it->second, value, nullptr);
+}
+
+// Sets section/key to value in the file; returns whether a byte changed.
+bool setValue(Doc& d, const std::string& section, const std::string& key, const std::string& value) {
+    static const std::string kEol = "\r\n";
+    const std::string line = key + "=" + value;
+    auto sit = d.sectionIndex.find(lowerAscii(section));
+    if (sit == d.sectionIndex.end()) {
+        // The file's last line gets a line break first.
+        for (size_t i = d.sections.size(); i-- > 0;) {
+            if (d.sections[i]->lines.empty()) continue;
+            if (d.sections[i]->lines.back().eol.empty()) {
+                Line& last = ownSection(d, i).lines.back();
+                last.eol = kEol;
+                d.bytes += kEol.size();
+            }
+            break;
+        }
+        addSection(d, section);
+        Section& sec = *d.sections.back();
+        sec.lines.push_back({"[" + section + "]", kEol});
+        sec.lines.push_back({line, kEol});
+        sec.lastContentLine = 1;
+        sec.keyIndex.emplace(lowerAscii(key), 1);
+        d.bytes += section.size() + 2 + line.size() + 2 * kEol.size();
+        return true;
+    }
+    auto kit = d.sections[sit->second]->keyIndex.find(lowerAscii(key));
+    if (kit != d.sections[sit->second]->keyIndex.end()) {
+        std::string text;
+        if (!keyLineChanges(*d.sections[sit->second], kit->second, value, &text)) return false;
+        Line& ln = ownSection(d, sit->second).lines[kit->second];
+        d.bytes = d.bytes - ln.text.size() + text.size();
+        ln.text = std::move(text);
+        return true;
+    }
+    // A new key goes after the section's last key (or other content), before its blank lines.
+    Section& sec = ownSection(d, sit->second);
+    Line& last = sec.lines[sec.lastContentLine];
+    const size_t at = sec.lastContentLine + 1;
+    Line added{line, kEol};
+    if (last.eol.empty()) { // the file's last line, without a break
+        last.eol = kEol;
+        added.eol.clear();
+    }
+    sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+    sec.lastContentLine = at;
+    sec.keyIndex.emplace(lowerAscii(key), at);
+    d.bytes += line.size() + kEol.size();
+    return true;
 }
 
 // ---------------------------------------------------------------- the cache
@@ -168,7 +303,8 @@ int64_t wallNs() {
 constexpr int64_t kRacyNs = 2'000'000'000;
 
 struct CacheEntry {
-    std::shared_ptr<Parsed> parsed;
+    std::shared_ptr<const Doc> doc;
+    std::string bytes; // what the file held when doc was made from it
     FileStamp stamp;
     int64_t loadedAtNs = 0;
     bool racy() const { return stamp.mtimeNs + kRacyNs >= loadedAtNs; }
@@ -178,31 +314,44 @@ std::mutex gMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
 constexpr size_t kMaxCachedFiles = 64;
 
+// Files held as read once for a run of reads (see ProfileReadScope).
+struct Pin {
+    std::shared_ptr<const Doc> doc; // null: the file is missing
+    int count = 0;
+};
+std::unordered_map<std::string, Pin> gPins;
+
 const bool gResetRegistered = registerStateReset([] {
     std::lock_guard<std::mutex> lock(gMutex);
     gCache.clear();
+    gPins.clear();
 });
 
 enum class Load { Ok, Missing, Failed };
 
-bool readAll(int fd, std::string& out, std::string* reason) {
-    out.clear();
-    char buf[65536];
+// Reads the whole file; the buffer is sized from the file (files that report
+// no size, such as those of /proc, grow it as they go).
+bool readAll(int fd, off_t sizeHint, std::string& out, std::string* reason) {
+    out.assign(sizeHint > 0 ? static_cast<size_t>(sizeHint) + 1 : 65536, '\0');
+    size_t got = 0;
     while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == out.size()) out.resize(out.size() * 2);
+        ssize_t n = ::read(fd, &out[got], out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (reason) *reason = std::strerror(errno);
             return false;
         }
-        if (n == 0) return true;
-        out.append(buf, static_cast<size_t>(n));
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
+    out.resize(got);
+    return true;
 }
 
 // The parsed file, fresh from disk or from the cache when the file is unchanged.
 // Call with gMutex held.
-Load loadLocked(const std::string& path, std::shared_ptr<Parsed>& out, std::string* reason) {
+Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::string* reason) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         gCache.erase(path);
@@ -211,12 +360,12 @@ Load loadLocked(const std::string& path, std::shared_ptr<Parsed>& out, std::stri
         return Load::Failed;
     }
     if (S_ISDIR(st.st_mode)) {
-        if (reason) *reason = "it is a folder";
+        if (reason) *reason = "It is a folder, not a file.";
         return Load::Failed;
     }
     auto it = gCache.find(path);
     if (it != gCache.end() && it->second.stamp == stampOf(st) && !it->second.racy()) {
-        out = it->second.parsed;
+        out = it->second.doc;
         return Load::Ok;
     }
 
@@ -232,25 +381,26 @@ Load loadLocked(const std::string& path, std::shared_ptr<Parsed>& out, std::stri
     }
     struct stat fst {};
     std::string bytes;
-    bool ok = ::fstat(fd, &fst) == 0 && readAll(fd, bytes, reason);
+    bool ok = ::fstat(fd, &fst) == 0 && readAll(fd, fst.st_size, bytes, reason);
     ::close(fd);
     if (!ok) {
         gCache.erase(path);
         return Load::Failed;
     }
 
-    if (it != gCache.end() && it->second.parsed->bytes == bytes) {
+    if (it != gCache.end() && it->second.bytes == bytes) {
         it->second.stamp = stampOf(fst);
         it->second.loadedAtNs = readAt;
-        out = it->second.parsed;
+        out = it->second.doc;
         return Load::Ok;
     }
     if (gCache.size() >= kMaxCachedFiles) gCache.clear();
     CacheEntry e;
-    e.parsed = parse(std::move(bytes));
+    e.doc = parse(bytes);
+    e.bytes = std::move(bytes);
     e.stamp = stampOf(fst);
     e.loadedAtNs = readAt;
-    out = e.parsed;
+    out = e.doc;
     gCache[path] = std::move(e);
     return Load::Ok;
 }
@@ -270,26 +420,6 @@ std::string baseOf(const std::string& path) {
 }
 
 bool holdsLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
-
-// The file's bytes with section/key set to value.
-std::string withValue(const Parsed* p, const std::string& section, const std::string& key, const std::string& value) {
-    static const std::string kEol = "\r\n";
-    std::string bytes = p ? p->bytes : std::string();
-    const Section* s = p ? findSection(*p, section) : nullptr;
-    if (!s) {
-        if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += kEol;
-        return bytes + "[" + section + "]" + kEol + key + "=" + value + kEol;
-    }
-    if (const Key* k = findKey(*s, key)) {
-        // Keep the name as the file spells it, and the line's own break.
-        const Line& ln = p->lines[k->line];
-        std::string name = bytes.substr(k->keyStart, k->keyEnd - k->keyStart);
-        return bytes.substr(0, k->keyStart) + name + "=" + value + bytes.substr(ln.contentEnd);
-    }
-    const Line& last = p->lines[s->lastContentLine];
-    if (last.end > last.contentEnd) return bytes.substr(0, last.end) + key + "=" + value + kEol + bytes.substr(last.end);
-    return bytes.substr(0, last.end) + kEol + key + "=" + value + bytes.substr(last.end);
-}
 
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
@@ -329,6 +459,7 @@ bool writable(const std::string& path, const struct stat& st) {
 }
 
 // Why a write of section/key/value is refused whatever the file holds, or "".
+// Names come trimmed.
 std::string refusal(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file) {
     if (holdsLineBreakOrNul(section) || holdsLineBreakOrNul(key) || holdsLineBreakOrNul(value))
@@ -358,12 +489,16 @@ std::string resolvedPath(const std::string& file) {
 struct Target {
     std::string path;
     bool exists = false;
+    // The folder takes no new file but the file may be written: it is written
+    // in place, as on a read-only share where the file itself is writable.
+    bool inPlace = false;
     struct stat st {};
 };
 
 // Whether the file can be written now: "" or the reason. Call with gMutex held.
 std::string checkTarget(const std::string& path, Target& t) {
     t.path = path;
+    t.inPlace = false;
     t.exists = ::stat(path.c_str(), &t.st) == 0;
     if (!t.exists && errno != ENOENT) return std::strerror(errno);
     if (t.exists && !S_ISREG(t.st.st_mode)) return "it is not a regular file.";
@@ -371,15 +506,20 @@ std::string checkTarget(const std::string& path, Target& t) {
 
     const std::string folder = folderOf(path);
     struct stat dst {};
-    if (::stat(folder.c_str(), &dst) != 0)
-        return "the folder \"" + folder + "\" cannot be reached: " + std::strerror(errno) + ".";
-    if (!writable(folder, dst)) return "the folder \"" + folder + "\" is read-only.";
+    if (::stat(folder.c_str(), &dst) != 0) {
+        const std::string why = std::strerror(errno);
+        return "the folder \"" + displayPath(folder) + "\" cannot be reached: " + why + ".";
+    }
+    if (!writable(folder, dst)) {
+        if (!t.exists) return "the folder \"" + displayPath(folder) + "\" is read-only.";
+        t.inPlace = true;
+    }
     return {};
 }
 
 // The target's present content (null when there is no file): "" or the
 // reason it cannot be read. Call with gMutex held.
-std::string currentContent(Target& t, std::shared_ptr<Parsed>& out) {
+std::string currentContent(Target& t, std::shared_ptr<const Doc>& out) {
     out.reset();
     if (!t.exists) return {};
     std::string why;
@@ -389,39 +529,55 @@ std::string currentContent(Target& t, std::shared_ptr<Parsed>& out) {
     return {};
 }
 
-// Puts content in the target's place: written beside it, flushed to the disk,
-// given the old file's mode and owner, then renamed over it. "" or the reason;
-// on failure the old file is as it was. Call with gMutex held.
-std::string replaceFile(const Target& t, std::shared_ptr<Parsed> content, const std::string& file) {
+std::string errnoReason() { return std::string(std::strerror(errno)) + "."; }
+
+// Writes the content over the file itself: the whole of it, cut to its new
+// length, flushed. "" or the reason.
+std::string writeInPlace(const Target& t, const std::string& bytes) {
+    int fd = ::open(t.path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errnoReason();
+    if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || !syncToDisk(fd)) {
+        std::string reason = errnoReason();
+        ::close(fd);
+        return reason;
+    }
+    if (::close(fd) != 0) return errnoReason();
+    return {};
+}
+
+// Writes the content beside the file, flushed to the disk, with the old file's
+// mode and owner, then renames it over the file. "" or the reason; on failure
+// the old file is as it was.
+std::string writeAndRename(const Target& t, const std::string& bytes) {
     const std::string& path = t.path;
     const std::string folder = folderOf(path);
     std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
     std::vector<char> tmpName(tmpl.begin(), tmpl.end());
     tmpName.push_back('\0');
     int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
-    if (fd < 0) return std::string(std::strerror(errno)) + ".";
+    if (fd < 0) return errnoReason();
     const std::string tmp(tmpName.data());
     auto abandon = [&] {
-        std::string reason = std::string(std::strerror(errno)) + ".";
+        std::string reason = errnoReason();
         ::close(fd);
         ::unlink(tmp.c_str());
         return reason;
     };
 
     const mode_t mode = t.exists ? (t.st.st_mode & 07777) : (0666 & ~currentUmask());
-    if (!writeAll(fd, content->bytes)) return abandon();
+    if (!writeAll(fd, bytes)) return abandon();
     if (::fchmod(fd, mode) != 0) return abandon();
     if (t.exists) (void)!::fchown(fd, t.st.st_uid, t.st.st_gid); // keeps the owner when we may
     if (!syncToDisk(fd)) return abandon();
     if (::close(fd) != 0) {
-        std::string reason = std::strerror(errno);
+        std::string reason = errnoReason();
         ::unlink(tmp.c_str());
-        return reason + ".";
+        return reason;
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string reason = std::strerror(errno);
+        std::string reason = errnoReason();
         ::unlink(tmp.c_str());
-        return reason + ".";
+        return reason;
     }
     // The rename itself reaches the disk only with its folder.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -429,33 +585,48 @@ std::string replaceFile(const Target& t, std::shared_ptr<Parsed> content, const 
         (void)syncToDisk(dfd);
         ::close(dfd);
     }
+    return {};
+}
+
+// Puts content in the target's place. "" or the reason. Call with gMutex held.
+std::string replaceFile(const Target& t, std::shared_ptr<const Doc> content, const std::string& file) {
+    std::string bytes = serialize(*content);
+    std::string why = t.inPlace ? writeInPlace(t, bytes) : writeAndRename(t, bytes);
+    if (!why.empty()) {
+        gCache.erase(t.path);
+        return why;
+    }
 
     // What we just wrote is the file now; keep it without reading it back.
     if (gCache.size() >= kMaxCachedFiles) gCache.clear();
     CacheEntry e;
-    e.parsed = std::move(content);
+    e.doc = content;
+    e.bytes = std::move(bytes);
     struct stat nst {};
     e.loadedAtNs = wallNs();
-    if (::stat(path.c_str(), &nst) == 0) e.stamp = stampOf(nst);
-    gCache[path] = std::move(e);
-    if (path != file) gCache.erase(file);
+    if (::stat(t.path.c_str(), &nst) == 0) e.stamp = stampOf(nst);
+    gCache[t.path] = std::move(e);
+    if (t.path != file) gCache.erase(file);
+    // Reads held to the file's earlier content see what was written.
+    for (auto& [name, pin] : gPins)
+        if (name == file || name == t.path) pin.doc = content;
     return {};
 }
 
 std::string cannotWrite(const std::string& file, const std::string& reason) {
-    return "Cannot write \"" + file + "\": " + reason;
+    return "Cannot write \"" + displayPath(file) + "\": " + reason;
 }
 
 } // namespace
 
 // One open write batch (see ProfileBatch).
 struct BatchState {
-    std::string path;                // the file, links followed
-    std::string failure;             // why the file cannot be written, found at opening
-    std::shared_ptr<Parsed> content; // the pending file; null while there is none
-    bool changed = false;            // some write changed the content
-    bool registered = false;         // writes to the path come here
-    bool refused = false;            // another batch had the file
+    std::string path;           // the file, links followed
+    std::string failure;        // why the file cannot be written, found at opening
+    std::shared_ptr<Doc> content; // the pending file, this batch's own copy; null while there is none
+    bool changed = false;       // some write changed the content
+    bool registered = false;    // writes to the path come here
+    bool refused = false;       // another batch had the file
 };
 
 namespace {
@@ -475,27 +646,27 @@ void closeBatch(BatchState& b) {
 }
 
 // The value of section/key, quotes removed; false when the file, section or key is missing.
-bool lookup(const std::string& section, const std::string& key, const std::string& file, std::string& value) {
-    std::shared_ptr<Parsed> p;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        const BatchState* batch = gBatches.empty() ? nullptr : batchOf(resolvedPath(file));
-        if (batch && batch->failure.empty()) {
-            if (!batch->content) return false;
-            p = batch->content;
-        } else if (loadLocked(file, p, nullptr) != Load::Ok) {
-            return false;
-        }
+bool lookup(const std::string& sectionArg, const std::string& keyArg, const std::string& file, std::string& value) {
+    std::string sectionStore, keyStore;
+    const std::string& section = trimmedName(sectionArg, sectionStore);
+    const std::string& key = trimmedName(keyArg, keyStore);
+    std::lock_guard<std::mutex> lock(gMutex);
+    const BatchState* batch = gBatches.empty() ? nullptr : batchOf(resolvedPath(file));
+    if (batch && batch->failure.empty()) return batch->content && valueIn(*batch->content, section, key, value);
+    if (!gPins.empty()) {
+        auto pin = gPins.find(file);
+        if (pin != gPins.end()) return pin->second.doc && valueIn(*pin->second.doc, section, key, value);
     }
-    const Section* s = findSection(*p, section);
-    if (!s) return false;
-    const Key* k = findKey(*s, key);
-    if (!k) return false;
-    size_t a = k->valueStart, b = k->valueEnd;
-    const std::string& bytes = p->bytes;
-    if (b - a >= 2 && (bytes[a] == '"' || bytes[a] == '\'') && bytes[b - 1] == bytes[a]) ++a, --b;
-    value.assign(bytes, a, b - a);
-    return true;
+    std::shared_ptr<const Doc> d;
+    if (loadLocked(file, d, nullptr) != Load::Ok) return false;
+    return valueIn(*d, section, key, value);
+}
+
+// A text enclosed in a pair of the same quotes, without them.
+std::string unquoted(const std::string& s) {
+    if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
+        return s.substr(1, s.size() - 2);
+    return s;
 }
 
 } // namespace
@@ -507,7 +678,7 @@ std::string GetPrivateProfileStringA(const std::string& section, const std::stri
     std::string value;
     if (!lookup(section, key, file, value)) {
         size_t e = defaultValue.find_last_not_of(' ');
-        value = (e == std::string::npos) ? std::string() : defaultValue.substr(0, e + 1);
+        value = unquoted((e == std::string::npos) ? std::string() : defaultValue.substr(0, e + 1));
     }
     if (value.size() > bufSize - 1) value.resize(bufSize - 1);
     return value;
@@ -528,25 +699,40 @@ int GetPrivateProfileIntA(const std::string& section, const std::string& key, in
     std::string value;
     if (!lookup(section, key, file, value)) return defaultValue;
     size_t i = 0;
-    while (i < value.size() && isBlank(value[i])) ++i;
+    while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
+    if (i == value.size()) return defaultValue;
     bool negative = false;
-    if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
-    long long v = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        v = v * 10 + (value[i] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+    if (value[i] == '-' || value[i] == '+') negative = value[i++] == '-';
+    unsigned base = 10;
+    if (i + 1 < value.size() && value[i] == '0') {
+        const char p = value[i + 1];
+        base = p == 'x' ? 16 : p == 'o' ? 8 : p == 'b' ? 2 : 10;
+        if (base != 10) i += 2;
     }
-    if (negative) v = -v;
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    uint32_t v = 0; // wraps as the 32-bit value it is stored in
+    for (; i < value.size(); ++i) {
+        const char c = value[i];
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a' + 10)
+                         : c >= 'A' && c <= 'Z' ? static_cast<unsigned>(c - 'A' + 10)
+                                                : 99u;
+        if (digit >= base) break;
+        v = v * base + digit;
+    }
+    if (negative) v = 0u - v;
+    return static_cast<int32_t>(v);
 }
 
-bool WritePrivateProfileStringA(const std::string& section, const std::string& key,
+bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string& keyArg,
                                 const std::string& value, const std::string& file,
                                 std::string* error) {
     auto fail = [&](const std::string& reason) {
         if (error) *error = cannotWrite(file, reason);
         return false;
     };
+    std::string sectionStore, keyStore;
+    const std::string& section = trimmedName(sectionArg, sectionStore);
+    const std::string& key = trimmedName(keyArg, keyStore);
     std::string why = refusal(section, key, value, file);
     if (!why.empty()) return fail(why);
     const std::string path = resolvedPath(file);
@@ -554,22 +740,20 @@ bool WritePrivateProfileStringA(const std::string& section, const std::string& k
     std::lock_guard<std::mutex> lock(gMutex);
     if (BatchState* b = batchOf(path)) {
         if (!b->failure.empty()) return fail(b->failure);
-        std::string bytes = withValue(b->content.get(), section, key, value);
-        if (!b->content || bytes != b->content->bytes) {
-            b->content = parse(std::move(bytes));
-            b->changed = true;
-        }
+        if (!b->content) b->content = std::make_shared<Doc>(*parse(std::string()));
+        if (setValue(*b->content, section, key, value)) b->changed = true;
         if (error) error->clear();
         return true;
     }
 
     Target t;
     if (why = checkTarget(path, t); !why.empty()) return fail(why);
-    std::shared_ptr<Parsed> old;
+    std::shared_ptr<const Doc> old;
     if (why = currentContent(t, old); !why.empty()) return fail(why);
-    std::string bytes = withValue(old.get(), section, key, value);
-    if (!old || bytes != old->bytes) { // else nothing changes on disk
-        if (why = replaceFile(t, parse(std::move(bytes)), file); !why.empty()) return fail(why);
+    if (!old || changes(*old, section, key, value)) { // else nothing changes on disk
+        auto next = old ? std::make_shared<Doc>(*old) : parse(std::string());
+        setValue(*next, section, key, value);
+        if (why = replaceFile(t, std::move(next), file); !why.empty()) return fail(why);
     }
     if (error) error->clear();
     return true;
@@ -589,7 +773,11 @@ ProfileBatch::ProfileBatch(const std::string& file) : file_(file), state_(std::m
     }
     Target t;
     b.failure = checkTarget(b.path, t);
-    if (b.failure.empty()) b.failure = currentContent(t, b.content);
+    if (b.failure.empty()) {
+        std::shared_ptr<const Doc> current;
+        b.failure = currentContent(t, current);
+        if (current) b.content = std::make_shared<Doc>(*current);
+    }
     gBatches[b.path] = &b;
     b.registered = true;
 }
@@ -614,12 +802,38 @@ bool ProfileBatch::commit(std::string* error) {
         // The file or its folder may have changed since the batch opened.
         Target t;
         std::string why = checkTarget(b.path, t);
-        if (why.empty()) why = replaceFile(t, b.content, file_);
+        if (why.empty()) why = replaceFile(t, std::move(b.content), file_);
         if (!why.empty()) return fail(why);
     }
     if (error) error->clear();
     return true;
 }
+
+ProfileReadScope::ProfileReadScope(const std::string& file) : file_(file) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto it = gPins.find(file);
+    if (it != gPins.end()) {
+        ++it->second.count;
+        held_ = true;
+        return;
+    }
+    std::shared_ptr<const Doc> d;
+    std::string why;
+    if (loadLocked(file, d, &why) == Load::Failed) {
+        error_ = why;
+        return;
+    }
+    gPins[file] = Pin{d, 1};
+    held_ = true;
+}
+
+ProfileReadScope::~ProfileReadScope() {
+    if (!held_) return;
+    std::lock_guard<std::mutex> lock(gMutex);
+    auto it = gPins.find(file_);
+    if (it != gPins.end() && --it->second.count <= 0) gPins.erase(it);
+}
+
 std::string findFileNoCase(const std::string& folder, const std::string& name) {
     std::string path = folder.empty() ? std::string() : folder;
     size_t pos = 0;

@@ -1,14 +1,28 @@
 #pragma once
 // INI-style files with the Windows profile semantics the stored files rely on:
-// section and key names matched without regard to case, first match wins, one
-// pair of enclosing quotes stripped on read, the default for a missing file,
-// section or key (a present empty key gives ""), trailing blanks of the default
-// dropped, truncation to the buffer size. A write replaces a key in place,
+// section and key names matched without regard to case (blanks around the
+// names a caller passes do not count), first match wins, one pair of enclosing
+// quotes stripped on read (from the default too), the default for a missing
+// file, section or key (a present empty key gives ""), trailing blanks of the
+// default dropped, truncation to the buffer size. A section header runs from
+// its '[' to the last ']' of its line; a line without a closing ']' is no
+// header, and a line without '=' is no key. A write replaces a key in place,
 // appends a new key after the last key of its section, appends a missing
 // section, creates a missing file, and keeps every other byte. CRLF, LF and
 // lone CR files all read. Writes go to a file beside the old one that is then
 // renamed over it, so a failed write never leaves a half-written file; a batch
-// (ProfileBatch) makes a run of writes one such replace.
+// (ProfileBatch) makes a run of writes one such replace. Only where the folder
+// takes no new file but the file itself is writable (a read-only share) is
+// the file written in place, whole, and flushed.
+//
+// Kept different from Windows on purpose:
+// - a file that exists but cannot be read reads as missing here too, but a
+//   ProfileReadScope says so, so a caller loading a whole file can refuse it;
+// - names inside a header's brackets are matched without their blanks
+//   ("[ S ]" is section S), as the stored files have always been read;
+// - a write refuses names and values it could not give back (line breaks,
+//   NUL, a section name with ']', a key name with '=' or starting '[' or ';')
+//   instead of writing a line that reads differently.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,7 +42,10 @@ std::string GetPrivateProfileStringPadded(const std::string& section, const std:
                                           const std::string& defaultValue, std::size_t bufSize,
                                           const std::string& file);
 
-// The leading integer of the value, the default when the key is missing.
+// The leading integer of the value: blanks skipped, an optional sign, then
+// decimal digits, or hexadecimal, octal or binary after "0x", "0o" or "0b";
+// a number beyond 32 bits wraps as the 32-bit value. The default when the key
+// is missing or its value empty or blank.
 int GetPrivateProfileIntA(const std::string& section, const std::string& key, int defaultValue,
                           const std::string& file);
 
@@ -72,6 +89,27 @@ public:
 private:
     std::string file_;
     std::unique_ptr<BatchState> state_;
+};
+
+// Holds a file as it is read now for a run of reads (a whole template):
+// while any scope for the file name is open, reads of it use that content
+// without checking the disk again at every key. Writes through these functions
+// still reach it. Opening fails when the file exists but cannot be read (a
+// folder, no permission, an I/O error); reads then give the defaults as usual.
+class ProfileReadScope {
+public:
+    explicit ProfileReadScope(const std::string& file);
+    ~ProfileReadScope();
+    ProfileReadScope(const ProfileReadScope&) = delete;
+    ProfileReadScope& operator=(const ProfileReadScope&) = delete;
+
+    // "" when the file could be read (or is missing), else why not.
+    const std::string& error() const { return error_; }
+
+private:
+    std::string file_;
+    std::string error_;
+    bool held_ = false;
 };
 
 // Finds a file name in a folder without regard to case; returns the real path,

@@ -62,3 +62,6 @@ QString toQ(const std::string& cp1252);
 std::string fromQ(const QString& text);
 std::string cp1252ToUtf8(const std::string& cp1252);
 std::string utf8ToCp1252(const std::string& utf8);
+// A file path (the system's own 8-bit name) as Windows-1252 text, for putting
+// into a caption or message; a character Windows-1252 lacks shows as '?'.
+std::string displayPath(const std::string& path);

@@ -164,6 +164,6 @@ bool WriteOemSignOn() {
     for (std::size_t i = 0; ok && i < 2; ++i)
         ok = plat::WritePrivateProfileStringA(kOemSection, keys[i], "\"" + gSignOnLine[i] + "\"", gOemDataFile, &why);
     if (ok) ok = batch.commit(&why);
-    if (!ok) ShowErrorMessage("Error saving OEM data file " + gOemDataFile, why);
+    if (!ok) ShowErrorMessage("Error saving OEM data file " + displayPath(gOemDataFile), why);
     return ok;
 }

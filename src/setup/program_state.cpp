@@ -32,7 +32,7 @@ bool fnSetupChanged() { return gSetup.gSetupChanged != 0; }
 std::string mainCaptionText() {
     std::string caption = plat::appTitle();
     if (gBuiltInTemplate) caption += " : Template < " + gTemplateDescription + " >";
-    else caption += " : File [ " + gTemplateFile + " ]";
+    else caption += " : File [ " + displayPath(gTemplateFile) + " ]";
     return caption;
 }
 

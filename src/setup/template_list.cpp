@@ -16,6 +16,7 @@
 
 int16_t gTemplateCount = 0;
 std::vector<TemplateListEntry> gTemplateList;
+std::string gTemplateChoice;
 
 std::function<std::string(const TemplateFileDialogRequest&)> gTemplateFileDialogHook;
 std::function<void()> gShowSelectTemplateHook;
@@ -26,6 +27,7 @@ namespace {
 const bool registered = plat::registerStateReset([] {
     gTemplateCount = 0;
     gTemplateList.clear();
+    gTemplateChoice.clear();
     gTemplateFileDialogHook = nullptr;
     gShowSelectTemplateHook = nullptr;
     gPressLoginHook = nullptr;
@@ -54,7 +56,7 @@ bool safeRelativeName(const std::string& name) {
 
 TemplateListEntry defaultEntry() {
     const std::string path = defaultTemplatePath();
-    return {path, path};
+    return {path, displayPath(path)};
 }
 
 // A supervisor who loaded a setup logs in again: the first press ends
@@ -109,7 +111,7 @@ void LoadTemplateList() {
     const std::string section = listSection();
     const int count = plat::GetPrivateProfileIntA(section, "NumTemplates", 0, file);
     if (count < 1 || count > kMaxTemplates) {
-        MsgBox("Could not load list of templates.", vbOKOnly | vbExclamation, file);
+        MsgBox("Could not load list of templates.", vbOKOnly | vbExclamation, displayPath(file));
         gTemplateCount = 0;
         gTemplateList.assign(1, TemplateListEntry{});
         return;
@@ -144,7 +146,7 @@ bool WriteTemplateList() {
                                               file, &why);
     }
     if (ok) ok = batch.commit(&why);
-    if (!ok) ShowErrorMessage("Error saving list of templates " + file, why);
+    if (!ok) ShowErrorMessage("Error saving list of templates " + displayPath(file), why);
     return ok;
 }
 
@@ -195,35 +197,35 @@ bool LoadTemplateOrFile() {
     if (refuseWhileTemplateBusy() || !fnAskSaveChanges()) return false;
     const std::string path = fnTemplateFileDialog(1, kOfnFileMustExist | kOfnHideReadOnly);
     if (path.empty()) return false;
-    fnLoadTemplateFile(path);
     // A load that failed or was refused has told the person already and left
     // the previous file current; a choice still required stays required.
-    if (gTemplateFile != path) return false;
+    if (!fnLoadTemplateFile(path)) return false;
     gTemplateChosen = 0;
     gTemplateRequired = 0;
     if (gBuiltInTemplate)
         MsgBox("Loaded template" + gCrLf + gCrLf + "'" + gTemplateDescription + "'", vbInformation);
     else
-        MsgBox("Loaded file" + gCrLf + gCrLf + "'" + path + "'", vbInformation);
+        MsgBox("Loaded file" + gCrLf + gCrLf + "'" + displayPath(path) + "'", vbInformation);
     loginAgainAfterLoad();
     return true;
 }
 
-void SelectDefaultTemplate() {
-    gTemplateFile = defaultTemplatePath();
-    gBuiltInTemplate = -1;
-    gTemplateDescription = "Default";
-}
+void SelectDefaultTemplate() { gTemplateChoice = defaultTemplatePath(); }
 
 void SelectAndLoadTemplate() {
     if (refuseWhileTemplateBusy()) return;
     LoadTemplateList();
     gTemplateChosen = 0;
+    gTemplateChoice.clear();
     if (gShowSelectTemplateHook) gShowSelectTemplateHook();
     if (!gTemplateChosen) {
         if (!gTemplateRequired) return;
         SelectDefaultTemplate();
     }
-    fnLoadTemplateFile(gTemplateFile);
-    loginAgainAfterLoad();
+    if (gTemplateChoice.empty()) gTemplateChoice = gTemplateFile;
+    bool loaded = fnLoadTemplateFile(gTemplateChoice);
+    // Without a setup to go back to (start-up, another model), the defaults the
+    // window promised are loaded; otherwise the setup in memory stays current.
+    if (!loaded && gTemplateRequired) loaded = loadTemplateDefaults();
+    if (loaded) loginAgainAfterLoad();
 }

@@ -45,10 +45,15 @@ std::string fnTemplateFileDialog(int16_t action, int32_t flags, const std::strin
 // The File Open command: asks to save changes, asks for a file and loads it.
 // Returns true when a file was loaded.
 bool LoadTemplateOrFile();
-// Makes the model's default template the current file.
+// The template the template window chose (its path; "" none). The choice
+// becomes the current file only when its load works.
+extern std::string gTemplateChoice;
+// Chooses the model's default template (gTemplateChoice).
 void SelectDefaultTemplate();
 // The template choice: list, template window, then loading the choice (the
-// default template when a choice is required and none was made).
+// default template when a choice is required and none was made). When the
+// choice cannot be loaded and a choice is required, every default is loaded
+// instead (loadTemplateDefaults); otherwise the current setup stays.
 void SelectAndLoadTemplate();
 
 // --- what the windows fill -------------------------------------------------

@@ -1,15 +1,12 @@
 // Template loading: the whole setup read from one file, the PC link brought up
 // to date, the setup checked, and the person told when the check had to
 // correct the file.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/clock.h"
+#include "platform/profile.h"
+#include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/check_setup.h"
 #include "setup/flags.h"
@@ -45,18 +42,6 @@ struct LoadSnapshot {
             templateHooks().setConnectType(pcAddress, connectType >= 0 ? connectType : 9);
     }
 };
-
-// A missing file loads every default; a file that is there but cannot be read
-// must not, or the person would take a setup of defaults for theirs.
-void requireReadable(const std::string& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return;
-    if (std::filesystem::is_directory(status)) throw std::runtime_error("It is a folder, not a file.");
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) throw std::runtime_error(std::strerror(errno));
-    std::fclose(f);
-}
 
 } // namespace
 
@@ -111,21 +96,33 @@ void showPcLink() {
 
 } // namespace
 
-void fnLoadTemplateFile(const std::string& file) {
-    if (refuseWhileTemplateBusy()) return;
+namespace {
+
+// The load of a file, or (defaultsOnly) of every default value under the
+// model's default template name without any file.
+bool loadSetup(const std::string& file, bool defaultsOnly) {
+    if (refuseWhileTemplateBusy()) return false;
     tpl::BusyScope busy;
     BusyCursor hourglass;
 
     const LoadSnapshot before;
     try {
         CheckSetupDeferral deferCheck;
+        // The file is read as it is now, once: a file that is there but cannot
+        // be read must not load as every default, or the person would take a
+        // setup of defaults for theirs.
+        plat::ProfileReadScope reading(file);
+        if (!reading.error().empty()) throw std::runtime_error(reading.error());
         gTemplateFile = file;
-        requireReadable(file);
         tpl::readAllSections();
+        if (defaultsOnly) {
+            gBuiltInTemplate = -1;
+            gTemplateDescription = "Default";
+        }
     } catch (const std::exception& e) {
         before.restore();
-        ShowErrorMessage("Error loading template " + file, e.what());
-        return;
+        ShowErrorMessage("Error loading template " + displayPath(file), e.what());
+        return false;
     }
 
     // A PC link the person chose here (the file's port would not open) is
@@ -145,4 +142,11 @@ void fnLoadTemplateFile(const std::string& file) {
                    "Summary of items changed :-" + gCrLf + gCheckSummary,
                vbExclamation, "Check Setup");
     }
+    return true;
 }
+
+} // namespace
+
+bool fnLoadTemplateFile(const std::string& file) { return loadSetup(file, false); }
+
+bool loadTemplateDefaults() { return loadSetup(std::string(), true); }

@@ -79,7 +79,7 @@ public:
         run_.reason = why;
         if (!tested_) return;
         ReportTemplateSaveError(failName_, why);
-        if (MsgBox("Abort save to file : " + run_.file, vbYesNo) == vbYes) run_.aborted = true;
+        if (MsgBox("Abort save to file : " + displayPath(run_.file), vbYesNo) == vbYes) run_.aborted = true;
     }
 
 private:
@@ -166,10 +166,10 @@ void save(const std::string& file, bool templateControl) {
     if (run.failed) {
         // Nothing was written: the file holds the last good save, and the
         // setup still counts as unsaved.
-        ShowErrorMessage("Error saving template to file : " + file, run.reason);
+        ShowErrorMessage("Error saving template to file : " + displayPath(file), run.reason);
         return;
     }
-    MsgBox("Template was saved to file " + file, vbInformation | vbOKOnly);
+    MsgBox("Template was saved to file " + displayPath(file), vbInformation | vbOKOnly);
     gTemplateFile = file;
     UpdateMainCaption();
     ClearSetupChanged();

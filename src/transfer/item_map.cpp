@@ -12,6 +12,8 @@ namespace xfer {
 namespace {
 
 Dir gRunning = Dir::R;
+int gRunningIndex = 0;
+bool gLastFailed = false;
 
 std::string fieldText(const Field& f, int index) {
     if (f.text) return f.text(gSetup, index);
@@ -32,8 +34,9 @@ std::string rowLabel(const Row& r, int index) { return r.labelOf ? r.labelOf(ind
 void readRow(const Row& r, int index) {
     const std::string label = rowLabel(r, index);
     std::string work = r.startEmpty ? std::string() : fieldText(r.field, index);
-    const ReadOutcome out = readItem(work, rowItem(r, index), label, 2, &gReadResult);
-    if (out != ReadOutcome::Value && out != ReadOutcome::Empty) return;
+    const ReadOutcome out = readItem(work, rowItem(r, index), label, r.count, &gReadResult);
+    gLastFailed = out != ReadOutcome::Value && out != ReadOutcome::Empty;
+    if (gLastFailed) return;
     if (r.field.empty()) return;
     if (r.readConv) {
         const std::optional<std::string> v = r.readConv(work);
@@ -51,20 +54,28 @@ void writeRow(const Row& r, int index) {
     std::string value;
     if (r.constant) {
         value = r.constant;
+    } else if (r.valueOf) {
+        value = r.valueOf(index);
     } else if (!r.field.empty()) {
         value = fieldText(r.field, index);
         if (r.writeConv) value = r.writeConv(value);
     }
-    WriteItemWithProgress(rowItem(r, index), value, rowLabel(r, index));
+    gLastFailed = !writeItem(rowItem(r, index), value, rowLabel(r, index));
 }
 
 } // namespace
 
 Dir runningDir() { return gRunning; }
+int runningIndex() { return gRunningIndex; }
+bool lastItemFailed() { return gLastFailed; }
 
 void runRows(const std::vector<Row>& rows, Dir dir, int index) {
     const Dir previous = gRunning;
+    const int previousIndex = gRunningIndex;
+    const bool previousFailed = gLastFailed;
     gRunning = dir;
+    gRunningIndex = index;
+    gLastFailed = false;
     for (const Row& r : rows) {
         if (r.dir != dir) continue;
         if (r.cond && !r.cond()) continue;
@@ -79,6 +90,8 @@ void runRows(const std::vector<Row>& rows, Dir dir, int index) {
             writeRow(r, index);
     }
     gRunning = previous;
+    gRunningIndex = previousIndex;
+    gLastFailed = previousFailed;
 }
 
 Row rd(const char* item, Field field, const char* label, Cond cond, ReadConv conv) {
@@ -110,6 +123,11 @@ Row wd(const char* item, Field field, const char* label, Cond cond, WriteConv co
 }
 
 Row rdSelect(const char* item, const char* label, Cond cond) { return rd(item, Field{}, label, cond); }
+
+Row once(Row r) {
+    r.count = 1;
+    return r;
+}
 
 Row wrConst(Dir dir, const char* item, const char* value, const char* label, Cond cond) {
     Row r = wr(item, Field{}, label, cond);

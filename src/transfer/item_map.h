@@ -25,7 +25,9 @@
 //           "Error reading " & label joins the upload's errors).
 //           write: turns the field's text into the value sent.
 //   startEmpty  read: the working text starts empty instead of as the field.
+//   count       read: how many times the item is asked (2 unless the row says once).
 //   constant    write: the value sent instead of a field.
+//   valueOf     write: the value sent, built from the group index (a channel number).
 // Two more kinds of row hold what is not a plain item: call(fn) runs an
 // irregular piece as code at its place in the table, and endIf(cond) ends the
 // table there when cond holds.
@@ -70,7 +72,9 @@ struct Row {
     ReadConv readConv = nullptr;
     WriteConv writeConv = nullptr;
     bool startEmpty = false;
+    uint8_t count = 2;  // read: how many times the item is asked (answers must agree)
     const char* constant = nullptr;
+    std::string (*valueOf)(int index) = nullptr;  // write: the value from the group index
     void (*call)() = nullptr;
 };
 
@@ -79,6 +83,14 @@ struct Row {
 void runRows(const std::vector<Row>& rows, Dir dir, int index = 0);
 // The direction of the table now running (conditions that test the family use it).
 Dir runningDir();
+// The group index of the table now running (conditions, conversions and calls
+// of a per-channel group use it: relay, output or fluid number).
+int runningIndex();
+// Whether the last item row the running table sent failed (a read that failed
+// or was stopped, a write the instrument did not take). A table ends itself
+// after a channel selector that failed, so that no value lands in another
+// channel: endIf(dir, cond) with cond = the selector's condition && lastItemFailed().
+bool lastItemFailed();
 
 // ---- Row builders ------------------------------------------------------------
 Row rd(const char* item, Field field, const char* label, Cond cond = nullptr, ReadConv conv = nullptr);
@@ -86,6 +98,8 @@ Row wr(const char* item, Field field, const char* label, Cond cond = nullptr, Wr
 Row wd(const char* item, Field field, const char* label, Cond cond = nullptr, WriteConv conv = nullptr);
 // A selector read (no field) or a written constant.
 Row rdSelect(const char* item, const char* label, Cond cond = nullptr);
+// A read row that asks its item once.
+Row once(Row r);
 Row wrConst(Dir dir, const char* item, const char* value, const char* label, Cond cond = nullptr);
 Row call(Dir dir, void (*fn)(), Cond cond = nullptr);
 Row endIf(Dir dir, Cond cond);

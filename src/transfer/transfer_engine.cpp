@@ -144,9 +144,9 @@ int16_t ReadItemWithProgress(std::string& target, const std::string& item, const
     return result;
 }
 
-void WriteItemWithProgress(const std::string& item, const std::string& value, const std::string& label) {
+bool xfer::writeItem(const std::string& item, const std::string& value, const std::string& label) {
     using namespace xfer;
-    if (gCommAbort) return;
+    if (gCommAbort) return false;
     gDownloadDeviceId = fnDeviceId();
     TransferView& view = gRedirect ? *gRedirect : downloadView();
     if (!gRedirect) stepDownloadBar(view);
@@ -154,19 +154,24 @@ void WriteItemWithProgress(const std::string& item, const std::string& value, co
     view.clearStatus();
     view.addStatus("Writing " + label + " = " + shown);
     logLine("Writing " + label + " = " + shown + "      at: " + item);
-    if (fnModifyItem(gDownloadDeviceId, item, value)) return;
+    if (fnModifyItem(gDownloadDeviceId, item, value)) return true;
 
     std::string line = label + "  <" + shown + ">";
     switch (gReplyStatus) {
     case kReplyReadOnly: line += " - Read only item"; break;
     case kReplyNotFound: line += " - Command not found"; break;
-    case kReplyInactive: return;
+    case kReplyInactive: return false;
     case kReplyBadValue: line += " - Bad value"; break;
     default: break;
     }
     view.addError(line);
     logLine("      >>>>>>>>     " + line);
     if (gRedirect) countFailure(view);
+    return false;
+}
+
+void WriteItemWithProgress(const std::string& item, const std::string& value, const std::string& label) {
+    xfer::writeItem(item, value, label);
 }
 
 void WriteItemQuoted(const std::string& item, const std::string& value, const std::string& label) {

@@ -59,6 +59,11 @@ enum class ReadOutcome { Value, Empty, Failed, Aborted };
 ReadOutcome readItem(std::string& target, const std::string& item, const std::string& label, int count,
                      int16_t* result = nullptr);
 
+// WriteItemWithProgress with its outcome: true when the instrument took the
+// value (or answered that the item is inactive); false when the write failed
+// or the transfer was stopped.
+bool writeItem(const std::string& item, const std::string& value, const std::string& label);
+
 // Adds an error line to the running upload (error list and, while the report
 // window takes lines, the log) and counts it as a failed read.
 void uploadError(const std::string& line);

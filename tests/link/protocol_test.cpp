@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "link/link.h"
 #include "platform/clock.h"
@@ -210,6 +212,42 @@ TEST_P(ProtocolTest, NoiseInsteadOfAReplyIsRetried) {
     }
 }
 
+TEST_P(ProtocolTest, NoiseAheadOfTheCrEchoNeverPassesForAnEmptyReply) {
+    // A blank is trimmed off a network reply before its frame is looked for, so
+    // the exchange goes through at once; the serial line fails the attempt and
+    // tries again. Any other noise byte fails the attempt on both.
+    const bool tcp = GetParam() == Wire::Tcp;
+    const struct {
+        char noise;
+        int commands;
+    } cases[] = {{' ', tcp ? 1 : 2}, {'#', 2}, {'x', 2}, {'\t', 2}};
+    startSeries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "noise " << int(c.noise));
+        auto noise = [&] {
+            sim().changeFaults([&](sim::Faults& f) {
+                f.noiseFirst = 1;
+                f.noiseByte = c.noise;
+            });
+        };
+        fnResetCommState();
+        sim().clearLog();
+        sim().setItem("v05,11", "12.5");
+        noise();
+        std::string value;
+        EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+        EXPECT_EQ(value, "12.5");
+        EXPECT_EQ(gReplyStatus, 0);
+        EXPECT_EQ(commandsTo("v05,11"), c.commands);
+
+        sim().clearLog();
+        noise();
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
+        EXPECT_EQ(sim().item("v05,11"), "13");
+        EXPECT_EQ(commandsTo("v05,11"), c.commands);
+    }
+}
+
 TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
     startSeries();
     // A burst of noise: whatever attempt it hits fails, the resync waits it out.
@@ -299,6 +337,42 @@ TEST(NetworkLink, DroppedConnectionEndsInALostLink) {
     EXPECT_EQ(gCommAbort, -1);
     EXPECT_EQ(link.sim.commands().size(), 2u);  // the probe, then the one that hit the drop
     EXPECT_NE(fnNetStateText(), "Connected");
+}
+
+// Qt's warnings while a test runs (a read of a closed socket is one).
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        seen().push_back(text.toStdString());
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(NetworkLink, AttemptsAfterADropDoNotReadTheClosedSocket) {
+    FakeUi ui;
+    SimLink link(Wire::Tcp);
+    SkipClock clock(link.sim);
+    ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+    link.sim.changeFaults([](sim::Faults& f) { f.dropAfter = 0; });
+    QtWarnings warnings;
+    QtWarnings::seen().clear();
+    std::string value;
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+    for (int i = 0; i < 3; ++i) {
+        if (i == 1) fnNetClose();  // the socket given up as well
+        fnResetCommState();
+        EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
+        EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v00,12", "1"));
+    }
+    EXPECT_EQ(QtWarnings::seen(), std::vector<std::string>{});
 }
 
 TEST(DeviceId, FromTheUnitAddress) {

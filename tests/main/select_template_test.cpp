@@ -73,7 +73,7 @@ TEST_F(SelectTemplate, LoadShowsTheListAndTheAllowedButtons) {
     }
 }
 
-TEST_F(SelectTemplate, OkMakesTheSelectedEntryCurrent) {
+TEST_F(SelectTemplate, OkChoosesTheSelectedEntry) {
     const struct {
         int row;
         std::string file, description;
@@ -88,15 +88,18 @@ TEST_F(SelectTemplate, OkMakesTheSelectedEntryCurrent) {
         ui.boxes.clear();
         gTemplateChosen = 0;
         gBuiltInTemplate = 0;
+        gTemplateFile = "/some/Loaded.ZR1";
+        gTemplateDescription = "";
         frmSelectTemplate w;
         w.show();
         w.OpenTemplate->setCurrentRow(c.row);
         w.findChild<QPushButton*>("cmdOK")->click();
         EXPECT_EQ(ui.texts(), c.boxes);
         EXPECT_EQ(gTemplateChosen, -1);
-        EXPECT_EQ(gBuiltInTemplate, -1);
-        EXPECT_EQ(gTemplateFile, c.file);
-        EXPECT_EQ(gTemplateDescription, c.description);
+        EXPECT_EQ(gTemplateChoice, c.file);
+        // The current template changes only with a load that works.
+        EXPECT_EQ(gBuiltInTemplate, 0);
+        EXPECT_EQ(gTemplateFile, "/some/Loaded.ZR1");
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
@@ -113,7 +116,8 @@ TEST_F(SelectTemplate, OkWithAnEmptyListKeepsTheFileOrTakesTheDefault) {
         EXPECT_EQ(w.OpenTemplate->count(), 0);
         w.cmdOK_Click();
         EXPECT_EQ(gTemplateChosen, -1);
-        EXPECT_EQ(gTemplateFile, current.empty() ? path("Default.ZR1") : current);
+        EXPECT_EQ(gTemplateChoice, current.empty() ? path("Default.ZR1") : current);
+        EXPECT_EQ(gTemplateFile, current);
     }
     EXPECT_TRUE(ui.boxes.empty());
 }
@@ -125,7 +129,7 @@ TEST_F(SelectTemplate, DoubleClickIsOk) {
     w.OpenTemplate->setCurrentItem(second);
     emit w.OpenTemplate->itemDoubleClicked(second);
     EXPECT_EQ(gTemplateChosen, -1);
-    EXPECT_EQ(gTemplateFile, path("Gone.ZR1"));
+    EXPECT_EQ(gTemplateChoice, path("Gone.ZR1"));
 }
 
 TEST_F(SelectTemplate, CancelChoosesNothing) {

@@ -72,7 +72,7 @@ TEST_F(Profile, ReadsByTheProfileRulesWithEveryLineBreak) {
         {"Sys", "Single", "d", 80, "x"},
         {"Sys", "Half", "d", 80, "\"abc"},
         {"Sys", "Empty", "d", 80, ""},
-        {"Sys", "NoEquals", "d", 80, ""},
+        {"Sys", "NoEquals", "d", 80, "d"}, // a line without '=' is no key
         {"Sys", "Tabbed", "d", 80, "v"},
         {"Sys", "Dup", "d", 80, "first"},
         {"Sys", "Later", "d", 80, "d"},   // only the first section of a name counts
@@ -111,10 +111,51 @@ TEST_F(Profile, PaddedFormIsValueNulThenBlanks) {
 }
 
 TEST_F(Profile, IntReadsTheLeadingInteger) {
-    put(path(), "[S]\r\nA= 42 \r\nB=-12x\r\nC=\r\nD=abc\r\nE=99999999999\r\nF=\"7\"\r\n");
-    const std::pair<const char*, int> cases[] = {{"A", 42}, {"B", -12}, {"C", 0}, {"D", 0}, {"E", INT_MAX}, {"F", 7}, {"Z", 5}};
-    for (const auto& [key, v] : cases) EXPECT_EQ(GetPrivateProfileIntA("s", key, 5, path()), v) << key;
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42}, {"-12x", -12}, {"+8", 8}, {"", 5}, {"\"  \"", 5}, {"abc", 0}, {"\"7\"", 7},
+        {"0x1F", 31}, {"0x1fz", 31}, {"-0x10", -16}, {"0o17", 15}, {"0b101", 5}, {"0b2", 0}, {"0X1F", 0},
+        {"007", 7}, {"99999999999", 1215752191}, {"4294967295", -1}, {"2147483648", INT_MIN}, {"-2147483649", INT_MAX},
+    };
+    std::string file = "[S]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i) file += "K" + std::to_string(i) + "= " + cases[i].first + " \r\n";
+    put(path(), file);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(GetPrivateProfileIntA("s", "K" + std::to_string(i), 5, path()), cases[i].second) << cases[i].first;
+    EXPECT_EQ(GetPrivateProfileIntA("S", "Z", 5, path()), 5);
     EXPECT_EQ(GetPrivateProfileIntA("S", "A", -1, path("none.ini")), -1);
+}
+
+// What a hand-edited or foreign file, or a caller's spelling, gives.
+TEST_F(Profile, HandEditedLinesAndCallersNamesReadAsOnWindows) {
+    put(path(), "[A] ; see [x]\r\nK=1\r\n[B\r\nL=2\r\n[C]\r\nBare\r\nM = 3\r\n");
+    const ReadCase cases[] = {
+        {"A] ; see [x", "K", "d", 80, "1"},  // a header runs to its last ']'
+        {"A", "K", "d", 80, "d"},
+        {"A] ; see [x", "L", "d", 80, "2"},  // "[B" is no header: its keys stay in the section before
+        {"B", "L", "d", 80, "d"},
+        {"C", "Bare", "d", 80, "d"},         // no '=': no key
+        {" C\t", "  m ", "d", 80, "3"},       // blanks around the names passed do not count
+        {"C", "none", "\"quoted\"", 80, "quoted"},
+        {"C", "none", "'q'  ", 80, "q"},
+        {"C", "none", "\"half", 80, "\"half"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileStringA(c.section, c.key, c.def, c.buf, path()), c.expected)
+            << c.section << "/" << c.key;
+
+    // A write trims the names too: it replaces the key instead of adding one that cannot be read.
+    put(path(), "[Sec]\r\nk=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA(" Sec ", "k ", "2", path()));
+    EXPECT_EQ(get(path()), "[Sec]\r\nk=2\r\n");
+    for (const char* key : {" [x", "\t;x", "  "}) {
+        EXPECT_FALSE(WritePrivateProfileStringA("Sec", key, "1", path())) << key;
+        EXPECT_EQ(get(path()), "[Sec]\r\nk=2\r\n");
+    }
+    // A key written where a bare name stands is added after it, and reads back.
+    put(path(), "[C]\r\nBare\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("C", "Bare", "v", path()));
+    EXPECT_EQ(get(path()), "[C]\r\nBare\r\nBare=v\r\n");
+    EXPECT_EQ(GetPrivateProfileStringA("C", "Bare", "d", 80, path()), "v");
 }
 
 struct WriteCase {
@@ -205,10 +246,10 @@ TEST_F(Profile, ReadOnlyFileOrFolderFailsAndLeavesTheFileIntact) {
     const std::string folder = dir.path().toStdString();
     ::chmod(folder.c_str(), 0555);
     err.clear();
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path(), &err));
-    EXPECT_NE(err.find(path()), std::string::npos) << err;
+    // A read-only folder takes no new file.
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path("new.ini"), &err));
+    EXPECT_NE(err.find("new.ini"), std::string::npos) << err;
     EXPECT_NE(err.find("folder"), std::string::npos) << err;
-    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "2", path("new.ini")));
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(get(path()), before);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
@@ -273,7 +314,9 @@ TEST_F(Profile, BatchWritesTheSameBytesOnceAndReadsSeeThemFirst) {
         EXPECT_NE(inodeOf(batched), before);
         struct stat st {};
         ::stat(batched.c_str(), &st);
-        if (exists) EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (exists) {
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
         EXPECT_EQ(GetPrivateProfileStringA("S", "K", "", 80, batched), "newer");
     }
     EXPECT_EQ(folderEntries().size(), 2u); // no temporary file left
@@ -318,9 +361,7 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
     };
     const Case cases[] = {
         {"read-only file", [&] { ::chmod(path().c_str(), 0444); }, nullptr, "read-only", true},
-        {"read-only folder", [&] { ::chmod(folder.c_str(), 0555); }, nullptr, "folder", true},
         {"file made read-only meanwhile", nullptr, [&] { ::chmod(path().c_str(), 0444); }, "read-only", false},
-        {"folder made read-only meanwhile", nullptr, [&] { ::chmod(folder.c_str(), 0555); }, "folder", false},
         // The disk fills up while the new content is written.
         {"disk full", nullptr,
          [] {
@@ -367,6 +408,47 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
     EXPECT_FALSE(nowhere.commit());
 }
 
+// A writable file in a folder that takes no new file (a read-only share) is
+// written in place, single writes and batches alike; a file that is not there
+// cannot be made.
+TEST_F(Profile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const std::string folder = dir.path().toStdString();
+    const std::string big(3000, 'x');
+    put(path(), "[S]\r\nA=" + big + "\r\nB=2\r\n");
+    ::chmod(path().c_str(), 0640);
+    const ino_t inode = inodeOf(path());
+    ::chmod(folder.c_str(), 0555);
+    std::string err = "stale";
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "A", "short", path(), &err)) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(get(path()), "[S]\r\nA=short\r\nB=2\r\n"); // cut to its new length
+    {
+        ProfileBatch batch(path());
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "B", "3", path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("T", "C", "4", path()));
+        EXPECT_EQ(get(path()), "[S]\r\nA=short\r\nB=2\r\n");
+        ASSERT_TRUE(batch.commit(&err)) << err;
+    }
+    EXPECT_EQ(get(path()), "[S]\r\nA=short\r\nB=3\r\n[T]\r\nC=4\r\n");
+    EXPECT_EQ(GetPrivateProfileStringA("T", "C", "", 80, path()), "4");
+    {
+        // The folder became read-only while the batch was open.
+        ::chmod(folder.c_str(), 0755);
+        ProfileBatch batch(path());
+        ::chmod(folder.c_str(), 0555);
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "again", path()));
+        ASSERT_TRUE(batch.commit(&err)) << err;
+    }
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "again");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "A", "1", path("new.ini")));
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(inodeOf(path()), inode);
+    struct stat st {};
+    ::stat(path().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
+}
+
 TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
     put(path(), "[S]\r\nA=1\r\n");
     ::chmod(path().c_str(), 0640);
@@ -398,6 +480,46 @@ TEST_F(Profile, NeverServesStaleDataAfterAChangeOnDisk) {
     EXPECT_EQ(get(path()), "[S]\r\nA=8\r\nC=7\r\n");
     fs::remove(path());
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "gone", 80, path()), "gone");
+}
+
+// A run of reads says when the file is there but cannot be read, where each
+// read alone can only give the default.
+TEST_F(Profile, ReadScopeSaysWhyAFileCannotBeRead) {
+    fs::create_directory(path("folder.ini"));
+    const struct {
+        std::string file;
+        const char* why; // "" readable or missing
+    } cases[] = {
+        {path("folder.ini"), "folder"},
+        {"/proc/self/mem", "error"}, // opens, then every read fails
+        {path("none.ini"), ""},
+    };
+    for (const auto& c : cases) {
+        plat::ProfileReadScope scope(c.file);
+        if (*c.why) {
+            EXPECT_NE(scope.error().find(c.why), std::string::npos) << c.file << ": " << scope.error();
+        } else {
+            EXPECT_EQ(scope.error(), "") << c.file;
+        }
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "dflt", 80, c.file), "dflt");
+    }
+
+    // Reads inside a scope see the writes made through these functions.
+    put(path(), "[S]\r\nA=1\r\n");
+    plat::ProfileReadScope outer(path());
+    {
+        plat::ProfileReadScope inner(path());
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "2");
+    }
+    {
+        ProfileBatch batch(path());
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "3", path()));
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "3");
+        ASSERT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "3");
 }
 
 TEST_F(Profile, ManyKeysRoundTrip) {

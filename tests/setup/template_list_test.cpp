@@ -138,10 +138,11 @@ TEST_F(TemplateList, OemTemplateFolderHoldsTheListAndTheTemplates) {
     EXPECT_EQ(gTemplateList[0].filePath, path("tp-ga318/Gas.ZR1"));
     // The default template stays in the data folder.
     EXPECT_EQ(gTemplateList[1].filePath, path("Default.ZR1"));
+    // Chosen only: it becomes current when its load works.
+    gTemplateFile = "current";
     SelectDefaultTemplate();
-    EXPECT_EQ(gTemplateFile, path("Default.ZR1"));
-    EXPECT_EQ(gBuiltInTemplate, -1);
-    EXPECT_EQ(gTemplateDescription, "Default");
+    EXPECT_EQ(gTemplateChoice, path("Default.ZR1"));
+    EXPECT_EQ(gTemplateFile, "current");
 }
 
 TEST_F(TemplateList, FileDialogIsAskedForTheModelsFiles) {

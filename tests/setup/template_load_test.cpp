@@ -11,6 +11,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/template_file.h"
+#include "setup/template_list.h"
 #include "support/fake_ui.h"
 #include "template_test.h"
 
@@ -163,6 +164,7 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
         "net.ZR1", "[SystemParam]\r\nNetworkOption=-1\r\nFlowEquation=4\r\n[Administrative]\r\nTagNumber=NEW\r\n");
     const Case cases[] = {
         {"a folder", folder, [] {}, "It is a folder, not a file."},
+        {"a read that fails", "/proc/self/mem", [] {}, "Input/output error"},
         {"a run-time error halfway", netFile,
          [] { templateHooks().pressOptionButton = [](OptionButton) { throw std::runtime_error("Out of memory"); }; },
          "Out of memory"},
@@ -171,7 +173,7 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
         SCOPED_TRACE(c.name);
         ui.boxes.clear();
         c.arrange();
-        fnLoadTemplateFile(c.file);
+        EXPECT_FALSE(fnLoadTemplateFile(c.file));
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].text, "Error loading template " + c.file + "\r\n\r\n" + c.why);
         EXPECT_EQ(gSetup, setup);
@@ -180,6 +182,106 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
         EXPECT_EQ(templateHooks().pcAddress(), "5550000");
         EXPECT_FALSE(templateBusy());
     }
+}
+
+// The template window's choice becomes current only when it loads. At start-up
+// (or after another model was chosen) there is no setup to go back to, so the
+// defaults the window promised are loaded, checked, under the default
+// template's name; from the File menu the setup in memory stays as it was.
+TEST_F(TemplateLoad, ChoiceThatCannotBeReadNeverBecomesCurrent) {
+    gDirFilePath = scratch.dir.path().toStdString();
+    gModelCode = "ZR1";
+    const std::string unreadable = scratch.path("Default.ZR1");
+    QDir().mkpath(QString::fromStdString(unreadable));  // a folder of that name: it cannot be read
+    scratch.file("Template.ini", "[ZR1 System Templates]\r\nNumTemplates=1\r\nTpl_000=Default.ZR1, Default\r\n");
+    const std::string failed = "Error loading template " + unreadable + "\r\n\r\nIt is a folder, not a file.";
+
+    ASSERT_TRUE(fnLoadTemplateFile(scratch.path("none.ZR1")));
+    const SetupRecord defaults = gSetup;
+    const auto defaultFlags = gFeatureFlags;
+    const std::string good = scratch.file("good.ZR1", readBytes(fixturePath("default_model1.tpl")));
+    ASSERT_TRUE(fnLoadTemplateFile(good));
+    const SetupRecord goodSetup = gSetup;
+    const std::string goodCaption = caption;
+
+    for (bool windowChooses : {true, false}) {
+        SCOPED_TRACE(windowChooses ? "chosen in the window" : "window closed without a choice");
+        // Start-up: the empty record of a program that has loaded nothing yet.
+        startProgram(1);
+        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+        gShowSelectTemplateHook = [&] {
+            if (!windowChooses) return;
+            gTemplateChoice = gTemplateList[0].filePath;
+            gTemplateChosen = -1;
+        };
+        gDirFilePath = scratch.dir.path().toStdString();
+        gModelCode = "ZR1";
+        gTemplateRequired = -1;
+        ui.boxes.clear();
+        caption.clear();
+        SelectAndLoadTemplate();
+        ASSERT_GE(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, failed);
+        EXPECT_EQ(ui.boxes.back().title, "Check Setup");  // the defaults were checked
+        EXPECT_EQ(gSetup, defaults);
+        EXPECT_EQ(gFeatureFlags, defaultFlags);
+        EXPECT_EQ(gTemplateFile, "");
+        EXPECT_EQ(gBuiltInTemplate, -1);
+        EXPECT_EQ(caption, plat::appTitle() + " : Template < Default >");
+
+        // The File menu: the previous setup stays, under its own name.
+        ASSERT_TRUE(fnLoadTemplateFile(good));
+        gTemplateRequired = 0;
+        ui.boxes.clear();
+        SelectAndLoadTemplate();
+        if (windowChooses) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            EXPECT_EQ(ui.boxes[0].text, failed);
+        }
+        EXPECT_EQ(gSetup, goodSetup);
+        EXPECT_EQ(gTemplateFile, good);
+        EXPECT_EQ(gBuiltInTemplate, 0);
+        EXPECT_EQ(caption, goodCaption);
+    }
+
+    // File > Open of the current file after it became unreadable: no "Loaded" message, no success.
+    const std::string current = scratch.file("current.ZR1", readBytes(fixturePath("default_model1.tpl")));
+    ASSERT_TRUE(fnLoadTemplateFile(current));
+    QFile::remove(QString::fromStdString(current));
+    QDir().mkpath(QString::fromStdString(current));
+    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return current; };
+    ui.boxes.clear();
+    EXPECT_FALSE(LoadTemplateOrFile());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Error loading template " + current + "\r\n\r\nIt is a folder, not a file.");
+}
+
+// Paths are the system's names (UTF-8); the texts shown are Windows-1252.
+TEST_F(TemplateLoad, PathsWithAccentsShowAsTyped) {
+    const std::string folder = scratch.path("M\xC3\xBCller");
+    const std::string shown = scratch.path("M\xFCller");
+    QDir().mkpath(QString::fromUtf8(folder.c_str()));
+    const std::string file = folder + "/Stra\xC3\x9F" "e.ZR1";
+    ASSERT_TRUE(fnLoadTemplateFile(file));  // missing: every default
+    EXPECT_EQ(caption, plat::appTitle() + " : File [ " + shown + "/Stra\xDF" "e.ZR1 ]");
+
+    ui.boxes.clear();
+    fnSaveTemplateFile(file);
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, "Template was saved to file " + shown + "/Stra\xDF" "e.ZR1");
+
+    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return file; };
+    ui.boxes.clear();
+    ASSERT_TRUE(LoadTemplateOrFile());
+    EXPECT_EQ(ui.boxes.back().text, "Loaded file\r\n\r\n'" + shown + "/Stra\xDF" "e.ZR1'");
+
+    const std::string unreadable = folder + "/\xC3\x84rger.ZR1";
+    QDir().mkpath(QString::fromUtf8(unreadable.c_str()));
+    ui.boxes.clear();
+    EXPECT_FALSE(fnLoadTemplateFile(unreadable));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Error loading template " + shown + "/\xC4rger.ZR1\r\n\r\nIt is a folder, not a file.");
 }
 
 TEST_F(TemplateLoad, CommandsStartedDuringALoadAreRefused) {

@@ -240,6 +240,30 @@ TEST_F(TemplateWrite, ASaveThatFailsLeavesTheOldFileByteForByte) {
     std::signal(SIGXFSZ, SIG_DFL);
 }
 
+// A writable template on a share where no new file can be made is saved in
+// place, as the old program did; a new file there cannot be made at all.
+TEST_F(TemplateWrite, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+    loadDefaults(1);
+    const std::string file = copyOfGolden(1, "shared.ZR1");
+    const std::string folder = scratch.path("");
+    ::chmod(folder.c_str(), 0555);
+    gSetup.gTagNumber = "ON-THE-SHARE";
+    fnSaveTemplateFile(file);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Template was saved to file " + file});
+    EXPECT_TRUE(has(readBytes(file), "TagNumber=ON-THE-SHARE"));
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_FALSE(fnSetupChanged());
+
+    ui.boxes.clear();
+    ui.answers = {vbYes};
+    fnSaveTemplateFile(scratch.path("new.ZR1"));
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_NE(ui.texts().back().find("is read-only"), std::string::npos) << ui.texts().back();
+    EXPECT_FALSE(std::filesystem::exists(scratch.path("new.ZR1")));
+    EXPECT_EQ(gTemplateFile, file);
+}
+
 TEST_F(TemplateWrite, AStandardTemplateGetsItsControlSectionWithTheSave) {
     loadDefaults(1);
     gBuiltInTemplate = -1;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "editors/common/listfill.h"
 #include "platform/reset.h"
 #include "setup/flags.h"
 #include "setup/models.h"
@@ -89,4 +90,11 @@ void leaveField(QWidget* w) {
         QApplication::sendEvent(w, &out);
     }
     QApplication::processEvents();
+}
+
+void clickGridRow(GridList* grid, int row) {
+    if (!grid) return;
+    const QModelIndex index = grid->model()->index(row, 0);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
 }

@@ -66,6 +66,9 @@ T* control(const QWidget* root, const QString& name) {
 void hover(QWidget* w);
 // The mouse moves over the widget's own area at (2, 2).
 void mouseMoveOver(QWidget* w);
+// A mouse click on a row of a pick-list grid (scrolled into view first).
+class GridList;
+void clickGridRow(GridList* grid, int row);
 // The focus goes into the widget, as by Tab.
 void enterField(QWidget* w);
 // The focus leaves the widget for the next control, as by Tab; runs what waits

@@ -122,7 +122,7 @@ struct InstrumentSim::Impl {
         }
         if (c == '\r' && !cmd.empty() && faults.noiseFirst > 0) {
             --faults.noiseFirst;
-            out.push_back({0, "#", 0});
+            out.push_back({0, std::string(1, faults.noiseByte), 0});
         }
         out.push_back({0, std::string(1, c), 0});
         if (c != '\r') {

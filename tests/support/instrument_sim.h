@@ -34,6 +34,7 @@ struct Faults {
     int noReply = 0;          // the next N commands are echoed but never answered
     int garbage = 0;          // the next N answers are line noise without a CR
     int noiseFirst = 0;       // the next N commands get a noise byte ahead of the echo of their CR
+    char noiseByte = '#';     // the byte noiseFirst puts there
     int replyDelayMs = 0;     // turnaround: pause between the CR and the answer
     int splitReplyMs = 0;     // the answer leaves one byte at a time, this far apart
     int chatterMs = 0;        // a noise byte on the line every N ms (0: quiet line)

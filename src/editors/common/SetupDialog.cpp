@@ -95,6 +95,7 @@ void SetupDialog::trackChanges(QObject* root) {
     if (!root) return;
     auto mark = [this] { markChanged(); };
     auto hook = [&](QObject* o) {
+        if (untracked_.count(o)) return;
         if (auto* e = qobject_cast<QLineEdit*>(o)) {
             connect(e, &QLineEdit::textChanged, this, mark);
         } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
@@ -114,6 +115,10 @@ void SetupDialog::trackChanges(QObject* root) {
     };
     if (root != this) hook(root);
     for (QObject* o : root->findChildren<QObject*>()) hook(o);
+}
+
+void SetupDialog::ignoreChanges(QObject* control) {
+    if (control) untracked_.insert(control);
 }
 
 // ------------------------------------------------------------------ OK / Cancel

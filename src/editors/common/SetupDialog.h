@@ -53,6 +53,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "editors/common/window_utils.h"
@@ -109,6 +110,10 @@ public:
     // Connects the change signals of the widget and of all its descendants to
     // markChanged; load() does this for the whole dialog the first time.
     void trackChanges(QObject* root);
+    // Changes of this control (and of nothing inside it) never count as edits:
+    // a box the code alone fills, a list that only picks what another shows.
+    // Call before the dialog loads.
+    void ignoreChanges(QObject* control);
 
     QPushButton* acceptButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -151,6 +156,7 @@ private:
     QPushButton* cancel_ = nullptr;
     QLabel* helpLine_ = nullptr;
     std::map<const QObject*, HelpEntry> help_;
+    std::set<const QObject*> untracked_;
     bool tracked_ = false;
     bool cancelling_ = false;
     bool flagsSaved_ = false;

@@ -16,6 +16,10 @@ W* placed(W* w, const QString& name, const QRect& geometry) {
 }
 } // namespace
 
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
 QFrame* makeFrame(QWidget* parent, const QString& name, const QRect& geometry) {
     auto* f = placed(new QFrame(parent), name, geometry);
     f->setFrameShape(QFrame::StyledPanel);

@@ -15,6 +15,9 @@ class QPushButton;
 class QWidget;
 class TextBox;
 
+// A rectangle given in twips (15 a pixel), as the old layouts measure.
+QRect twipsRect(int left, int top, int width, int height);
+
 // A frame (a plain box around a group of controls).
 QFrame* makeFrame(QWidget* parent, const QString& name, const QRect& geometry);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);

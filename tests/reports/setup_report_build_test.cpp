@@ -1,0 +1,51 @@
+// The build around the sections: device id, pointer, window, the network link.
+#include "link/link.h"
+#include "setup/state.h"
+#include "setup_report_fixture.h"
+#include "support/sim_link.h"
+#include "support/skip_clock.h"
+
+namespace {
+
+TEST_F(SetupReportTest, BuildTakesTheDeviceIdAndRestoresPointerAndWindow) {
+    loadStandard(4);
+    gSetup.gCommDeviceID = "7";
+    ReportDeviceId = "d99";
+    std::vector<bool> window;
+    rpt::reportHooks().setEnabled = [&](bool on) {
+        window.push_back(on);
+        // The pointer shows the hourglass while the window is disabled.
+        if (!on) EXPECT_EQ(ui.busyDepth, 1);
+    };
+    gReportComplete = false;
+    build();
+    rpt::reportHooks().setEnabled = nullptr;
+    EXPECT_EQ(ReportDeviceId, "d07");
+    EXPECT_EQ(window, (std::vector<bool>{false, true}));
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_TRUE(gReportComplete);
+}
+
+TEST_F(SetupReportTest, WrittenLinesHoldWindowsBytes) {
+    loadStandard(3);
+    const std::vector<std::string> lines = build();
+    EXPECT_TRUE(has(lines, "   H2O Density at 4\xB0" "C        0  / "));
+}
+
+// With the network link selected, the connection is closed after the build.
+TEST_F(SetupReportTest, NetworkConnectionIsClosedAfterTheBuild) {
+    SimLink link{Wire::Tcp, 2};
+    ASSERT_TRUE(link.ready);
+    SkipClock clock(link.sim);
+    loadStandard(2);
+    gModemPCPhoneNum = link.address;
+    fnSetConnectType(gModemPCPhoneNum, 0);
+    ASSERT_TRUE(fnNetworkSelected());
+    ASSERT_TRUE(link.connect());
+    ASSERT_EQ(fnNetStateText(), "Connected");
+    build();
+    EXPECT_EQ(fnNetStateText(), "Closed");
+    EXPECT_TRUE(gReportComplete);
+}
+
+} // namespace

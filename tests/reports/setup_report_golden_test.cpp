@@ -1,0 +1,48 @@
+// The report of each model's standard template, byte for byte.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/text.h"
+#include "setup_report_fixture.h"
+
+namespace {
+
+const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden";
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The lines as a saved report holds them: UTF-8, each ended by CR LF.
+std::string asSaved(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += cp1252ToUtf8(l) + "\r\n";
+    return text;
+}
+
+class SetupReportGolden : public SetupReportTest, public ::testing::WithParamInterface<int> {};
+
+// FLOWSETUP_WRITE_GOLDEN=1 writes the files anew instead of comparing.
+TEST_P(SetupReportGolden, StandardTemplateGivesTheGoldenText) {
+    const int16_t model = static_cast<int16_t>(GetParam());
+    loadStandard(model);
+    const std::string path = kGoldenFolder + "/setup_report." + gModelCode + ".txt";
+    const std::string text = asSaved(build());
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    EXPECT_TRUE(gReportComplete);
+    if (std::getenv("FLOWSETUP_WRITE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        GTEST_SKIP() << "written " << path;
+    }
+    const std::string golden = readBytes(path);
+    ASSERT_FALSE(golden.empty()) << path;
+    EXPECT_EQ(text, golden) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SetupReportGolden, ::testing::Values(1, 2, 3, 4, 5));
+
+} // namespace
