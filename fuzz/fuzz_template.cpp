@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tpltest::startProgram(model);
         setting.ui.boxes.clear();
         templateHooks().unknownModel = [] { __builtin_trap(); };
-        fnLoadTemplateFile(setting.input);
+        require(fnLoadTemplateFile(setting.input));
         require(gTemplateFile == setting.input);
         checkLoaded();
         const Loaded first = Loaded::now();
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fnSaveTemplateFile(setting.saved);
         require(gTemplateFile == setting.saved);  // the save worked
         makeOld(setting.saved);
-        fnLoadTemplateFile(setting.saved);
+        require(fnLoadTemplateFile(setting.saved));
         require(gTemplateFile == setting.saved);
         checkLoaded();
         require(Loaded::now() == first);
