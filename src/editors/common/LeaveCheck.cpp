@@ -11,7 +11,8 @@
 #include "platform/text.h"
 #include "platform/uiport.h"
 
-LeaveCheck::LeaveCheck(QLineEdit* field, Check check) : QObject(field), field_(field), check_(std::move(check)) {
+LeaveCheck::LeaveCheck(QLineEdit* field, Check check, Repair repair)
+    : QObject(field), field_(field), check_(std::move(check)), repair_(std::move(repair)) {
     setObjectName("LeaveCheck");
     textOnEntry_ = field_->text();
     field_->installEventFilter(this);
@@ -19,7 +20,12 @@ LeaveCheck::LeaveCheck(QLineEdit* field, Check check) : QObject(field), field_(f
 
 LeaveCheck* LeaveCheck::attach(QLineEdit* field, Check check) {
     if (!field) return nullptr;
-    return new LeaveCheck(field, std::move(check));
+    return new LeaveCheck(field, std::move(check), nullptr);
+}
+
+LeaveCheck* LeaveCheck::attach(QLineEdit* field, Check check, Repair repair) {
+    if (!field) return nullptr;
+    return new LeaveCheck(field, std::move(check), std::move(repair));
 }
 
 LeaveCheck* LeaveCheck::of(const QObject* widget) {
@@ -30,7 +36,8 @@ bool LeaveCheck::run() {
     if (running_ || !check_) return true;
     running_ = true;
     pending_ = false;
-    const std::string message = check_(fromQ(field_->text()));
+    const std::string refused = fromQ(field_->text());
+    const std::string message = check_(refused);
     if (message.empty()) {
         running_ = false;
         return true;
@@ -38,7 +45,7 @@ bool LeaveCheck::run() {
     QPointer<QLineEdit> field(field_);
     MsgBox(message, kStyle);
     if (!field) return false;
-    field_->setText(textOnEntry_);
+    field_->setText(repair_ ? toQ(repair_(refused)) : textOnEntry_);
     field_->setFocus(Qt::OtherFocusReason);
     running_ = false;
     return false;

@@ -25,8 +25,13 @@ public:
     // Message box style of the refusal.
     static constexpr int kStyle = 48;  // vbExclamation
 
+    // What a refused text becomes instead of the text on entry.
+    using Repair = std::function<std::string(const std::string& text)>;
     // Attaches the check to the field (the field owns it).
     static LeaveCheck* attach(QLineEdit* field, Check check);
+    // The same, but a refused text is repaired rather than put back (a field
+    // whose too long loaded value would otherwise stay or be lost).
+    static LeaveCheck* attach(QLineEdit* field, Check check, Repair repair);
     // The check attached to a widget, or nullptr.
     static LeaveCheck* of(const QObject* widget);
 
@@ -40,10 +45,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LeaveCheck(QLineEdit* field, Check check);
+    LeaveCheck(QLineEdit* field, Check check, Repair repair);
 
     QLineEdit* field_;
     Check check_;
+    Repair repair_;
     QString textOnEntry_;
     bool running_ = false;
     bool pending_ = false;

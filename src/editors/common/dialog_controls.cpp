@@ -1,8 +1,11 @@
 #include "editors/common/dialog_controls.h"
 
+#include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/TextBox.h"
@@ -58,6 +61,18 @@ NumericBox* makeNumericBox(QWidget* parent, const QString& name, const std::stri
     auto* b = placed(new NumericBox(parent), name, geometry);
     b->setTag(tag);
     return b;
+}
+
+QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return placed(new QGroupBox(caption, parent), name, geometry);
+}
+
+QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return placed(new QRadioButton(caption, parent), name, geometry);
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return placed(new QCheckBox(caption, parent), name, geometry);
 }
 
 QFont fixedPitchFont() {

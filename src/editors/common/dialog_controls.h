@@ -9,6 +9,9 @@
 #include <string>
 
 class NumericBox;
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -32,5 +35,10 @@ TextBox* makeTextBox(QWidget* parent, const QString& name, int typingLimit, cons
 TextBox* makeQuotedLine(QWidget* parent, const QString& name, int typingLimit, const QRect& geometry);
 // A numeric field with its format Tag.
 NumericBox* makeNumericBox(QWidget* parent, const QString& name, const std::string& tag, const QRect& geometry);
+// A frame with a caption on its border.
+QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
+// An option button (its frame, or the parent, keeps the options exclusive).
+QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry);
 // The fixed-pitch font of text lines that must line up as the instrument shows them.
 QFont fixedPitchFont();

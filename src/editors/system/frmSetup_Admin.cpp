@@ -1,0 +1,155 @@
+#include "editors/system/frmSetup_Admin.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+
+#include "editors/common/LeaveCheck.h"
+#include "editors/common/NumericBox.h"
+#include "editors/common/TextBox.h"
+#include "editors/common/UpDown.h"
+#include "editors/common/dialog_controls.h"
+#include "platform/text.h"
+#include "setup/flags.h"
+#include "setup/state.h"
+
+namespace {
+
+constexpr const char* kOrderCodeHelp = "Instrument model defined by the manufacturer";
+
+// An access code as plain digits: its number, without leading zeros.
+std::string codeText(const std::string& stored) {
+    const double v = fnVal(stored);
+    if (!std::isfinite(v)) return "0";
+    return fnStr(static_cast<long>(std::trunc(v)));
+}
+
+void enable(std::initializer_list<QWidget*> controls, bool on) {
+    for (QWidget* w : controls) w->setEnabled(on);
+}
+
+} // namespace
+
+frmSetup_Admin::frmSetup_Admin(QWidget* parent) : SetupDialog(parent) {
+    setObjectName("frmSetup_Admin");
+    setWindowTitle("Administrative Setup");
+    setFixedSize(452, 404);
+
+    Frame3D1 = makeFrame(this, "Frame3D1", QRect(8, 8, 436, 310));
+    auto row = [](int i) { return 10 + 30 * i; };
+    auto label = [&](const char* name, const char* caption, int i) {
+        return makeLabel(Frame3D1, name, caption, QRect(12, row(i) + 3, 170, 20));
+    };
+    auto text = [&](const char* name, int i) {
+        return makeTextBox(Frame3D1, name, kFieldLength, QRect(190, row(i), 150, 24));
+    };
+
+    lblTagNumber = label("lblTagNumber", "Tag Number", 0);
+    TagText = text("TagText", 0);
+    lblOrderCode = label("lblOrderCode", "Order Code", 1);
+    OrderText = text("OrderText", 1);
+    lblSrNo = label("lblSrNo", "Serial Number", 2);
+    SerialText = text("SerialText", 2);
+    lblSrNoSensor = label("lblSrNoSensor", "Serial Number Sensor", 3);
+    SensorText = text("SensorText", 3);
+    lblHardware = label("lblHardware", "Hardware Version", 4);
+    HardwareText = text("HardwareText", 4);
+    lblSoftware = label("lblSoftware", "Software Version", 5);
+    SoftwareText = makeLabel(Frame3D1, "SoftwareText", "", QRect(190, row(5), 150, 24));
+    SoftwareText->setFrameShape(QFrame::Panel);
+    SoftwareText->setFrameShadow(QFrame::Sunken);
+    SoftwareText->setIndent(3);
+    lblPrivateCode = label("lblPrivateCode", "Operator Password", 6);
+    fplPrivateCode = makeNumericBox(Frame3D1, "fplPrivateCode", "4+", QRect(190, row(6), 70, 24));
+    fplPrivateCode_UpDn = new UpDown(Frame3D1, fplPrivateCode, 0, 9999, UpDown::Form::None);
+    fplPrivateCode_UpDn->placeBesideBuddy();
+    lblServiceCode = label("lblServiceCode", "Supervisor Password", 7);
+    fplServiceCode = makeNumericBox(Frame3D1, "fplServiceCode", "4+", QRect(190, row(7), 70, 24));
+    fplServiceCode_UpDn = new UpDown(Frame3D1, fplServiceCode, 0, 9999, UpDown::Form::None);
+    fplServiceCode_UpDn->placeBesideBuddy();
+    chAdminDown =
+        makeCheckBox(Frame3D1, "chAdminDown", "Download administrative set-up", QRect(12, row(8) + 4, 400, 22));
+    chkNewErrors = makeCheckBox(Frame3D1, "chkNewErrors", "Display new errors only", QRect(12, row(9) - 2, 400, 22));
+
+    AdmnOK = makeButton(this, "AdmnOK", "OK", QRect(114, 328, 104, 30));
+    AdmnCancel = makeButton(this, "AdmnCancel", "Cancel", QRect(234, 328, 104, 30));
+    AdminHelpFrame = makeHelpLine(this, "AdminHelpFrame", QRect(8, 368, 436, 28));
+
+    setButtons(AdmnOK, AdmnCancel);
+    setHelpLine(AdminHelpFrame);
+    frame.checkSetupOnOk = true;
+    setHelp(Frame3D1, "");
+    setHelp(chAdminDown, "Allow administration information to download");
+    setHelp(chkNewErrors, "Display new errors only");
+    setHelp({TagText, lblTagNumber}, "User defined instrument tag");
+    setHelp(OrderText, kOrderCodeHelp);
+    keepHelp(lblOrderCode);  // its sentence comes with a click
+    setHelp({SerialText, lblSrNo}, "Instrument serial number defined by the manufacturer");
+    setHelp({SensorText, lblSrNoSensor}, "User defined flowmeter serial number");
+    setHelp({HardwareText, lblHardware}, "Enter hardware version");
+    setHelp({fplPrivateCode, lblPrivateCode, fplServiceCode, lblServiceCode}, "Enter the password");
+
+    // A tag longer than the instrument keeps (one from a template) is cut
+    // to its first ten characters rather than lost.
+    LeaveCheck::attach(
+        TagText,
+        [](const std::string& t) {
+            return t.size() > static_cast<std::size_t>(kFieldLength)
+                       ? std::string("Please limit the tag number to 10 characters!")
+                       : std::string();
+        },
+        [](const std::string& t) { return t.substr(0, kFieldLength); });
+}
+
+bool frmSetup_Admin::loadValues() {
+    TagText->setText(toQ(fnTrim(gSetup.gTagNumber)));
+    OrderText->setText(toQ(fnTrim(gSetup.gOrderCode)));
+    SerialText->setText(toQ(fnTrim(gSetup.gSerialNumber)));
+    SensorText->setText(toQ(fnTrim(gSetup.gSerialNumberSensor)));
+    HardwareText->setText(toQ(fnTrim(gSetup.gAdminHardwareVersion)));
+    SoftwareText->setText(toQ(fnTrim(gSetup.gAdminSoftwareVersion)));
+    fplPrivateCode->setText(toQ(codeText(gSetup.gPrivateCode)));
+    chkNewErrors->setChecked(gSetup.gNewErrorsOnly != 0);
+    chAdminDown->setChecked(gSetup.gAdminDownload != 0);
+    // Only a supervisor sees the supervisor code.
+    fplServiceCode->setText(gSupervisorMode ? toQ(codeText(gSetup.gServiceCode)) : QString(kCodeMask));
+    return true;
+}
+
+void frmSetup_Admin::applyConditions() {
+    const bool supervisor = gSupervisorMode != 0;
+    if (gModelNumber == 5) chkNewErrors->hide();
+    enable({SerialText, OrderText, HardwareText, lblSrNo, lblOrderCode, lblHardware}, supervisor);
+    SoftwareText->setEnabled(false);
+    if (supervisor) {
+        enable({fplServiceCode_UpDn, fplServiceCode, TagText, lblTagNumber}, true);
+    } else {
+        enable({fplServiceCode_UpDn, fplServiceCode, lblServiceCode}, false);
+        if (gModelNumber == 5) enable({TagText, lblTagNumber}, false);
+    }
+    if (IsFlagSet(FLAG_FAMILY_ZR1)) enable({HardwareText, lblHardware}, false);
+    if (gTemplateZR1LE) enable({TagText, lblTagNumber}, false);
+}
+
+void frmSetup_Admin::storeValues() {
+    gSetup.gTagNumber = fnTrim(fromQ(TagText->text()));
+    gSetup.gSerialNumberSensor = fnTrim(fromQ(SensorText->text()));
+    gSetup.gPrivateCode = fnTrim(fromQ(fplPrivateCode->text()));
+    if (gSupervisorMode) {
+        gSetup.gOrderCode = fnTrim(fromQ(OrderText->text()));
+        gSetup.gSerialNumber = fnTrim(fromQ(SerialText->text()));
+        gSetup.gServiceCode = fnTrim(fromQ(fplServiceCode->text()));
+        gSetup.gAdminHardwareVersion = fnTrim(fromQ(HardwareText->text()));
+        gSetup.gAdminSoftwareVersion = fnTrim(fromQ(SoftwareText->text()));
+    }
+    gSetup.gAdminDownload = chAdminDown->isChecked() ? 1 : 0;
+    gSetup.gNewErrorsOnly = chkNewErrors->isChecked() ? 1 : 0;
+}
+
+bool frmSetup_Admin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblOrderCode && event->type() == QEvent::MouseButtonPress) showHelp(kOrderCodeHelp);
+    return SetupDialog::eventFilter(watched, event);
+}
