@@ -306,8 +306,16 @@ std::string expandReportTabs(const std::string& line) {
 }
 
 bool frmShowRpt::printLines(QPrinter& printer, std::string* why) {
+    // With no printer installed the printer falls back to a PDF file without
+    // a name: nothing can start, and a failed start leaves the printer marked
+    // busy, so that the printer setup could no longer change it.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        *why = "No printer is chosen. Click 'Setup Printer' to choose a printer or a PDF file.";
+        return false;
+    }
     QPainter p;
     if (!p.begin(&printer)) {
+        if (printer.printerState() == QPrinter::Active) printer.abort();
         const QString file = printer.outputFileName();
         *why = file.isEmpty() ? "The printer \"" + fromQ(printer.printerName()) + "\" could not start the job."
                               : "The file \"" + fromQ(file) + "\" could not be written.";
