@@ -9,14 +9,18 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
+#include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
+#include "editors/system/frmTimeClock.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
@@ -295,12 +299,15 @@ void frmMain::cmdSetup_Admin_Click() {
 }
 void frmMain::cmdSetup_Printing_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Print>();
 }
 void frmMain::cmdSetup_Communication_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Comm>();
 }
 void frmMain::btnTimeClock_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmTimeClock>();
 }
 
 // ============================================================= View page
@@ -362,6 +369,7 @@ void frmMain::cmdTranslation_Click() {
 }
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetupNetworkCard>();
 }
 
 // =================================== menu entries with an action of their own
