@@ -84,7 +84,8 @@ private:
     bool series(bool english);
     void endUpload();
     void language(const char* value, const char* label);
-    // Lines that report the end of the upload follow the restart's own line.
+    // Restarts the flow calculations this upload stopped; the closing line then
+    // follows the restart's own line (otherwise the status list starts empty).
     void restartIfStopped();
 
     TransferView& view_ = uploadView();
