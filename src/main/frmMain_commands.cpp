@@ -29,6 +29,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "transfer/transfer_windows.h"
 #include "translation/frmTranslation.h"
 
 namespace {
@@ -219,8 +220,12 @@ void frmMain::cmdTpl_SaveAs_Click() {
     saveAs(path, before, standard);
 }
 
-void frmMain::cmdDev_Upload_Click() {}
-void frmMain::cmdDev_DownLoad_Click() {}
+void frmMain::cmdDev_Upload_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupUpload(this);
+}
+void frmMain::cmdDev_DownLoad_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupDownload(this);
+}
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
 void frmMain::cmdPrn_Maintainence_Click() {}
 
