@@ -21,6 +21,7 @@ inline std::string wire(const sim::Command& c) { return c.item + c.value; }
 // setup of the same file loaded in the program.
 struct Whole {
     Whole(int model, const char* file, bool le = false) : ins(model) {
+        gSignOnLine = {};  // the model default, not what an earlier upload left
         SelectInstrumentModel(static_cast<int16_t>(model));
         if (le) gTemplateZR1LE = -1;
         fnLoadTemplateFile(programFolder() + "/" + file);
