@@ -1,6 +1,7 @@
 #pragma once
 // An instrument of one model holding the shipped default setup, with the same
 // setup loaded in the program, and the group checks of a transfer recorded.
+#include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ struct Whole {
         SelectInstrumentModel(static_cast<int16_t>(model));
         if (le) gTemplateZR1LE = -1;
         fnLoadTemplateFile(programFolder() + "/" + file);
+        // A kept upload writes its sign-on lines here, not beside the program.
+        gOemDataFile = oemDir.filePath("OemData.Inf").toStdString();
         gSetup.gCommDeviceID = "01";
         ins.link.sim.clearLog();
         ClearReport();
@@ -63,6 +66,7 @@ struct Whole {
         return std::vector<RecordedBox>(ins.ui.boxes.begin() + static_cast<long>(boxesBefore), ins.ui.boxes.end());
     }
 
+    QTemporaryDir oemDir;
     Instrument ins;
     std::vector<std::pair<std::string, size_t>> marks;
     size_t boxesBefore = 0;
