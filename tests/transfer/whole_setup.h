@@ -22,13 +22,12 @@ inline std::string wire(const sim::Command& c) { return c.item + c.value; }
 // setup of the same file loaded in the program.
 struct Whole {
     Whole(int model, const char* file, bool le = false) : ins(model) {
-        // No OEM data (a kept upload writes its sign-on lines here, not beside
-        // the program): the model's default sign-on.
-        gOemDataFile = oemDir.filePath("OemData.Inf").toStdString();
         gSignOnLine = {};
         SelectInstrumentModel(static_cast<int16_t>(model));
         if (le) gTemplateZR1LE = -1;
         fnLoadTemplateFile(programFolder() + "/" + file);
+        // A kept upload writes its sign-on lines here, not beside the program.
+        gOemDataFile = oemDir.filePath("OemData.Inf").toStdString();
         gSetup.gCommDeviceID = "01";
         ins.link.sim.clearLog();
         ClearReport();
