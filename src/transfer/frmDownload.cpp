@@ -121,7 +121,7 @@ void frmDownload::build() {
     chkTime->setObjectName("chkTime");
     chkTime->move(px(2400), 4);
 
-    const int twoDigits = 24, fourDigits = 40;
+    const int twoDigits = 22, fourDigits = 40;
     const int dateX[3] = {px(330), px(750), px(1200)};
     const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
     for (int i = 0; i < 3; ++i) {
@@ -134,7 +134,8 @@ void frmDownload::build() {
     }
     for (int i = 0; i < 2; ++i) {
         lblDateSlash[i] = label(pnlDateTime, i == 0 ? "lblDateSlash(0)" : "lblDateSlash(1)", "/");
-        lblDateSlash[i]->setGeometry(dateX[i] + twoDigits + 2, 34, 6, 18);
+        lblDateSlash[i]->setGeometry(dateX[i] + twoDigits, 34, 6, 18);
+        lblDateSlash[i]->setAlignment(Qt::AlignCenter);
     }
     const int timeX[2] = {px(2400), px(2805)};
     for (int i = 0; i < 2; ++i) {
@@ -146,7 +147,8 @@ void frmDownload::build() {
         mskTime[i] = f;
     }
     lblTimeColon = label(pnlDateTime, "lblTimeColon", ":");
-    lblTimeColon->setGeometry(timeX[0] + twoDigits + 1, 34, 4, 18);
+    lblTimeColon->setGeometry(timeX[0] + twoDigits, 34, timeX[1] - timeX[0] - twoDigits, 18);
+    lblTimeColon->setAlignment(Qt::AlignCenter);
 
     spnDate = new SpinArrows(pnlDateTime, "spnDate");
     spnDate->move(dateX[2] + fourDigits + 3, 32);

@@ -423,3 +423,36 @@ TEST(DownloadWindow, ProgressStepFollowsTheFlowInput) {
 }
 
 } // namespace
+
+namespace {
+
+// Grabs both windows after a transfer into $FLOWSETUP_SHOT_DIR (skipped without it).
+TEST(TransferWindows, Screenshot) {
+    const QByteArray dir = qgetenv("FLOWSETUP_SHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "FLOWSETUP_SHOT_DIR not set";
+    {
+        Whole w(2, "Default.ZR2");
+        w.ins.link.sim.removeItem("v05,01");
+        frmUpload win;
+        win.show();
+        win.cmdStart_Click();
+        win.pnlMiniHelp->setText("Starts the upload procedure");
+        win.grab().save(QString(dir) + "/upload.png");
+        w.ins.ui.answers.push_back(vbYes);
+        win.cmdClose_Click();
+    }
+    {
+        Whole w(2, "Default.ZR2");
+        frmDownload win;
+        win.show();
+        xfer::gTransferProbe = [&](const std::string& group) {
+            if (group == "DownloadFluids") gCommAbort = gUserStop = -1;
+        };
+        win.cmdStart_Click();
+        win.pnlMiniHelp->setText("Enter the date to download to the unit");
+        win.grab().save(QString(dir) + "/download.png");
+        win.cmdClose_Click();
+    }
+}
+
+} // namespace
