@@ -7,7 +7,8 @@
 // takes 10 bits / baud (the device id and command with their echo, then CR,
 // the echoed CR and the answer up to its CR), plus the simulator's turnaround
 // (0 here) and the 100 ms pause the protocol keeps before each exchange on
-// models 2 and 4. Goal: <= 1.05. Texts the default setups leave empty are
+// models 2 and 4, and the resynchronisation pause that opens every
+// connection. Goal: <= 1.05. Texts the default setups leave empty are
 // filled first, so that no item is refused or retried.
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,10 @@ void WholeSetup(benchmark::State& state) {
         exchanges += int64_t(commands.size());
         errors += int64_t((download ? xfer::downloadView() : xfer::uploadView()).errors().size());
         if (model == 2 || model == 4) modelUs += 100000.0 * double(commands.size());
+        // Establishing resynchronises first: six characters, a 200 ms pause,
+        // and one more 50 ms round for each time the instrument had answered.
+        const size_t answered = link.sim.sent().find(commands.empty() ? std::string() : commands.front().deviceId);
+        modelUs += (6.0 + double(answered)) * 10.0 * 1e6 / kBaud + 200000.0 + (answered > 0 ? 50000.0 : 0.0);
         state.ResumeTiming();
     }
     const double n = double(state.iterations());
