@@ -9,17 +9,26 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
+#include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
+#include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_PRELabels.h"
+#include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
+#include "editors/system/frmTimeClock.h"
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
@@ -227,7 +236,7 @@ void frmMain::cmdDev_DownLoad_Click() {
     if (!refuseWhileTemplateBusy() && needModel()) OpenSetupDownload(this);
 }
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
-void frmMain::cmdPrn_Maintainence_Click() {}
+void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
@@ -271,6 +280,7 @@ void frmMain::cmdSetup_Sys_Indicators_Click() {
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputFlow>();
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -289,10 +299,12 @@ void frmMain::cmdSetup_Out_Pulse_Click() {
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -300,12 +312,15 @@ void frmMain::cmdSetup_Admin_Click() {
 }
 void frmMain::cmdSetup_Printing_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Print>();
 }
 void frmMain::cmdSetup_Communication_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_Comm>();
 }
 void frmMain::btnTimeClock_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmTimeClock>();
 }
 
 // ============================================================= View page
@@ -355,6 +370,7 @@ void frmMain::cmdTools_CreatePrnHdr_Click() {
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PRELabels>();
 }
 
 void frmMain::cmdActions_Simulation_Click() {
@@ -367,6 +383,7 @@ void frmMain::cmdTranslation_Click() {
 }
 void frmMain::cmdOptions_NetworkCard_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetupNetworkCard>();
 }
 
 // =================================== menu entries with an action of their own

@@ -4,7 +4,8 @@
 // print header and sign-on lines refuse '"', which their files use as
 // delimiters). The typing limit stops typing and pasting at that many
 // characters but never cuts text the dialog loads: a longer stored value is
-// shown, and written back, whole.
+// shown, and written back, whole. A box that takes only a few characters
+// (setAllowedChars, a telephone number) can beep at every other one.
 #include <string>
 
 #include "editors/common/FilteredLineEdit.h"
@@ -18,6 +19,10 @@ public:
     void setTypingLimit(int limit) { m_limit = limit; }
     int typingLimit() const { return m_limit; }
     void setRefusedChars(const std::string& chars) { m_refused = chars; }
+    // Only these characters get in ("" = every printable one).
+    void setAllowedChars(const std::string& chars) { m_allowed = chars; }
+    // A refused character (not one over the typing limit) sounds a beep.
+    void setBeepOnRefusal(bool beep) { m_beep = beep; }
 
 protected:
     void typeChar(char c, int caret, int selLength) override;
@@ -25,4 +30,6 @@ protected:
 private:
     int m_limit = 0;
     std::string m_refused;
+    std::string m_allowed;
+    bool m_beep = false;
 };

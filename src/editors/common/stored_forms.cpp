@@ -29,3 +29,12 @@ bool storedTicked(const std::string& stored) {
     const double v = fnVal(stored);
     return std::isfinite(v) && v != 0;
 }
+
+std::string timeBoxText(const std::string& stored) {
+    const double v = fnVal(fnStripColons(stored));
+    std::string digits = std::isfinite(v) && std::fabs(v) < 1e15
+                             ? std::to_string(static_cast<long long>(std::fabs(std::nearbyint(v))))
+                             : "0";
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return digits.substr(0, 2) + ":" + digits.substr(2, 2) + ":" + digits.substr(4, 2);
+}

@@ -10,6 +10,8 @@
 //   a code read for a control  storedIndex(stored, count, fallback)
 //   a code shown as its text   choiceText(table, stored)    (setup/choice_lists.h)
 //   a check box read           storedTicked(stored)
+//   a time shown in a TimeBox  timeBoxText(stored)          "0130" -> "00:01:30"
+//   a time written             fnStripColons(text)          (platform/text.h)
 #include <string>
 
 // The stored text's leading number as the shortest decimal text that reads
@@ -30,3 +32,8 @@ int storedIndex(const std::string& stored, int count, int fallback = 0);
 
 // A check box's value: ticked for any non-zero number.
 bool storedTicked(const std::string& stored);
+
+// A time the setup keeps as the digits hhmmss (colons, if any, ignored) as
+// "hh:mm:ss": the whole number padded to six digits ("0130" -> "00:01:30",
+// "" -> "00:00:00"); digits past the sixth are dropped.
+std::string timeBoxText(const std::string& stored);

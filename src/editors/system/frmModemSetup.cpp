@@ -1,0 +1,111 @@
+#include "editors/system/frmModemSetup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "editors/common/NumericBox.h"
+#include "editors/common/TextBox.h"
+#include "editors/common/TimeBox.h"
+#include "editors/common/UpDown.h"
+#include "editors/common/dialog_controls.h"
+#include "editors/common/stored_forms.h"
+#include "platform/text.h"
+#include "setup/state.h"
+
+namespace {
+std::string tickText(const QCheckBox* box) { return box->isChecked() ? "1" : "0"; }
+} // namespace
+
+frmModemSetup::frmModemSetup(QWidget* parent) : SetupDialog(parent) {
+    setObjectName("frmModemSetup");
+    setWindowTitle("Modem Setup");
+    setFixedSize(440, 300);
+
+    Frame3D1 = makeGroupBox(this, "Frame3D1", "", QRect(8, 8, 424, 206));
+    auto* f = Frame3D1;
+    chkModemControl = makeCheckBox(f, "chkModemControl", "Modem Control", QRect(12, 14, 180, 22));
+    chkModemAutoAnswer = makeCheckBox(f, "chkModemAutoAnswer", "Modem Auto-Answer", QRect(12, 44, 180, 22));
+    chkCallOnError = makeCheckBox(f, "chkCallOnError", "Call on Error/Alarm", QRect(12, 74, 180, 22));
+    chkHangup = makeCheckBox(f, "chkHangup", "Hangup If Inactive", QRect(12, 104, 180, 22));
+    chkModemInit = makeCheckBox(f, "chkModemInit", "Modem Init. Master", QRect(12, 134, 180, 22));
+
+    lblPhoneNum = makeLabel(f, "lblPhoneNum", "Phone Number", QRect(206, 14, 200, 18));
+    PhoneNumber = makeTextBox(f, "PhoneNumber", kPhoneNumberLength, QRect(206, 32, 200, 24));
+    PhoneNumber->setAllowedChars(kPhoneNumberChars);
+    PhoneNumber->setBeepOnRefusal(true);
+    lblCallOutTime = makeLabel(f, "lblCallOutTime", "Call Out Time", QRect(206, 64, 110, 18));
+    CallOutTime = new TimeBox(f);
+    CallOutTime->setObjectName("CallOutTime");
+    CallOutTime->setGeometry(206, 82, 80, 24);
+    CallOutTime->setTag("00");  // 24-hour
+    CallOutTime->setMaxLength(8);
+    CallOutTime->setText("00:00:00");
+    lblRedials = makeLabel(f, "lblRedials", "Redials", QRect(206, 116, 90, 18));
+    Redials = makeNumericBox(f, "Redials", "2+[0][99]", QRect(206, 134, 50, 24));
+    Redials_UpDn = new UpDown(f, Redials, 0, 99, UpDown::Form::None);
+    Redials_UpDn->placeBesideBuddy();
+    lblCallOutDay = makeLabel(f, "lblCallOutDay", "Call Out Day", QRect(306, 116, 100, 18));
+    CallOutDay = makeNumericBox(f, "CallOutDay", "2+[0][7]", QRect(306, 134, 50, 24));
+    CallOutDay->setText("0");
+    CallOutDay_UpDn = new UpDown(f, CallOutDay, 0, 7, UpDown::Form::ClampBuddy);
+    CallOutDay_UpDn->placeBesideBuddy();
+
+    cmdOK = makeButton(this, "cmdOK", "Ok", QRect(244, 224, 90, 28));
+    cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(342, 224, 90, 28));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 266, 424, 24));
+
+    setButtons(cmdOK, cmdCancel);
+    setHelpLine(pnlMiniHelp);
+    frame.checkSetupOnOk = true;
+    setHelp(Frame3D1, "");
+    setHelp(chkModemControl, "Enable/Disable Modem Control");
+    setHelp(chkModemAutoAnswer, "Enable/Disable Modem Auto-Answer");
+    setHelp(chkCallOnError, "Enable/Disable Call on Error/Alarm");
+    setHelp(chkHangup, "Enable/Disable Hangup If Inactive for 2 Minutes");
+    setHelp(chkModemInit, "Enable/Disable Modem Initialization Master");
+    setHelp(PhoneNumber, "Enter Phone Number (',' treated as 5 second pause)");
+    setHelp(CallOutTime, "Enter Call Out Time (HHMMSS)");
+    setHelp(Redials, "Enter Number of Redials");
+    setHelp(CallOutDay, "Call out Day of Week - Every day= 0 - Mon-Sun= 1-7");
+
+    connect(chkModemControl, &QCheckBox::toggled, this, [this] { chkModemControl_Click(); });
+}
+
+bool frmModemSetup::loadValues() {
+    const auto& s = gSetup;
+    chkModemControl->setChecked(storedTicked(s.gModemControl));
+    chkModemAutoAnswer->setChecked(storedTicked(s.gModemAutoAnswer));
+    chkCallOnError->setChecked(storedTicked(s.gModemCallOnError));
+    chkHangup->setChecked(storedTicked(s.gModemHangup));
+    chkModemInit->setChecked(storedTicked(s.gModemInitMaster));
+    PhoneNumber->setText(toQ(s.gModemPhoneNumber));
+    CallOutTime->setText(toQ(timeBoxText(s.gModemCallOutTime)));
+    Redials->setText(toQ(s.gModemRedials));
+    CallOutDay->setText(toQ(s.gModemCallOutDay));
+    chkModemControl_Click();
+    return true;
+}
+
+void frmModemSetup::chkModemControl_Click() {
+    // The spin buttons keep their state: a greyed field does not take steps.
+    const bool on = chkModemControl->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{chkModemAutoAnswer, chkCallOnError, chkHangup, chkModemInit,
+                                                      lblPhoneNum, lblCallOutTime, lblRedials, lblCallOutDay,
+                                                      PhoneNumber, CallOutTime, Redials, CallOutDay})
+        w->setEnabled(on);
+}
+
+void frmModemSetup::storeValues() {
+    auto& s = gSetup;
+    s.gModemControl = tickText(chkModemControl);
+    s.gModemAutoAnswer = tickText(chkModemAutoAnswer);
+    s.gModemCallOnError = tickText(chkCallOnError);
+    s.gModemHangup = tickText(chkHangup);
+    s.gModemInitMaster = tickText(chkModemInit);
+    s.gModemPhoneNumber = fnTrim(fromQ(PhoneNumber->text()));
+    s.gModemCallOutTime = fnStripColons(fromQ(CallOutTime->text()));
+    s.gModemRedials = fnTrim(fromQ(Redials->text()));
+    s.gModemCallOutDay = fnTrim(fromQ(CallOutDay->text()));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// "Datalog & Printing": when and how the instrument prints and data-logs, and
+// which items its print list holds. Models 1, 3 and 5 set the output format,
+// the records to log and four print switches; models 2 and 4 choose what
+// starts a print (the print-initiate flags follow the choice and go back on
+// Cancel). The print list boxes, their captions and the entries they edit come
+// from print_rules.h by model and OEM variant.
+#include <array>
+
+#include "editors/common/SetupDialog.h"
+#include "editors/system/print_rules.h"
+
+class NumericBox;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TimeBox;
+class UpDown;
+
+class frmSetup_Print : public SetupDialog {
+    Q_OBJECT
+public:
+    explicit frmSetup_Print(QWidget* parent = nullptr);
+
+    QGroupBox* fraOtherPrintSettings = nullptr;
+    QFrame* pnlRQVItems = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* PrintInitiate = nullptr;
+    QLabel* lblPrintInterval = nullptr;
+    TimeBox* tmPInterval = nullptr;
+    QLabel* lblPrintTime = nullptr;
+    TimeBox* tmPTime = nullptr;
+    QLabel* lblPageLength = nullptr;
+    NumericBox* PageLength = nullptr;
+    UpDown* PageLength_UpDn = nullptr;
+    QLabel* lblTopMargin = nullptr;
+    NumericBox* TopMargin = nullptr;
+    UpDown* TopMargin_UpDn = nullptr;
+    QFrame* pnlZR1Items = nullptr;
+    QLabel* lblOutoutFormat = nullptr;
+    QComboBox* cboOutputFormat = nullptr;
+    QLabel* Label1 = nullptr;
+    NumericBox* fpDataLogCtr = nullptr;
+    UpDown* fpDataLogCtr_UpDn = nullptr;
+    QCheckBox* chkEnablePrintKey = nullptr;
+    QCheckBox* chkPrintEndOfBatch = nullptr;
+    QCheckBox* chkClearTotal = nullptr;
+    QCheckBox* chkDatalogOnly = nullptr;
+    QGroupBox* fraPrintList = nullptr;
+    std::array<QCheckBox*, kPrintListBoxes> PrintListSetupOpt{};
+    QPushButton* SystemPrintOK = nullptr;
+    QPushButton* SystemPrintCancel = nullptr;
+    QLabel* PrintHelpFrame = nullptr;
+
+    // The print-initiate choice (-1: none chosen, models 1, 3 and 5).
+    int PrintInitiateSel = 0;
+
+    void SystemPrintOK_Click() { acceptClick(); }
+    void SystemPrintCancel_Click() { cancelClick(); }
+    void PrintInitiate_Click();
+    void cboOutputFormat_Click();
+
+    const PrintListLayout& layout() const { return layout_; }
+
+protected:
+    void arrangeLayout() override;
+    bool loadValues() override;
+    void applyConditions() override;
+    void storeValues() override;
+
+private:
+    PrintListLayout layout_;
+};

@@ -1,0 +1,57 @@
+#include "editors/system/frmTimeClock.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "editors/common/dialog_controls.h"
+#include "platform/text.h"
+#include "setup/state.h"
+
+namespace {
+// Entry 1 only for a stored number of exactly 1 ("1", "1.0"); anything else 0.
+int exactlyOne(const std::string& stored) { return fnVal(stored) == 1 ? 1 : 0; }
+
+QComboBox* makeList(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setGeometry(geometry);
+    return c;
+}
+} // namespace
+
+frmTimeClock::frmTimeClock(QWidget* parent) : SetupDialog(parent) {
+    setObjectName("frmTimeClock");
+    setWindowTitle("Time Clock Setup");
+    setFixedSize(300, 150);
+
+    pnlProtocol = makeGroupBox(this, "pnlProtocol", "", QRect(8, 8, 186, 100));
+    cboClockType = makeList(pnlProtocol, "cboClockType", QRect(16, 20, 150, 24));
+    cboAMPM = makeList(pnlProtocol, "cboAMPM", QRect(16, 58, 150, 24));
+    cmdOK = makeButton(this, "cmdOK", "&OK", QRect(202, 14, 90, 28));
+    cmdCancel = makeButton(this, "cmdCancel", "&Cancel", QRect(202, 50, 90, 28));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, 118, 284, 24));
+
+    setButtons(cmdOK, cmdCancel);
+    setHelpLine(pnlMiniHelp);
+    setHelp(pnlProtocol, "Select the clock settings.");
+
+    connect(cboClockType, &QComboBox::currentIndexChanged, this, [this] { cboClockType_Click(); });
+}
+
+bool frmTimeClock::loadValues() {
+    cboClockType->addItems({"24hr", "12hr"});
+    cboClockType->setCurrentIndex(exactlyOne(gSetup.gClockType));
+    cboClockType_Click();
+    cboAMPM->addItems({"AM", "PM"});
+    cboAMPM->setCurrentIndex(exactlyOne(gSetup.gAMPM));
+    return true;
+}
+
+void frmTimeClock::cboClockType_Click() { cboAMPM->setEnabled(cboClockType->currentIndex() != 0); }
+
+void frmTimeClock::storeValues() {
+    gSetup.gClockType = cboClockType->currentText() == "24hr" ? "0" : "1";
+    gSetup.gAMPM = cboAMPM->currentText() == "AM" ? "0" : "1";
+}
