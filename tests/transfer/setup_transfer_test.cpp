@@ -364,3 +364,25 @@ TEST(SetupDownload, SignOnLinesAreCutOrPaddedToTwentyEach) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SetupTransfer, SupervisorWithoutPresetModelGetsTheViewLog) {
+    for (bool download : {false, true}) {
+        SCOPED_TRACE(download);
+        Whole w(1, "Default.ZR1");
+        gOemModel = -1;
+        gSupervisorMode = -1;
+        int16_t openDuring = 0;
+        xfer::gTransferProbe = [&](const std::string& group) {
+            if (group == "UploadAdmin" || group == "DownloadAdmin") openDuring = gViewLogFile;
+        };
+        download ? DownloadSetup() : UploadSetup();
+        EXPECT_NE(openDuring, 0);
+        EXPECT_EQ(gViewLogFile, 0);
+        EXPECT_TRUE(std::filesystem::exists(fnViewLogPath()));
+        EXPECT_GT(std::filesystem::file_size(fnViewLogPath()), 0u);
+    }
+}
+
+} // namespace
