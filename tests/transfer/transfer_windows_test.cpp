@@ -22,6 +22,9 @@
 #include "transfer/map_system.h"
 #include "transfer/transfer_widgets.h"
 #include "transfer/whole_setup.h"
+#include "link/link.h"
+#include "support/sim_link.h"
+#include "support/skip_clock.h"
 #include "translation/message_table.h"
 
 namespace {
@@ -451,6 +454,36 @@ TEST(TransferWindows, Screenshot) {
         win.cmdStart_Click();
         win.pnlMiniHelp->setText("Enter the date to download to the unit");
         win.grab().save(QString(dir) + "/download.png");
+        win.cmdClose_Click();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UploadWindow, NetworkLinkConnectsForTheUploadAndClosesAfterwards) {
+    for (bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        FakeUi ui;
+        SimLink link(Wire::Tcp, 1);
+        SkipClock clock(link.sim);
+        ASSERT_TRUE(link.ready);
+        gUploadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1);
+        if (!reachable) {
+            gModemPCPhoneNum = "127.0.0.1P1";  // nothing listens there
+            fnSetConnectType(gModemPCPhoneNum, 0);
+        }
+        std::vector<uint32_t> colours;
+        comm::linkHooks().addressColour = [&](uint32_t c) { colours.push_back(c); };
+        frmUpload win;
+        win.cmdStart_Click();
+        comm::linkHooks().addressColour = nullptr;
+        ASSERT_FALSE(colours.empty());
+        EXPECT_EQ(colours.front(), reachable ? 0xC00000u : 0xFFu);
+        EXPECT_EQ(xfer::lastUploadEnd(), reachable ? xfer::RunEnd::Complete : xfer::RunEnd::None);
+        EXPECT_FALSE(comm::netLine().isOpen());
+        EXPECT_TRUE(win.cmdStart->isEnabled());
         win.cmdClose_Click();
     }
 }
