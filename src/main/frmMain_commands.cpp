@@ -9,6 +9,8 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/inputs/frmSetup_10InputFluids.h"
+#include "editors/inputs/frmSetup_InputComp.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
@@ -284,10 +286,12 @@ void frmMain::cmdSetup_Inp_Flow_Click() {
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_10InputFluids>();
 }
 void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_InputComp>();
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
