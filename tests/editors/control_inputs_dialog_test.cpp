@@ -150,29 +150,33 @@ TEST_F(ControlInputs, DisabledStoredOptionIsKept) {
     EXPECT_FALSE(fnSetupChanged());
 }
 
-// A code no option of that input shows: reported, nothing selected there, and
-// written back unless the user picks another. A code of another input's option
-// does not touch that input.
-TEST_F(ControlInputs, StoredCodeWithoutOption) {
-    start(2, false, {7, 55, 4});
+// A code no option shows: reported, nothing selected there, and written back
+// unless the user picks another. A code of another input's option selects
+// nothing and leaves that input alone; 0 on inputs 2 and 3 (a setup without
+// control inputs) shows their unused option.
+TEST_F(ControlInputs, StoredCodesWithoutTheirOption) {
+    start(2, false, {7, 55, 0});
     auto d = openDialog<frmSetup_InputControl>();
     ASSERT_TRUE(d);
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_NE(ui.boxes[0].text.find("Control Input 1 holds code 7"), std::string::npos);
-    EXPECT_NE(ui.boxes[1].text.find("Control Input 2 holds code 55"), std::string::npos);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.rfind("Error loading Control Inputs.", 0), 0u);
+    EXPECT_NE(ui.boxes[0].text.find("Control Input 2 holds code 55"), std::string::npos);
     EXPECT_EQ(checkedIn(d.get(), 0), -1);
     EXPECT_EQ(checkedIn(d.get(), 1), -1);
-    EXPECT_EQ(checkedIn(d.get(), 2), 4);
+    EXPECT_EQ(checkedIn(d.get(), 2), 300);
     d->SystemInputOK_Click();
-    EXPECT_EQ(gSetup.gCtrlInput[0], 7);
-    EXPECT_EQ(gSetup.gCtrlInput[1], 55);
+    EXPECT_EQ(gSetup.gCtrlInput, (std::array<int16_t, 4>{7, 55, 0, 0}));
+    EXPECT_FALSE(fnSetupChanged());
 
+    start(2, false, {5, 0, 0});
     auto c = openDialog<frmSetup_InputControl>();
     ASSERT_TRUE(c);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(checkedIn(c.get(), 0), 5);
+    EXPECT_EQ(checkedIn(c.get(), 1), 100);
     c->option(2)->click();
     c->SystemInputOK_Click();
-    EXPECT_EQ(gSetup.gCtrlInput[0], 7);
-    EXPECT_EQ(gSetup.gCtrlInput[1], 2);
+    EXPECT_EQ(gSetup.gCtrlInput, (std::array<int16_t, 4>{5, 2, 0, 0}));
 }
 
 TEST_F(ControlInputs, HelpLine) {

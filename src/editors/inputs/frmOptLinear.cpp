@@ -78,6 +78,7 @@ frmOptLinear::frmOptLinear(QWidget* parent) : SetupDialog(parent) {
     CellTextbox = makeNumericBox(grdLinearTbl->viewport(), "CellTextbox", "9.4[0][999999999]", QRect(0, 0, 100, 20));
     CellTextbox->setRangeCheck(NumericBox::RangeCheck::Never);
     CellTextbox->setFrame(false);
+    CellTextbox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CellTextbox->setBackColor(kTypingColor);
     CellTextbox->installEventFilter(this);
 

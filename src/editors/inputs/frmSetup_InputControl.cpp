@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "editors/common/dialog_controls.h"
 #include "setup/flags.h"
@@ -12,9 +13,8 @@
 
 namespace {
 bool familyOne(int model) { return model == 1 || model == 5; }
+constexpr int kRow = 22;
 
-// Frames as laid out in twips: left, top, width, height.
-constexpr int kFrames[3][4] = {{120, 120, 3615, 975}, {120, 1080, 3615, 975}, {120, 2040, 3615, 1335}};
 } // namespace
 
 const std::vector<ControlInputOption>& controlInputOptions() {
@@ -57,24 +57,40 @@ frmSetup_InputControl::frmSetup_InputControl(QWidget* parent) : SetupDialog(pare
     setObjectName("frmSetup_InputControl");
     setWindowTitle("Setup/Input/Control Inputs");
 
+    // The design's rows of 240 twips and columns at 360 and 1800 twips, in
+    // pixels that fit the captions of today's fonts.
+    constexpr int kTitle = 20, kColumn[2] = {12, 156}, kColumnWidth[2] = {140, 150};
+    constexpr int kFrameWidth = 316;
+    int top = 8;
     for (int k = 0; k < 3; ++k) {
-        const auto& f = kFrames[k];
+        int firstTop = 100000, lastTop = 0;
+        for (const auto& o : controlInputOptions())
+            if (o.input == k) {
+                firstTop = std::min(firstTop, o.top);
+                lastTop = std::max(lastTop, o.top);
+            }
+        const int rows = (lastTop - firstTop) / 240 + 1;
+        const int height = kTitle + rows * kRow + 8;
         fraCtrlInp[k] = makeGroupBox(this, arrayName("fraCtrlInp", k), QString("Control Input %1").arg(k + 1),
-                                     twipsRect(f[0], f[1], f[2], f[3]));
+                                     QRect(8, top, kFrameWidth, height));
+        for (const auto& o : controlInputOptions()) {
+            if (o.input != k) continue;
+            const int c = o.left < 1800 ? 0 : 1;
+            optCtrlInput[o.code] = makeOption(fraCtrlInp[k], arrayName("optCtrlInput", o.code), o.caption,
+                                              QRect(kColumn[c], kTitle + (o.top - firstTop) / 240 * kRow,
+                                                    kColumnWidth[c], kRow));
+            const int code = o.code;
+            connect(optCtrlInput[o.code], &QRadioButton::toggled, this, [this, code](bool on) {
+                if (on && !LoadingForm) optCtrlInput_Click(code);
+            });
+        }
+        top += height + 4;
     }
-    for (const auto& o : controlInputOptions()) {
-        const int width = o.left < 1800 ? 1420 : 3615 - o.left - 60;
-        optCtrlInput[o.code] = makeOption(fraCtrlInp[o.input], arrayName("optCtrlInput", o.code), o.caption,
-                                          twipsRect(o.left, o.top, width, 255));
-        const int code = o.code;
-        connect(optCtrlInput[o.code], &QRadioButton::toggled, this, [this, code](bool on) {
-            if (on && !LoadingForm) optCtrlInput_Click(code);
-        });
-    }
-    SystemInputOK = makeButton(this, "SystemInputOK", "OK", twipsRect(345, 3660, 1485, 330));
-    SystemInputCancel = makeButton(this, "SystemInputCancel", "Cancel", twipsRect(1920, 3660, 1485, 330));
-    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", twipsRect(120, 4080, 3615, 375));
-    setFixedSize(twipsRect(0, 0, 3960, 4668).size());
+    top += 6;
+    SystemInputOK = makeButton(this, "SystemInputOK", "OK", QRect(30, top, 120, 26));
+    SystemInputCancel = makeButton(this, "SystemInputCancel", "Cancel", QRect(174, top, 120, 26));
+    pnlMiniHelp = makeHelpLine(this, "pnlMiniHelp", QRect(8, top + 34, kFrameWidth, 25));
+    setFixedSize(kFrameWidth + 16, top + 34 + 25 + 8);
 
     setButtons(SystemInputOK, SystemInputCancel);
     setHelpLine(pnlMiniHelp);
@@ -102,19 +118,37 @@ void frmSetup_InputControl::SaveControlInputs() {
     DialogChanged = 0;
 }
 
+void frmSetup_InputControl::arrangeLayout() {
+    if (familyOne(gModelNumber)) return;
+    // Input 2's "Print" row only exists on the first family: close the gap.
+    for (const auto& o : controlInputOptions())
+        if (o.input == 1) optCtrlInput[o.code]->move(optCtrlInput[o.code]->x(), optCtrlInput[o.code]->y() - kRow);
+    fraCtrlInp[1]->resize(fraCtrlInp[1]->width(), fraCtrlInp[1]->height() - kRow);
+    for (QWidget* w : {static_cast<QWidget*>(fraCtrlInp[2]), static_cast<QWidget*>(SystemInputOK),
+                       static_cast<QWidget*>(SystemInputCancel), static_cast<QWidget*>(pnlMiniHelp)})
+        w->move(w->x(), w->y() - kRow);
+    setFixedSize(width(), height() - kRow);
+}
+
 bool frmSetup_InputControl::loadValues() {
     for (int k = 0; k < 3; ++k) {
         CtrlInput[k] = gSetup.gCtrlInput[k];
-        const int code = CtrlInput[k];
-        // A code of another input's option would select that input's option and
-        // overwrite its function, so it counts as naming no option here.
-        if (controlInputOf(code) == k) {
+        int code = CtrlInput[k];
+        // A setup that never held control inputs (the second family's) has 0
+        // everywhere; the instrument takes 0 on inputs 2 and 3 as unused, so
+        // those options show it. The stored 0 stays until the user picks.
+        if (code == 0 && k == 1) code = 100;
+        if (code == 0 && k == 2) code = 300;
+        const int owner = controlInputOf(code);
+        if (owner == k) {
             option(code)->setChecked(true);
-        } else {
+        } else if (owner < 0) {
             ShowErrorMessage("Error loading Control Inputs.", "Control Input " + std::to_string(k + 1) +
                                                                   " holds code " + std::to_string(code) +
                                                                   ", which names none of its functions.");
         }
+        // A code of another input's option selects nothing here: selecting it
+        // would change that other input's function.
     }
     return true;
 }

@@ -54,6 +54,7 @@ public:
     void SystemInputCancel_Click() { cancelClick(); }
 
 protected:
+    void arrangeLayout() override;
     bool loadValues() override;
     void applyConditions() override;
     void storeValues() override;
