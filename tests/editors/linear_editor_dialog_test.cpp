@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "editors/common/NumericBox.h"
 #include "editors/inputs/frmOptLinear.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
@@ -151,7 +153,9 @@ TEST_F(LinearEditor, OkStoresTheValueJustTypedAndMarksTheSetupChanged) {
     frmOptLinear* w = d.get();
     key(w, Qt::Key_Tab);
     QTest::keyClicks(w->CellTextbox, "9");
+    gCheckSummary = "not run";
     w->LinearOK_Click();
+    EXPECT_NE(gCheckSummary, "not run");  // opened on its own: OK checks the setup
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gSetup.gLinTableA[0][0], "10.0000");
     EXPECT_EQ(gSetup.gLinTableA[0][1], "9.0000");
@@ -168,7 +172,9 @@ TEST_F(LinearEditor, OkWithoutChangeLeavesTheChangedFlag) {
     gLinEditFromFlowInput = -1;
     auto d = open();
     ASSERT_TRUE(d);
+    gCheckSummary = "not run";
     d->LinearOK_Click();
+    EXPECT_EQ(gCheckSummary, "not run");  // the flow input dialog checks after it
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(fnSetupChanged());
 }
@@ -349,6 +355,34 @@ TEST_F(LinearEditor, OpenedFromTheFlowInputDialog) {
     EXPECT_EQ(gLinTableSel, 1);
     EXPECT_EQ(flagWhileShown, -1);
     EXPECT_EQ(gLinEditFromFlowInput, 0);
+}
+
+TEST_F(LinearEditor, MouseScrollAndWindowSize) {
+    start();
+    auto d = open();
+    ASSERT_TRUE(d);
+    frmOptLinear* w = d.get();
+    EXPECT_EQ(w->minimumSize(), w->size());  // fixed at the first activation
+    QTableWidget* g = w->grdLinearTbl;
+    QTest::keyClicks(w->CellTextbox, "15");
+    // A click on a cell: the text box follows, the row left is checked and stored.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(2, 2)).center());
+    EXPECT_EQ(at(w), std::make_pair(3, 2));
+    EXPECT_EQ(w->CellTextbox->text(), "4.0000");
+    EXPECT_EQ(w->CellTextbox->geometry(), g->visualItemRect(g->item(2, 2)));
+    EXPECT_EQ(w->textMatrix(1, 1), "15.0000");
+    EXPECT_EQ(w->points.X[0], 15.0f);
+    // A click on a point label edits that point's X.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(1, 0)).center());
+    EXPECT_EQ(at(w), std::make_pair(2, 1));
+    EXPECT_TRUE(w->CellTextbox->isVisible());
+    // Scrolling hides the box until a cell is entered again.
+    g->verticalScrollBar()->setValue(5);
+    EXPECT_FALSE(w->CellTextbox->isVisible());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(8, 1)).center());
+    EXPECT_EQ(at(w), std::make_pair(9, 1));
+    EXPECT_TRUE(w->CellTextbox->isVisible());
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(LinearEditor, HelpLine) {
