@@ -10,13 +10,17 @@
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
 #include "editors/inputs/frmSetup_InputControl.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
@@ -271,6 +275,7 @@ void frmMain::cmdSetup_Sys_Indicators_Click() {
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputFlow>();
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -290,10 +295,12 @@ void frmMain::cmdSetup_Out_Pulse_Click() {
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -359,6 +366,7 @@ void frmMain::cmdTools_CreatePrnHdr_Click() {
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PRELabels>();
 }
 
 void frmMain::cmdActions_Simulation_Click() {

@@ -14,6 +14,7 @@
 
 #include "editors/common/NumericBox.h"
 #include "editors/inputs/frmOptLinear.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"
 #include "setup/program_state.h"
@@ -383,6 +384,40 @@ TEST_F(LinearEditor, MouseScrollAndWindowSize) {
     EXPECT_EQ(at(w), std::make_pair(9, 1));
     EXPECT_TRUE(w->CellTextbox->isVisible());
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The flow input dialog's three table buttons open the editor on their table.
+TEST_F(LinearEditor, FlowInputButtonsOpenTheirTable) {
+    start(1);
+    auto flow = openDialog<frmSetup_InputFlow>();
+    ASSERT_TRUE(flow);
+    struct Case {
+        void (frmSetup_InputFlow::*press)();
+        int16_t table;
+        const char* caption;
+    } cases[] = {{&frmSetup_InputFlow::cmdLinearization_Click, 0, "Linear Table A"},
+                 {&frmSetup_InputFlow::cmdLinearizationB_Click, 1, "Linear Table B"},
+                 {&frmSetup_InputFlow::cmdSelfDiagnostic_Click, 2, "LINEAR TABLE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        QString caption;
+        int16_t flagWhileShown = 0;
+        QTimer::singleShot(0, [&] {
+            auto* m = qobject_cast<frmOptLinear*>(QApplication::activeModalWidget());
+            if (!m) return;
+            caption = m->pnlGrid->title();
+            flagWhileShown = gLinEditFromFlowInput;
+            m->LinearOK_Click();
+        });
+        ((*flow).*c.press)();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(gLinTableSel, c.table);
+        EXPECT_EQ(flagWhileShown, -1);
+        EXPECT_EQ(gLinEditFromFlowInput, 0);
+    }
+    EXPECT_EQ(gSetup.gLinTableA[0][0], "10.0000");
+    EXPECT_EQ(gSetup.gLinTableDiag[0][1], "1.0000");  // the all-zero table forced on OK
+    EXPECT_TRUE(flow->isVisible());
 }
 
 TEST_F(LinearEditor, HelpLine) {
