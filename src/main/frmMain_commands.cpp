@@ -9,6 +9,8 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/inputs/frmSetup_10InputFluids.h"
+#include "editors/inputs/frmSetup_InputComp.h"
 #include "editors/inputs/frmSetup_InputControl.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
@@ -29,6 +31,7 @@
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
@@ -231,7 +234,7 @@ void frmMain::cmdTpl_SaveAs_Click() {
 void frmMain::cmdDev_Upload_Click() {}
 void frmMain::cmdDev_DownLoad_Click() {}
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
-void frmMain::cmdPrn_Maintainence_Click() {}
+void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
@@ -279,10 +282,12 @@ void frmMain::cmdSetup_Inp_Flow_Click() {
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_10InputFluids>();
 }
 void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_InputComp>();
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;

@@ -32,8 +32,16 @@ TEST_P(SetupReportGolden, StandardTemplateGivesTheGoldenText) {
     loadStandard(model);
     const std::string path = kGoldenFolder + "/setup_report." + gModelCode + ".txt";
     const std::string text = asSaved(build());
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
-    EXPECT_TRUE(gReportComplete);
+    if (model == 2 || model == 4) {
+        // No instrument is connected: the live block says so and the report
+        // goes on from the setup in memory.
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Cannot find device");
+        EXPECT_FALSE(gReportComplete);
+    } else {
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+        EXPECT_TRUE(gReportComplete);
+    }
     if (std::getenv("FLOWSETUP_WRITE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << text;
         GTEST_SKIP() << "written " << path;
