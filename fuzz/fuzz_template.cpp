@@ -1,39 +1,64 @@
 // Loads arbitrary bytes as a template for each of the five models. Beyond not
-// crashing, a load must leave only clean, bounded text in the setup. For one
-// input in 32 (saving is the slow part) a save, a load of what was saved
-// and a second save must give the same bytes.
+// crashing, a load must leave only clean, bounded text in the setup, and what
+// it loaded must survive a save: the saved file, loaded again, gives the same
+// record, flags and link settings (a save that cannot be read back the same
+// would change a technician's setup behind their back).
+//
+// Speed matters here: a fuzzer learns only from what it runs. The files live
+// in a memory-backed folder under fixed names, the fuzz build does not flush
+// them to disk, and one program state serves the whole process, put back by
+// the reset helper before each model.
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_hooks.h"
+#include "setup/template_keys.h"
+#include "setup/template_text.h"
+#include "platform/text.h"
 #include "setup/template_program.h"
 #include "support/fake_ui.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Setting {
     FakeUi ui;  // every question gets its first button
     tpltest::VirtualClock clock;
-    std::string folder;
+    std::string folder, input, saved;
     Setting() {
-        // Memory-backed when there is such a folder: saves sync every write.
-        const std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const fs::path base = fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
         folder = (base / ("fuzz_template." + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(folder);
+        fs::create_directories(folder);
+        input = folder + "/in.tpl";
+        saved = folder + "/saved.tpl";
     }
-    ~Setting() { std::filesystem::remove_all(folder); }
+    ~Setting() { fs::remove_all(folder); }
 };
 
-void require(bool ok) {
-    if (!ok) __builtin_trap();
+// A broken rule stops the run with the rule, so the crash report says which.
+#define require(ok) \
+    do { \
+        if (!(ok)) { \
+            std::fprintf(stderr, "fuzz_template: rule broken: %s (line %d)\n", #ok, __LINE__); \
+            std::abort(); \
+        } \
+    } while (0)
+
+// An old file: the profile functions then trust its time stamp instead of
+// comparing the file byte for byte on every read.
+void makeOld(const std::string& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 bool clean(const std::string& t, std::size_t maxLen) {
@@ -58,42 +83,109 @@ void checkLoaded() {
     require(!templateBusy());
 }
 
+// The setup as a save carries it, value by value ("section/key=value" lines):
+// the sections and keys a save writes for the model and options, each in the
+// form it is written (blanks around a value never come back from a file, and
+// the check writes numbers with the old leading blank), and a print header as
+// a reader makes it. What a save leaves out (the relays an option turns off,
+// another model's keys) is no part of it.
+class Carried : public tpl::KeyIo {
+public:
+    static std::string now() {
+        Carried c;
+        using namespace tpl;
+        const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
+        keysPrintHeader(c);
+        keysAdministrative(c);
+        keysSystemParam(c);
+        keysSystemDisp(c);
+        if (f1) keysIndicators(c);
+        keysSystemUnits(c);
+        keysSystemInputMedium(c);
+        keysSystemInputFlow(c);
+        for (int16_t i = 0; i < 2; ++i) keysCompensation(c, i);
+        keysOutputPulse(c);
+        for (int16_t i = 0; i < 2; ++i) keysOutputCurrent(c, i);
+        for (int16_t i = 0; i < relaySectionCount(); ++i) keysRelay(c, i);
+        keysSystemComm(c);
+        keysTimeClock(c);
+        keysNetworkCard(c);
+        keysModem(c);
+        keysSystemPrint(c);
+        keysLinearization(c, 0);
+        keysLinearization(c, 1);
+        if (f1) keysCtrlInputs(c);
+        return std::move(c.values_);
+    }
+    void section(const std::string& name, const std::string&) override { section_ = name; }
+    void text(const std::string& key, Text& field, const std::string&, bool, bool writeWhen) override {
+        if (writeWhen) put(key, fnTrim(field));
+    }
+    void integer(const std::string& key, int16_t& field, const std::string&, bool, bool writeWhen) override {
+        if (writeWhen) put(key, std::to_string(field));
+    }
+    void quoted(const std::string& key, Text& field) override {
+        put(key, tpl::printHeaderAsRead(tpl::printHeaderAsRead(field)));
+    }
+    void deviceId(const std::string& key, Text& field, const std::string&) override { put(key, fnTrim(field)); }
+    void option(const std::string&, OptionButton) override {}  // in the flags
+
+private:
+    void put(const std::string& key, const std::string& value) {
+        values_ += section_;
+        values_ += '/';
+        values_ += key;
+        values_ += '=';
+        values_ += value;
+        values_ += '\n';
+    }
+    std::string section_;
+    std::string values_;
+};
+
+// What a load leaves that a save must carry over.
+struct Loaded {
+    std::string setup;
+    std::array<int16_t, kFlagCount> flags;
+    std::string pcAddress;
+    int16_t pcHangUpDelay;
+    int16_t connectType;
+
+    static Loaded now() {
+        return {Carried::now(), gFeatureFlags, templateHooks().pcAddress(), templateHooks().pcHangUpDelay(),
+                templateHooks().connectType()};
+    }
+    bool operator==(const Loaded&) const = default;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setting setting;
-    static unsigned long serial = 0;
-    const std::string tag = std::to_string(++serial);
-    const std::string input = setting.folder + "/in" + tag + ".tpl";
     {
-        std::ofstream out(input, std::ios::binary);
+        std::ofstream out(setting.input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    // An old file: the profile functions then trust its time stamp instead of
-    // comparing the file byte for byte on every read.
-    std::filesystem::last_write_time(input, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    makeOld(setting.input);
 
-    setting.ui.boxes.clear();
     for (int model = 1; model <= 5; ++model) {
         tpltest::startProgram(model);
+        setting.ui.boxes.clear();
         templateHooks().unknownModel = [] { __builtin_trap(); };
-        fnLoadTemplateFile(input);
-        require(gTemplateFile == input);
+        require(fnLoadTemplateFile(setting.input));
+        require(gTemplateFile == setting.input);
         checkLoaded();
+        const Loaded first = Loaded::now();
 
-        if (size % 32 != 0 || model != 1 + static_cast<int>(size / 32 % 5)) continue;
-        const std::string first = setting.folder + "/a" + tag + ".tpl";
-        const std::string second = setting.folder + "/b" + tag + ".tpl";
-        fnSaveTemplateFile(first);
-        if (gTemplateFile == first) {  // saved
-            fnLoadTemplateFile(first);
-            checkLoaded();
-            fnSaveTemplateFile(second);
-            require(tpltest::readBytes(first) == tpltest::readBytes(second));
-        }
-        std::filesystem::remove(first);
-        std::filesystem::remove(second);
+        // A fresh file each time: a save over an old one keeps keys it does not write.
+        fs::remove(setting.saved);
+        fnSaveTemplateFile(setting.saved);
+        require(gTemplateFile == setting.saved);  // the save worked
+        makeOld(setting.saved);
+        require(fnLoadTemplateFile(setting.saved));
+        require(gTemplateFile == setting.saved);
+        checkLoaded();
+        require(Loaded::now() == first);
     }
-    std::filesystem::remove(input);
     return 0;
 }

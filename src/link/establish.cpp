@@ -6,7 +6,7 @@
 #include "platform/uiport.h"
 #include "reports/showrpt.h"
 #include "setup/state.h"
-#include "transfer/transfer_view.h"
+#include "transfer/transfer_engine.h"
 
 #include <algorithm>
 #include <optional>
@@ -75,7 +75,8 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
         if (fnReadItem(deviceId, item, b) && a == b) return generation;
     }
     const std::string text = "Error reading Software Version Number";
-    xfer::uploadView().addError(text);
+    // A report reading the instrument keeps the line in its own view.
+    xfer::readErrorView().addError(text);
     if (gReportShown) AppendReportLine("********" + text);
     return 0;
 }

@@ -167,11 +167,13 @@ struct LinkHooks {
 };
 LinkHooks& linkHooks();
 
-// The link's own lines. serialLine() is the serial port unless a test put
-// another transport in its place.
+// The link's own lines. serialLine() is the serial port, and the network
+// link talks through the socket, unless a test put another transport in
+// their place.
 SerialTransport& serialPort();
 Transport& serialLine();
-void setSerialLine(Transport* line);  // nullptr: the serial port again
+void setSerialLine(Transport* line);   // nullptr: the serial port again
 TcpTransport& netLine();
+void setNetworkLine(Transport* line);  // nullptr: the socket again
 
 } // namespace comm

@@ -30,6 +30,7 @@ LinkHooks& linkHooks() {
 
 namespace {
 Transport* gSerialOverride = nullptr;
+Transport* gNetworkOverride = nullptr;
 }
 
 SerialTransport& serialPort() {
@@ -61,9 +62,14 @@ TcpTransport& netLine() {
     return *t;
 }
 
+void setNetworkLine(Transport* line) { gNetworkOverride = line; }
+
 bool networkLine() { return gConnectType == kConnectNetwork; }
 
-Transport& currentLine() { return networkLine() ? static_cast<Transport&>(netLine()) : serialLine(); }
+Transport& currentLine() {
+    if (!networkLine()) return serialLine();
+    return gNetworkOverride ? *gNetworkOverride : static_cast<Transport&>(netLine());
+}
 
 void showStatus(const std::string& text) {
     if (linkHooks().statusText) linkHooks().statusText(text);
@@ -107,5 +113,6 @@ const bool registered = plat::registerStateReset([] {
     gConnectType = kConnectSerial;
     comm::linkHooks() = comm::LinkHooks{};
     comm::setSerialLine(nullptr);
+    comm::setNetworkLine(nullptr);
 });
 } // namespace

@@ -9,13 +9,20 @@
 
 #include "editors/common/SetupDialog.h"
 #include "editors/common/window_utils.h"
+#include "editors/inputs/frmSetup_10InputFluids.h"
+#include "editors/inputs/frmSetup_InputComp.h"
+#include "editors/inputs/frmSetup_InputControl.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Indicators.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_PrintHeader.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
@@ -24,6 +31,7 @@
 #include "main/frmSimulate.h"
 #include "main/live_view.h"
 #include "reports/frmShowRpt.h"
+#include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
 #include "reports/test_script.h"
 #include "platform/reset.h"
@@ -33,6 +41,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "transfer/transfer_windows.h"
 #include "translation/frmTranslation.h"
 
 namespace {
@@ -223,10 +232,14 @@ void frmMain::cmdTpl_SaveAs_Click() {
     saveAs(path, before, standard);
 }
 
-void frmMain::cmdDev_Upload_Click() {}
-void frmMain::cmdDev_DownLoad_Click() {}
+void frmMain::cmdDev_Upload_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupUpload(this);
+}
+void frmMain::cmdDev_DownLoad_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupDownload(this);
+}
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
-void frmMain::cmdPrn_Maintainence_Click() {}
+void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
@@ -270,16 +283,20 @@ void frmMain::cmdSetup_Sys_Indicators_Click() {
 }
 void frmMain::cmdSetup_Inp_Flow_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputFlow>();
 }
 void frmMain::cmdSetup_Inp_Fluid_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_10InputFluids>();
 }
 void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_InputComp>();
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputControl>();
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -288,10 +305,12 @@ void frmMain::cmdSetup_Out_Pulse_Click() {
 void frmMain::cmdSetup_Out_Current_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_OutputCurrent>();
 }
 void frmMain::cmdSetup_Relay_Click(int Index) {
     if (refuseWhileTemplateBusy() || !needModel()) return;
     gChannelIndex = static_cast<int16_t>(Index);
+    showSetupDialog<frmSetup_Relay>();
 }
 void frmMain::cmdSetup_Admin_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
@@ -357,6 +376,7 @@ void frmMain::cmdTools_CreatePrnHdr_Click() {
 }
 void frmMain::cmdTools_CreateRlyPreLbl_Click() {
     if (refuseWhileTemplateBusy()) return;
+    showSetupDialog<frmSetup_PRELabels>();
 }
 
 void frmMain::cmdActions_Simulation_Click() {

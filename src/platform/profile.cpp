@@ -434,8 +434,17 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Every flush of written data to the disk goes through here.
-bool syncToDisk(int fd) { return ::fsync(fd) == 0; }
+// Every flush of written data to the disk goes through here. The fuzz build,
+// whose files live in memory for the length of one run, skips it: there it
+// only costs time.
+bool syncToDisk(int fd) {
+#ifdef FLOWSETUP_FUZZ_NO_FSYNC
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
 
 mode_t currentUmask() {
     mode_t m = ::umask(0);

@@ -11,6 +11,7 @@
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
+#include "reports/maintenance_report.h"
 #include "reports/setup_report_sections.h"
 #include "reports/setup_report_values.h"
 #include "reports/showrpt.h"
@@ -47,9 +48,9 @@ std::optional<int16_t> absIndexOf(const std::string& stored) {
 }
 
 // The live Version & Audit block that opens the report of models 2 and 4. It
-// reads the instrument and belongs with the maintenance report; this is the one
+// reads the instrument and lives with the maintenance report; this is the one
 // place the setup report calls it.
-void writeVersionAuditBlock() {}
+void writeVersionAuditBlock() { WriteVersionAuditBlock(); }
 
 // ---------------------------------------------------------------------------
 

@@ -35,9 +35,10 @@ std::string shownValue(const std::string& item, const std::string& value) {
 
 // Marks a failure against the transfer that owns the view.
 void countFailure(TransferView& view) {
+    // A view of neither transfer (a report's own) fails no transfer.
     if (&view == &uploadView())
         gReadFailed = -1;
-    else
+    else if (&view == &downloadView())
         gWriteFailed = -1;
 }
 
@@ -81,6 +82,8 @@ int messageDownloadPace(int16_t count) { return pace(count); }
 
 ReportInto::ReportInto(TransferView& view) : previous_(gRedirect) { gRedirect = &view; }
 ReportInto::~ReportInto() { gRedirect = previous_; }
+
+TransferView& readErrorView() { return gRedirect ? *gRedirect : uploadView(); }
 
 void uploadError(const std::string& line) {
     uploadView().addError(line);

@@ -73,7 +73,7 @@ void uploadError(const std::string& line);
 // selecting a fluid or the display language, a message download reading the
 // count). Progress does not move for such calls; a failure counts as an error
 // of the transfer that owns `view` (gReadFailed for the upload, gWriteFailed for
-// the download).
+// the download; nothing for a view of neither, such as a report's).
 class ReportInto {
 public:
     explicit ReportInto(TransferView& view);
@@ -84,6 +84,10 @@ public:
 private:
     TransferView* previous_;
 };
+
+// Where a read's error line goes now: the view of the running ReportInto, else
+// the upload's. For reads made outside the engine (the link's version probe).
+TransferView& readErrorView();
 
 // The paces of the message transfers: a step of the bar every pace messages.
 int messageUploadPace(int16_t count);

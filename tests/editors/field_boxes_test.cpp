@@ -134,6 +134,20 @@ TEST_F(FieldBoxes, BoxWithoutBoundsIsNotClampedUnlessAsked) {
     EXPECT_EQ(num->backColor(), kFieldYellow);
 }
 
+TEST_F(FieldBoxes, EntryOnlyBoxShowsItsRangeButNeverClamps) {
+    num->setTag("2+[0][99]");
+    num->setRangeCheck(NumericBox::RangeCheck::EntryOnly);
+    enter(num);
+    EXPECT_EQ(num->text(), "0");  // an empty box still gets the minimum on entry
+    EXPECT_EQ(num->toolTip(), "Range: Minimum = 0 Maxinum= 99");
+    num->setText("150");
+    leave();
+    EXPECT_EQ(num->text(), "150");
+    num->leaveStep();
+    EXPECT_EQ(num->text(), "150");
+    EXPECT_EQ(num->backColor(), kFieldWhite);
+}
+
 TEST_F(FieldBoxes, TimeBoxOvertypesAndKeepsItsColons) {
     time->setText("12:34");
     enter(time);

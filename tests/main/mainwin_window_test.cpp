@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QFile>
 
 #include "editors/common/window_utils.h"
@@ -148,7 +149,12 @@ TEST_F(Window, MenuEntriesPressTheirButtonAtItsIndex) {
     };
     for (const auto& [entry, index] : rows) {
         gChannelIndex = -1;
+        // The editor the entry opens is closed again at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
         entry->trigger();
+        QApplication::processEvents();
         EXPECT_EQ(gChannelIndex, index) << entry->objectName().toStdString();
     }
 }

@@ -23,7 +23,8 @@ TEST_F(SetupReportTest, BuildTakesTheDeviceIdAndRestoresPointerAndWindow) {
     EXPECT_EQ(ReportDeviceId, "d07");
     EXPECT_EQ(window, (std::vector<bool>{false, true}));
     EXPECT_EQ(ui.busyDepth, 0);
-    EXPECT_TRUE(gReportComplete);
+    // No instrument answered the live block of model 4.
+    EXPECT_FALSE(gReportComplete);
 }
 
 TEST_F(SetupReportTest, WrittenLinesHoldWindowsBytes) {
@@ -38,13 +39,15 @@ TEST_F(SetupReportTest, NetworkConnectionIsClosedAfterTheBuild) {
     ASSERT_TRUE(link.ready);
     SkipClock clock(link.sim);
     loadStandard(2);
+    gSetup.gCommDeviceID = "1";
     gModemPCPhoneNum = link.address;
     fnSetConnectType(gModemPCPhoneNum, 0);
     ASSERT_TRUE(fnNetworkSelected());
     ASSERT_TRUE(link.connect());
     ASSERT_EQ(fnNetStateText(), "Connected");
-    build();
+    const std::vector<std::string> lines = build();
     EXPECT_EQ(fnNetStateText(), "Closed");
+    EXPECT_TRUE(has(lines, "Audit Trail-CAL          3"));
     EXPECT_TRUE(gReportComplete);
 }
 

@@ -3,19 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "golden_files.h"
 #include "platform/text.h"
 #include "setup_report_fixture.h"
 
 namespace {
-
-const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden";
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The lines as a saved report holds them: UTF-8, each ended by CR LF.
 std::string asSaved(const std::vector<std::string>& lines) {
@@ -32,8 +24,16 @@ TEST_P(SetupReportGolden, StandardTemplateGivesTheGoldenText) {
     loadStandard(model);
     const std::string path = kGoldenFolder + "/setup_report." + gModelCode + ".txt";
     const std::string text = asSaved(build());
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
-    EXPECT_TRUE(gReportComplete);
+    if (model == 2 || model == 4) {
+        // No instrument is connected: the live block says so and the report
+        // goes on from the setup in memory.
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].title, "Cannot find device");
+        EXPECT_FALSE(gReportComplete);
+    } else {
+        EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+        EXPECT_TRUE(gReportComplete);
+    }
     if (std::getenv("FLOWSETUP_WRITE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << text;
         GTEST_SKIP() << "written " << path;

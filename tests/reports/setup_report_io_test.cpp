@@ -13,12 +13,6 @@ namespace {
 using namespace rpt;
 using Lines = std::vector<std::string>;
 
-Lines written(const std::function<void()>& writer) {
-    ClearReport();
-    writer();
-    return reportLines();
-}
-
 // --- linearization tables ----------------------------------------------------
 
 class LinearizationTest : public SetupReportTest {
@@ -212,7 +206,10 @@ TEST_F(SetupReportTest, FluidDataKeepsGoingPastABadUnit) {
     EXPECT_TRUE(has(lines, "   Ref Density               1 *ERR*"));
     EXPECT_TRUE(has(lines, "Fluid #9"));
     EXPECT_EQ(lines.back(), "Print Time                00:00:00");
-    EXPECT_TRUE(gReportComplete);
+    // Only the absent instrument of the live block marks the report incomplete.
+    // The rows say nothing: the one message is the live block's (no instrument here).
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Cannot find device");
 }
 
 TEST_F(SetupReportTest, FluidDataOfGasAndViscosityMeters) {

@@ -21,13 +21,6 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
     return t;
 }
 
-// What one writer writes.
-std::vector<std::string> written(const std::function<void()>& writer) {
-    ClearReport();
-    writer();
-    return reportLines();
-}
-
 using Lines = std::vector<std::string>;
 
 TEST_F(SetupReportTest, SectionsFollowTheFamilyOrder) {
@@ -37,11 +30,15 @@ TEST_F(SetupReportTest, SectionsFollowTheFamilyOrder) {
                        "System Communication :", "Modem Setup :", "Datalog/Print"};
     Lines zr3 = zr1;
     zr3.insert(zr3.begin() + 6, "Other Input Channel 2 :");
-    const Lines zr2 = {"Administrative", "System Parameters:", "System Display:", "System Units :",
+    Lines zr2 = {"Administrative", "System Parameters:", "System Display:", "System Units :",
                        "Fluid Data:", "Flow Input:", "Other Input Channel 1 :", "Other Input Channel 2 :",
                        "Pulse Output :", "Current Output 1 :", "Current Output 2 :", "System Relay 1 :",
                        "System Relay 2 :", "System Communication :", "Datalog/Print"};
-    const std::pair<int, Lines> cases[] = {{1, zr1}, {5, zr1}, {3, zr3}, {2, zr2}, {4, zr2}};
+    // Models 2 and 4 open with the report title of the live block.
+    Lines zr2t = zr2, rqvt = zr2;
+    zr2t.insert(zr2t.begin(), "FlowComputer - 2 System Setup Report ");
+    rqvt.insert(rqvt.begin(), "RQV 9K1 System Setup Report ");
+    const std::pair<int, Lines> cases[] = {{1, zr1}, {5, zr1}, {3, zr3}, {2, zr2t}, {4, rqvt}};
     for (const auto& [model, expected] : cases) {
         loadStandard(static_cast<int16_t>(model));
         EXPECT_EQ(titles(build()), expected) << "model " << model;

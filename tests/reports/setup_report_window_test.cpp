@@ -13,19 +13,13 @@
 #include <functional>
 #include <sstream>
 
+#include "golden_files.h"
 #include "main/frmMain.h"
 #include "reports/frmShowRpt.h"
 #include "setup/flags.h"
 #include "setup_report_fixture.h"
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SetupReportWindow : public SetupReportTest {
 protected:
@@ -76,8 +70,11 @@ TEST_F(SetupReportWindow, PrintSetupShowsAndSavesTheReport) {
         EXPECT_EQ(saved.rfind("Setup disk information\r\n", 0), 0u) << fromMenu;
         ASSERT_GE(saved.size(), golden.size() + 2);
         EXPECT_EQ(saved.substr(saved.size() - golden.size() - 2), golden + "\r\n") << fromMenu;
-        ASSERT_FALSE(ui.boxes.empty());
-        EXPECT_EQ(ui.boxes.front().text.rfind("The report has been generated.", 0), 0u) << ui.boxes.front().text;
+        // No instrument: the live block says so, and the report is the setup in memory.
+        ASSERT_EQ(ui.boxes.size(), 3u);  // and Save As's own
+        EXPECT_EQ(ui.boxes[0].title, "Cannot find device");
+        EXPECT_EQ(ui.boxes[1].text.rfind("This report does not include data loaded from the unit.", 0), 0u)
+            << ui.boxes[1].text;
     }
 }
 

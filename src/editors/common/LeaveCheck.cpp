@@ -45,7 +45,7 @@ bool LeaveCheck::run() {
     QPointer<QLineEdit> field(field_);
     MsgBox(message, kStyle);
     if (!field) return false;
-    field_->setText(repair_ ? toQ(repair_(refused)) : textOnEntry_);
+    field_->setText(repair_ ? toQ(repair_(refused)) : putBack_ ? putBack_(textOnEntry_) : textOnEntry_);
     field_->setFocus(Qt::OtherFocusReason);
     running_ = false;
     return false;

@@ -35,6 +35,11 @@ public:
     // The check attached to a widget, or nullptr.
     static LeaveCheck* of(const QObject* widget);
 
+    // The text put back after a refusal, from the text on entry (without a
+    // repair; default: that text itself).
+    using PutBack = std::function<QString(const QString& textOnEntry)>;
+    void setPutBack(PutBack putBack) { putBack_ = std::move(putBack); }
+
     // Runs the check now; false when it refused (message shown, text put back,
     // focus back). True at once while it already runs.
     bool run();
@@ -50,6 +55,7 @@ private:
     QLineEdit* field_;
     Check check_;
     Repair repair_;
+    PutBack putBack_;
     QString textOnEntry_;
     bool running_ = false;
     bool pending_ = false;

@@ -37,14 +37,15 @@ void NumericBox::checkRange(int16_t clamp) {
 }
 
 void NumericBox::leaveStep() {
-    if (rangeCheckApplies()) checkRange(1);
+    if (m_rangeCheck != RangeCheck::EntryOnly && rangeCheckApplies()) checkRange(1);
 }
 
 bool NumericBox::rangeCheckApplies() const {
     switch (m_rangeCheck) {
     case RangeCheck::Always: return true;
     case RangeCheck::Never: return false;
-    case RangeCheck::Auto: break;
+    case RangeCheck::Auto:
+    case RangeCheck::EntryOnly: break;
     }
     return tag().find('[') != std::string::npos;
 }

@@ -12,7 +12,9 @@ class NumericBox : public FilteredLineEdit {
 public:
     // When focus changes run the range routine: Auto does so only for a tag
     // with bounds ("[...]"), because a tag without bounds clamps every value to 0.
-    enum class RangeCheck { Auto, Always, Never };
+    // EntryOnly shows the range on entering as Auto does but clamps nothing on
+    // leaving: for a field whose LeaveCheck refuses a bad value instead.
+    enum class RangeCheck { Auto, Always, Never, EntryOnly };
 
     explicit NumericBox(QWidget* parent = nullptr);
 

@@ -226,7 +226,9 @@ bool SetupDialog::eventFilter(QObject* watched, QEvent* event) {
     const bool press = type == QEvent::MouseButtonPress && frame.helpOnClick;
     if (hover || press) {
         if (watched == this) {
-            if (type != QEvent::MouseButtonPress) showHelp("");
+            // The background clears the line, unless the dialog gave itself a sentence.
+            auto own = help_.find(this);
+            if (type != QEvent::MouseButtonPress) showHelp(own == help_.end() ? "" : own->second.sentence);
         } else if (const HelpEntry* entry = helpEntryFor(watched)) {
             if (!entry->keep) showHelp(entry->sentence);
             // The nearest control's sentence wins over its frame's; a drag

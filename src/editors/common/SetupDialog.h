@@ -42,7 +42,8 @@
 // mouse is over the control (Enter or move); setHelp(control, "") makes the
 // control clear the line (register the frames a dialog's table clears this
 // way), keepHelp(control) makes it leave the line as it is, as does any
-// control without an entry. The dialog's own background clears the line.
+// control without an entry. The dialog's own background clears the line,
+// unless setHelp(this, sentence) gave the dialog a sentence of its own.
 // setButtons gives OK and Cancel the usual sentences. Switches:
 // frame.helpNeverCleared (nothing ever clears it), frame.helpOnClick (a press
 // on a control shows its sentence as well).
