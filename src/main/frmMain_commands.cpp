@@ -11,6 +11,7 @@
 #include "editors/common/window_utils.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
+#include "editors/inputs/frmSetup_InputControl.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
@@ -295,6 +296,7 @@ void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputControl>();
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
