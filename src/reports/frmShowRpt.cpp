@@ -189,7 +189,14 @@ void frmShowRpt::Form_Activate() {
             const int16_t called = fnModemCall();
             if (!self) return;
             setButtonsEnabled(true);
-            if (called == 1 && gModemConnState == kModemNotConnected) return;
+            if (called == 1 && gModemConnState == kModemNotConnected) {
+                // The modem only says so in its status line; a window with
+                // nothing but the header would leave the person guessing.
+                MsgBox("The call to the instrument failed, so the report was not made.\r\n\r\n"
+                       "Open the report again and answer 'No' to report without the instrument's data.",
+                       vbExclamation, "Modem");
+                return;
+            }
         }
     }
 
