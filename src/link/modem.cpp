@@ -118,6 +118,14 @@ struct PortFailure {
     std::string why;
 };
 
+// Why the port is unusable: the line's own error, else why the port could not
+// be opened (which device, and what the system said), else the fallback.
+std::string portWhy(comm::Transport& line, const char* fallback) {
+    if (line.failed()) return line.errorText();
+    const std::string openError = fnCommPortError();
+    return openError.empty() ? std::string(fallback) : openError;
+}
+
 // One run of the modem task: the states of a call and of a hang-up.
 class ModemTask {
 public:
@@ -150,13 +158,13 @@ private:
 
 void ModemTask::send(const std::string& text) {
     comm::Transport& l = line();
-    if (!l.isOpen()) throw PortFailure{l.failed() ? l.errorText() : "port not open"};
-    if (!l.write(text)) throw PortFailure{l.failed() ? l.errorText() : "write failed"};
+    if (!l.isOpen()) throw PortFailure{portWhy(l, "port not open")};
+    if (!l.write(text)) throw PortFailure{portWhy(l, "write failed")};
 }
 
 void ModemTask::waitMs(int64_t ms) {
     fnWaitMs(ms);
-    if (!line().isOpen()) throw PortFailure{line().failed() ? line().errorText() : "port closed"};
+    if (!line().isOpen()) throw PortFailure{portWhy(line(), "port closed")};
 }
 
 // Escape to command mode: the guard time, "+++", the guard time.
@@ -448,7 +456,7 @@ int16_t ModemTask::run(const std::string& dialString) {
                     return (gModemAbort && state_ < 9) || line().bytesAvailable() > 0 || gModemTimer < 1 ||
                            (state_ == 2 && gModemTimer < shown - 1) || !line().isOpen();
                 });
-                if (!line().isOpen()) throw PortFailure{line().failed() ? line().errorText() : "port closed"};
+                if (!line().isOpen()) throw PortFailure{portWhy(line(), "port closed")};
                 if (gModemAbort && state_ < 9) {
                     state_ = 9;
                     step = kNewState;

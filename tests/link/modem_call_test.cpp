@@ -4,6 +4,7 @@
 
 #include "link/link.h"
 #include "link/modem.h"
+#include "platform/settings.h"
 #include "support/modem_emulator.h"
 
 using Outcome = ModemEmulator::Outcome;
@@ -106,6 +107,18 @@ TEST(ModemCall, ClosedPortEndsTheTaskAtOnce) {
     EXPECT_EQ(gModemConnState, kModemNotConnected);
     EXPECT_TRUE(rig.anyLabelContains("Port Modem Error"));
     EXPECT_LT(rig.clock.nowMs() - start, 5000);
+}
+
+TEST(ModemCall, MissingModemDeviceIsNamedWithTheCause) {
+    ModemRig rig;
+    rig.setAddress("5551234");
+    const std::string device = rig.settingsFile + ".no-such-tty";
+    plat::setSerialDevicePath(3, device);
+    EXPECT_FALSE(fnOpenCommPort(3, "9600,n,8,1"));
+    EXPECT_EQ(fnModemCall(), 1);
+    EXPECT_EQ(gModemConnState, kModemNotConnected);
+    EXPECT_TRUE(rig.anyLabelContains("Port Modem Error Cannot open " + device + ": there is no such device"));
+    EXPECT_FALSE(rig.anyLabelContains("port closed"));
 }
 
 TEST(ModemCall, PasswordAcceptedThenPortAccessMakesTheCallUsable) {
