@@ -217,6 +217,7 @@ void frmUpload::cmdStart_Click() {
             UploadMessages();
         } else {
             UploadSetup();
+            runEnd_ = xfer::lastUploadEnd();
         }
     }
     if (result < 99) fnNetClose();
@@ -242,7 +243,7 @@ void frmUpload::cmdClose_Click() {
     }
     if (!gMsgUploadMode && UploadStarted) {
         using xfer::RunEnd;
-        const RunEnd end = xfer::lastUploadEnd();
+        const RunEnd end = runEnd_;
         bool keep = true;
         if (gCommAbort || end != RunEnd::Complete) {
             // Stopped, lost, failed or never connected: nothing of it stays.

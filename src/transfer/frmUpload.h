@@ -71,6 +71,8 @@ private:
 
     xfer::UploadUndo SavedSetup;
     bool UploadStarted = false;
+    // How this window's last upload ended: an earlier window's result must not decide Close.
+    xfer::RunEnd runEnd_ = xfer::RunEnd::None;
     bool running_ = false;
     bool closeAfterRun_ = false;
     bool closing_ = false;

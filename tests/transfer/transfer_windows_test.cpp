@@ -514,3 +514,95 @@ TEST(UploadWindow, NetworkLinkConnectsForTheUploadAndClosesAfterwards) {
 }
 
 } // namespace
+
+namespace {
+
+// A technician's second go in the same window, after the instrument fell
+// silent or the connection dropped: it runs through and its result counts.
+TEST(TransferWindows, StartAgainAfterALostRunWorks) {
+    enum class Loss { Silent, Drop };
+    for (Loss loss : {Loss::Silent, Loss::Drop}) {
+        SCOPED_TRACE(loss == Loss::Silent ? "silent" : "drop");
+        FakeUi ui;
+        SimLink link(loss == Loss::Drop ? Wire::Tcp : Wire::Serial, 1);
+        SkipClock clock(link.sim);
+        ASSERT_TRUE(link.ready);
+        gUploadFamilyZR1 = gDownloadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1);
+        {
+            frmUpload win;
+            bool lost = false;
+            xfer::gTransferProbe = [&](const std::string& group) {
+                if (group != "UploadFlowInput" || lost) return;
+                lost = true;
+                link.sim.changeFaults([&](sim::Faults& f) {
+                    if (loss == Loss::Silent) f.silent = true;
+                    else f.dropAfter = 1;
+                });
+            };
+            win.cmdStart_Click();
+            EXPECT_NE(xfer::lastUploadEnd(), xfer::RunEnd::Complete);
+            link.sim.changeFaults([](sim::Faults& f) {
+                f.silent = false;
+                f.dropAfter = -1;
+            });
+            win.cmdStart_Click();
+            EXPECT_EQ(xfer::lastUploadEnd(), xfer::RunEnd::Complete);
+            EXPECT_EQ(xfer::uploadView().status().back(), "Upload complete");
+            win.cmdClose_Click();
+            EXPECT_FALSE(win.isVisible());
+        }
+        {
+            frmDownload win;
+            bool lost = false;
+            xfer::gTransferProbe = [&](const std::string& group) {
+                if (group != "DownloadFlowInput" || lost) return;
+                lost = true;
+                link.sim.changeFaults([&](sim::Faults& f) {
+                    if (loss == Loss::Silent) f.silent = true;
+                    else f.dropAfter = 1;
+                });
+            };
+            win.cmdStart_Click();
+            EXPECT_NE(xfer::lastDownloadEnd(), xfer::RunEnd::Complete);
+            link.sim.changeFaults([](sim::Faults& f) {
+                f.silent = false;
+                f.dropAfter = -1;
+            });
+            win.cmdStart_Click();
+            EXPECT_EQ(xfer::lastDownloadEnd(), xfer::RunEnd::Complete);
+            EXPECT_EQ(xfer::downloadView().status().back(), "Download complete");
+            EXPECT_EQ(link.sim.item("v14,09"), "0");
+            win.cmdClose_Click();
+        }
+        xfer::gTransferProbe = nullptr;
+    }
+}
+
+// A second upload window that never reached the instrument leaves the setup
+// and its changed flag as they were, whatever an earlier window uploaded.
+TEST(UploadWindow, SecondWindowThatNeverConnectsChangesNothing) {
+    FakeUi ui;
+    SimLink link(Wire::Tcp, 1);
+    SkipClock clock(link.sim);
+    ASSERT_TRUE(link.ready);
+    gUploadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1);
+    {
+        frmUpload win;
+        win.cmdStart_Click();
+        ASSERT_EQ(xfer::lastUploadEnd(), xfer::RunEnd::Complete);
+        win.cmdClose_Click();
+    }
+    ClearSetupChanged();
+    const SetupRecord before = gSetup;
+    gModemPCPhoneNum = "127.0.0.1P1";  // nothing listens there
+    fnSetConnectType(gModemPCPhoneNum, 0);
+    {
+        frmUpload win;
+        win.cmdStart_Click();
+        win.cmdClose_Click();
+    }
+    EXPECT_EQ(gSetup, before);
+    EXPECT_FALSE(fnSetupChanged());
+}
+
+} // namespace
