@@ -606,3 +606,47 @@ TEST(UploadWindow, SecondWindowThatNeverConnectsChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Stop at the start, in the first group and in the last group, then Close: an
+// upload leaves the setup as it was, a download leaves the instrument
+// calculating with its serial settings released.
+TEST(TransferWindows, StopAtEveryStageThenClose) {
+    for (int model : {1, 2}) {
+        const char* file = model == 1 ? "Default.ZR1" : "Default.ZR2";
+        for (const char* group : {"connection", "sign-on", "UploadAdmin", "UploadModem"}) {
+            SCOPED_TRACE(std::to_string(model) + " " + group);
+            Whole w(model, file);
+            w.ins.link.sim.setItem("v03,01", "7");
+            gSetup.gFlowEquation = "3";
+            ClearSetupChanged();
+            const SetupRecord before = gSetup;
+            frmUpload win;
+            xfer::gTransferProbe = [&](const std::string& g) {
+                if (g == group) win.cmdStop_Click();
+            };
+            win.cmdStart_Click();
+            EXPECT_EQ(xfer::lastUploadEnd(), xfer::RunEnd::Aborted);
+            win.cmdClose_Click();
+            EXPECT_EQ(gSetup, before);
+            EXPECT_FALSE(fnSetupChanged());
+        }
+        const char* firstGroup = model == 1 ? "DownloadTimeClock" : "DownloadUnits";
+        for (const char* group : {"connection", "sign-on", firstGroup, "DownloadPrint"}) {
+            SCOPED_TRACE(std::to_string(model) + " " + group);
+            Whole w(model, file);
+            frmDownload win;
+            xfer::gTransferProbe = [&](const std::string& g) {
+                if (g == group) win.cmdStop_Click();
+            };
+            win.cmdStart_Click();
+            win.cmdClose_Click();
+            EXPECT_EQ(w.ins.link.sim.item("v14,09"), "0");
+            if (model == 2) EXPECT_EQ(w.ins.link.sim.item("v03,11"), "0");
+            EXPECT_EQ(gFlowCalcsStopped, 0);
+        }
+    }
+}
+
+} // namespace
