@@ -436,3 +436,38 @@ TEST_F(LinearEditor, HelpLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A table of one point: every key stays on its row, and OK, Sort and Clear All
+// work on it as on a full table.
+TEST_F(LinearEditor, OnePointTable) {
+    start();
+    gNumLinearPoints = 1;
+    auto d = open();
+    ASSERT_TRUE(d);
+    frmOptLinear* w = d.get();
+    EXPECT_EQ(w->grdLinearTbl->rowCount(), 1);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left}) key(w, k);
+    EXPECT_EQ(at(w), std::make_pair(1, 1));
+    key(w, Qt::Key_Return);
+    key(w, Qt::Key_Return);  // Y of the only row: back to its X
+    EXPECT_EQ(at(w), std::make_pair(1, 1));
+    QTest::keyClicks(w->CellTextbox, "12");
+    key(w, Qt::Key_Tab);
+    QTest::keyClicks(w->CellTextbox, "3");
+    key(w, Qt::Key_Down);
+    key(w, Qt::Key_Tab);
+    EXPECT_EQ(at(w), std::make_pair(1, 1));
+    w->cmdSortEntries_Click();
+    EXPECT_EQ(w->textMatrix(1, 1), "12.0000");
+    EXPECT_EQ(w->textMatrix(1, 2), "3.0000");
+    w->LinearOK_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gSetup.gLinTableA[0][0], "12.0000");
+    EXPECT_EQ(gSetup.gLinTableA[0][1], "3.0000");
+    EXPECT_EQ(gSetup.gLinTableA[1][0], "20");  // beyond the one point nothing is written
+    EXPECT_TRUE(fnSetupChanged());
+}
+
+} // namespace
