@@ -650,3 +650,33 @@ TEST(TransferWindows, StopAtEveryStageThenClose) {
 }
 
 } // namespace
+
+namespace {
+
+// The instrument fell silent in an upload; the technician closes, and once it
+// answers again downloads: the setup sent is the one from before the upload.
+TEST(TransferWindows, DownloadRightAfterAFailedUpload) {
+    Whole w(2, "Default.ZR2");
+    w.ins.link.sim.setItem("v03,01", "7");
+    gSetup.gFlowEquation = "3";
+    {
+        frmUpload win;
+        xfer::gTransferProbe = [&](const std::string& g) {
+            if (g == "UploadFlowInput") w.ins.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+        };
+        win.cmdStart_Click();
+        win.cmdClose_Click();
+    }
+    EXPECT_EQ(gSetup.gFlowEquation, "3");
+    w.ins.link.sim.changeFaults([](sim::Faults& f) { f.silent = false; });
+    xfer::gTransferProbe = nullptr;
+    frmDownload win;
+    win.cmdStart_Click();
+    EXPECT_EQ(xfer::downloadView().status().back(), "Download complete");
+    EXPECT_TRUE(xfer::downloadView().errors().empty());
+    EXPECT_EQ(w.ins.link.sim.item("v03,01"), "3");
+    EXPECT_EQ(w.ins.link.sim.item("v14,09"), "0");
+    win.cmdClose_Click();
+}
+
+} // namespace
