@@ -680,3 +680,36 @@ TEST(TransferWindows, DownloadRightAfterAFailedUpload) {
 }
 
 } // namespace
+
+namespace {
+
+// A message upload stopped, then started again in the same window and run to
+// its end: Close has nothing to complain about, and the table is complete.
+TEST(UploadWindow, MessageUploadStartedAgainAfterStop) {
+    Whole w(2, "Default.ZR2");
+    gMsgUploadMode = true;
+    frmUpload win;
+    bool stopped = false;
+    gShowMsgTotalHook = [&] {
+        if (stopped) return;
+        stopped = true;
+        win.cmdStop_Click();
+    };
+    win.cmdStart_Click();
+    ASSERT_TRUE(stopped);
+    w.ins.link.sim.clearLog();
+    win.cmdStart_Click();
+    gShowMsgTotalHook = nullptr;
+    EXPECT_NE(win.lstStatus->item(win.lstStatus->count() - 1)->text(), "User cancelled communications");
+    // The whole series again, and the calculations running at the end.
+    const Lines sent = w.all();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "M0004"), sent.end());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "v03,110");
+    const size_t boxes = w.boxes().size();
+    win.cmdClose_Click();
+    EXPECT_EQ(w.boxes().size(), boxes);
+    EXPECT_EQ(gMsgCount, 5);
+}
+
+} // namespace
