@@ -39,15 +39,33 @@ std::string lowerAscii(const std::string& s) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Section and key names are looked up some thousand times per template: these
 // match them without regard to case and without a lower-case copy per lookup.
+// Eight bytes at a time, with ASCII capitals made small by bit arithmetic.
+uint64_t lowerWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    const uint64_t seven = w & ~high;                   // each byte's low seven bits
+    const uint64_t atLeastA = seven + (0x80 - 'A') * ones; // high bit: >= 'A'
+    const uint64_t aboveZ = seven + (0x7f - 'Z') * ones;   // high bit: > 'Z'
+    const uint64_t capital = atLeastA & ~aboveZ & ~w & high;
+    return w | (capital >> 2);                          // 0x80 >> 2 is the case bit
+}
+
+// The bytes of s from i (at most eight), as one word, missing bytes zero.
+uint64_t wordAt(std::string_view s, size_t i) {
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, std::min<size_t>(8, s.size() - i));
+    return w;
+}
+
 struct NoCaseHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const {
-        uint64_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(lowerChar(c))) * 1099511628211ull;
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        for (size_t i = 0; i < s.size(); i += 8) {
+            h = (h ^ lowerWord(wordAt(s, i))) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
         return static_cast<size_t>(h);
     }
 };
@@ -55,8 +73,9 @@ struct NoCaseEqual {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {
         if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (lowerChar(a[i]) != lowerChar(b[i])) return false;
+        if (a == b) return true; // the usual case: spelled the same
+        for (size_t i = 0; i < a.size(); i += 8)
+            if (lowerWord(wordAt(a, i)) != lowerWord(wordAt(b, i))) return false;
         return true;
     }
 };
