@@ -462,7 +462,10 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool holdsLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+bool holdsLineBreakOrNul(const std::string& s) {
+    const size_t n = s.size();
+    return std::memchr(s.data(), '\n', n) || std::memchr(s.data(), '\r', n) || std::memchr(s.data(), '\0', n);
+}
 
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
