@@ -30,6 +30,8 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_hooks.h"
+#include "transfer/setup_transfer.h"
+#include "transfer/transfer_windows.h"
 
 namespace {
 frmMain* gMainInstance = nullptr;
@@ -468,8 +470,11 @@ void frmMain::fillHooks() {
         cmdActions_Simulation->setEnabled(enabled);
         mnuActionsServiceSimulation->setEnabled(enabled);
     };
-    // A load or save, the live view, or an action (which disables the window).
-    modem.seriesRunning = [this] { return templateBusy() || gViewRunning != 0 || !isEnabled(); };
+    // A load or save, the live view, an action (which disables the window), or a transfer.
+    modem.seriesRunning = [this] {
+        return templateBusy() || gViewRunning != 0 || !isEnabled() || xfer::transferRunning();
+    };
+    InstallTransferWindows();
 
     TemplateHooks& tpl = templateHooks();
     mFoundTemplateHooks = tpl;

@@ -11,6 +11,7 @@
 #include "editors/common/window_utils.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
+#include "editors/inputs/frmSetup_InputControl.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Admin.h"
@@ -40,6 +41,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "transfer/transfer_windows.h"
 #include "translation/frmTranslation.h"
 
 namespace {
@@ -230,8 +232,12 @@ void frmMain::cmdTpl_SaveAs_Click() {
     saveAs(path, before, standard);
 }
 
-void frmMain::cmdDev_Upload_Click() {}
-void frmMain::cmdDev_DownLoad_Click() {}
+void frmMain::cmdDev_Upload_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupUpload(this);
+}
+void frmMain::cmdDev_DownLoad_Click() {
+    if (!refuseWhileTemplateBusy() && needModel()) OpenSetupDownload(this);
+}
 void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
 void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
 
@@ -290,6 +296,7 @@ void frmMain::cmdSetup_Inp_Comp_Click(int Index) {
 }
 void frmMain::cmdSetup_Inp_Control_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;
+    showSetupDialog<frmSetup_InputControl>();
 }
 void frmMain::cmdSetup_Out_Pulse_Click() {
     if (refuseWhileTemplateBusy() || !needModel()) return;

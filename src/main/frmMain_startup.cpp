@@ -30,6 +30,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "transfer/setup_transfer.h"
 #include "translation/frmTranslation.h"
 
 namespace {
@@ -247,13 +248,19 @@ bool frmMain::QueryUnload() {
     //    to stop, as Stop tells the live view: nothing more is sent.
     gCommAbort = -1;
     gUserStop = -1;
-    // 3. A modem call is hung up. A modem task still running has been told to
+    // 3. A running transfer ends its own way first (a download releases the
+    //    instrument's serial settings); the close request comes back once it has.
+    if (xfer::transferRunning()) {
+        QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
+        return false;
+    }
+    // 4. A modem call is hung up. A modem task still running has been told to
     //    stop; the close request comes back once it has.
     if (!fnModemHangupBeforeExit()) {
         QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
         return false;
     }
-    // 4. The end steps free the serial port and the network connection, then
+    // 5. The end steps free the serial port and the network connection, then
     //    the program ends.
     return true;
 }

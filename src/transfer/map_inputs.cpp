@@ -10,23 +10,16 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "transfer/map_helpers.h"
 #include "transfer/transfer_engine.h"
 
 namespace xfer {
 namespace {
 
-const Dir R = Dir::R;
-const Dir W = Dir::W;
-const Dir WD = Dir::WD;
-
-bool flagSet(int16_t f) { return IsFlagSet(f) != 0; }
-double value(const std::string& text) { return fnVal(text); }
 int code(const std::string& text) { return fnCInt(fnVal(text)); }
 
 // ---- conditions ----------------------------------------------------------------
 bool v425OrNj582() { return gTemplateV425 != 0 || gTemplateNJ582 != 0; }
-bool lh4092() { return gTemplateLH4092 != 0; }
-bool notLE() { return gTemplateZR1LE == 0; }
 bool model1() { return gModelNumber == 1; }
 bool notModel1() { return gModelNumber != 1; }
 bool type20() { return value(gSetup.gFlowmeterType) == 20; }

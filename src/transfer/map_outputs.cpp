@@ -13,6 +13,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_hooks.h"
+#include "transfer/map_helpers.h"
 #include "transfer/transfer_engine.h"
 
 int16_t gUploadOptionsChanged = 0;
@@ -22,33 +23,8 @@ std::string gUploadDisabledItems;
 namespace xfer {
 namespace {
 
-const Dir R = Dir::R;
-const Dir W = Dir::W;
-const Dir WD = Dir::WD;
-
-bool flagSet(int16_t f) { return IsFlagSet(f) != 0; }
-double value(const std::string& text) { return fnVal(text); }
-
-Row withItem(Row r, std::string (*of)(int)) {
-    r.itemOf = of;
-    return r;
-}
-Row withLabel(Row r, std::string (*of)(int)) {
-    r.labelOf = of;
-    return r;
-}
-Row withValue(Row r, std::string (*of)(int)) {
-    r.valueOf = of;
-    return r;
-}
-Row startingEmpty(Row r) {
-    r.startEmpty = true;
-    return r;
-}
-
 // ---- conditions and conversions --------------------------------------------------
 bool leOrNj582() { return gTemplateZR1LE != 0 || gTemplateNJ582 != 0; }
-bool notLE() { return gTemplateZR1LE == 0; }
 bool batcher() { return flagSet(FLAG_BATCHER); }
 
 std::string sixDigits(const std::string& f) { return fnFormat(value(f), "000000"); }

@@ -13,24 +13,17 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "transfer/map_helpers.h"
 #include "transfer/transfer_engine.h"
 
 namespace xfer {
 namespace {
-
-const Dir R = Dir::R;
-const Dir W = Dir::W;
-const Dir WD = Dir::WD;
-
-bool flagSet(int16_t f) { return IsFlagSet(f) != 0; }
 
 // ---- conditions ----------------------------------------------------------------
 bool variantNot1() { return protocolVariant() != 1; }
 bool variant1() { return protocolVariant() == 1; }
 bool rqvSet() { return flagSet(FLAG_FAMILY_RQV); }
 bool rqvClear() { return !flagSet(FLAG_FAMILY_RQV); }
-bool notLE() { return gTemplateZR1LE == 0; }
-bool lh4092() { return gTemplateLH4092 != 0; }
 bool v425() { return gTemplateV425 != 0; }
 
 // ---- conversions ---------------------------------------------------------------
@@ -384,10 +377,6 @@ const std::vector<Row>& unitRows() {
 
 const std::vector<Row>& indicatorRows() {
     static const std::vector<Row> rows = [] {
-        auto item = [](Row r, std::string (*of)(int)) {
-            r.itemOf = of;
-            return r;
-        };
         auto rate = [](int) { return descriptorItem("v00,03"); };
         auto density = [](int) { return descriptorItem("v00,09"); };
         auto temperature = [](int) { return descriptorItem("v00,04"); };
@@ -422,25 +411,26 @@ const std::vector<Row>& indicatorRows() {
                notModel15, defaultValue),
             rd("v07,18", TEXT_ELEM(Indicators.gIndicatorDefault, 1), "Indicators: Default values for Temperature",
                notModel15, defaultValue),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 0), "Indicators: descriptor for total"),
-                 totalDescriptor),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for Rate", model15),
-                 rate),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 5), "Indicators: descriptor for Rate",
-                    notModel15),
-                 rate),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate",
-                    hasCRate),
-                 cRateDescriptor),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 1), "Indicators: descriptor for density",
-                    notLE),
-                 density),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 3), "Indicators: descriptor for temperature",
-                    notLE),
-                 temperature),
-            item(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 4), "Indicators: descriptor for pressure",
-                    notModel15),
-                 pressure),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 0), "Indicators: descriptor for total"),
+                     totalDescriptor),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for Rate",
+                        model15),
+                     rate),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 5), "Indicators: descriptor for Rate",
+                        notModel15),
+                     rate),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate",
+                        hasCRate),
+                     cRateDescriptor),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 1), "Indicators: descriptor for density",
+                        notLE),
+                     density),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 3),
+                        "Indicators: descriptor for temperature", notLE),
+                     temperature),
+            withItem(rd(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 4), "Indicators: descriptor for pressure",
+                        notModel15),
+                     pressure),
             wr("v02,00", WHOLE_FIELD(Indicators.gIndicatorTimebase), "Indicators: Time Base"),
             wr("v02,05", WHOLE_FIELD(Indicators.gIndicatorTempUnits), "Indicators: Temperature unit", notLE),
             wr("v02,14", TEXT_FIELD(Indicators.gUnitLabelVol), "Indicators: Vol Flow unit"),
@@ -461,25 +451,26 @@ const std::vector<Row>& indicatorRows() {
                notModel15),
             wr("v07,18", TEXT_ELEM(Indicators.gIndicatorDefault, 1), "Indicators: Default values for temperature",
                notModel15),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 0), "Indicators: descriptor for total"),
-                 totalDescriptor),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate", model15),
-                 rate),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 5), "Indicators: descriptor for Rate",
-                    notModel15),
-                 rate),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate",
-                    hasCRate),
-                 cRateDescriptor),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 1), "Indicators: descriptor for density",
-                    notLE),
-                 density),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 3), "Indicators: descriptor for temperature",
-                    notLE),
-                 temperature),
-            item(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 4), "Indicators: descriptor for pressure",
-                    notModel15),
-                 pressure),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 0), "Indicators: descriptor for total"),
+                     totalDescriptor),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate",
+                        model15),
+                     rate),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 5), "Indicators: descriptor for Rate",
+                        notModel15),
+                     rate),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 2), "Indicators: descriptor for cRate",
+                        hasCRate),
+                     cRateDescriptor),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 1), "Indicators: descriptor for density",
+                        notLE),
+                     density),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 3),
+                        "Indicators: descriptor for temperature", notLE),
+                     temperature),
+            withItem(wr(nullptr, TEXT_ELEM(Indicators.gIndicatorDescriptor, 4), "Indicators: descriptor for pressure",
+                        notModel15),
+                     pressure),
         };
         return r;
     }();

@@ -153,11 +153,17 @@ bool xfer::writeItem(const std::string& item, const std::string& value, const st
     gDownloadDeviceId = fnDeviceId();
     TransferView& view = gRedirect ? *gRedirect : downloadView();
     if (!gRedirect) stepDownloadBar(view);
-    const std::string shown = shownValue(item, value);
+    // An item code sent without a value is a read: the instrument answers with
+    // its own value, never "OK", so an empty text (a blank unit label or
+    // descriptor) would be tried three times and reported as failed while the
+    // instrument kept its old text. Sent quoted, the instrument gets the empty
+    // text. Selectors carry their value inside the code and stay as they are.
+    const std::string sent = value.empty() && item.size() <= 6 ? std::string("\"\"") : value;
+    const std::string shown = shownValue(item, sent);
     view.clearStatus();
     view.addStatus("Writing " + label + " = " + shown);
     logLine("Writing " + label + " = " + shown + "      at: " + item);
-    if (fnModifyItem(gDownloadDeviceId, item, value)) return true;
+    if (fnModifyItem(gDownloadDeviceId, item, sent)) return true;
 
     std::string line = label + "  <" + shown + ">";
     switch (gReplyStatus) {

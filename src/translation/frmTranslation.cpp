@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <initializer_list>
 
 #include "editors/common/window_utils.h"
 #include "main/frmMain.h"
@@ -78,6 +79,16 @@ QPushButton* newButton(QWidget* parent, const char* name, const char* caption) {
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+// The page's buttons one below the other, of one width, centred.
+void stackButtons(QWidget* page, std::initializer_list<QPushButton*> buttons) {
+    auto* col = new QVBoxLayout(page);
+    for (QPushButton* b : buttons) {
+        b->setFixedWidth(140);
+        col->addWidget(b, 0, Qt::AlignHCenter);
+    }
+    col->addStretch();
 }
 
 QLabel* newLabel(QWidget* parent, const char* name, const char* caption) {
@@ -146,14 +157,7 @@ void frmTranslation::buildWindow() {
     cmdOpen_Translation = newButton(filePage, "cmdOpen_Translation", "Open");
     cmdSave_Translation = newButton(filePage, "cmdSave_Translation", "Save");
     cmdSaveAs_Translation = newButton(filePage, "cmdSaveAs_Translation", "Save As");
-    {
-        auto* col = new QVBoxLayout(filePage);
-        for (QPushButton* b : {cmdNew_Translation, cmdOpen_Translation, cmdSave_Translation, cmdSaveAs_Translation}) {
-            b->setFixedWidth(140);
-            col->addWidget(b, 0, Qt::AlignHCenter);
-        }
-        col->addStretch();
-    }
+    stackButtons(filePage, {cmdNew_Translation, cmdOpen_Translation, cmdSave_Translation, cmdSaveAs_Translation});
 
     // ---- Translate
     auto* transPage = new QWidget;
@@ -238,14 +242,7 @@ void frmTranslation::buildWindow() {
     cmdDownload_Fragments = newButton(commPage, "cmdDownload_Fragments", "Download");
     cmdPrint = newButton(commPage, "cmdPrint", "Print");
     cmdPrint_Setup = newButton(commPage, "cmdPrint_Setup", "Printer Setup");
-    {
-        auto* col = new QVBoxLayout(commPage);
-        for (QPushButton* b : {cmdUpload_Fragments, cmdDownload_Fragments, cmdPrint, cmdPrint_Setup}) {
-            b->setFixedWidth(140);
-            col->addWidget(b, 0, Qt::AlignHCenter);
-        }
-        col->addStretch();
-    }
+    stackButtons(commPage, {cmdUpload_Fragments, cmdDownload_Fragments, cmdPrint, cmdPrint_Setup});
     // The message transfers need the transfer windows; without them the
     // commands stay off.
     cmdUpload_Fragments->setEnabled(static_cast<bool>(gShowMsgUploadWindow));

@@ -3,37 +3,19 @@
 // variants' printing dialog) as PNG files to look at.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <cstdlib>
-
 #include "editors/system/frmModemSetup.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Comm.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmTimeClock.h"
 #include <QCheckBox>
-#include "support/editor_window.h"
+#include "editors/dialog_screens.h"
 
 namespace {
 
-class CommDialogScreens : public EditorWindowTest {
-protected:
-    template <class Dialog>
-    void shoot(const QString& name, void (*prepare)(Dialog&) = nullptr) {
-        auto d = openDialog<Dialog>();
-        ASSERT_TRUE(d);
-        if (prepare) prepare(*d);
-        QApplication::processEvents();
-        d->grab().save(QDir(folder).filePath(name + ".png"));
-    }
-    QString folder;
-};
+using CommDialogScreens = DialogScreensTest;
 
 TEST_F(CommDialogScreens, ScreenshotsOnRequest) {
-    const char* where = std::getenv("FLOWSETUP_SHOTS");
-    if (!where) GTEST_SKIP() << "set FLOWSETUP_SHOTS to a folder to grab the dialogs";
-    folder = QString::fromLocal8Bit(where);
     struct Case {
         int model;
         const char* variant;

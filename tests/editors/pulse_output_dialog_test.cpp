@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QApplication>
 
 #include "editors/common/NumericBox.h"
@@ -24,6 +23,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
+#include "support/modal_probe.h"
 
 namespace {
 
@@ -253,15 +253,7 @@ TEST_F(PulseTables, MainWindowButtonsOpenTheirDialogs) {
                  {&frmMain::cmdSetup_Sys_Indicators_Click, "frmSetup_Indicators"},
                  {&frmMain::cmdSetup_Out_Pulse_Click, "frmSetup_OutputPulse"}};
     for (const auto& c : cases) {
-        QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            seen = m->objectName();
-            if (auto* cancel = m->findChild<QPushButton*>("cmdCancel")) cancel->click();
-        });
-        (w.*c.press)();
-        EXPECT_EQ(seen, c.dialog);
+        EXPECT_EQ(pressAndCancel([&] { (w.*c.press)(); }).name, c.dialog);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

@@ -4,28 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <cstdlib>
 
+#include "editors/dialog_screens.h"
 #include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "editors/system/frmSetup_SystemParams.h"
-#include "support/editor_window.h"
 
 namespace {
 
-class SystemDialogScreens : public EditorWindowTest {
-protected:
-    QString folder;
-};
+using SystemDialogScreens = DialogScreensTest;
 
 TEST_F(SystemDialogScreens, ScreenshotsOnRequest) {
-    const char* where = std::getenv("FLOWSETUP_SHOTS");
-    if (!where) GTEST_SKIP() << "set FLOWSETUP_SHOTS to a folder to grab the dialogs";
-    folder = QString::fromLocal8Bit(where);
     struct Case {
         int model;
         const char* variant;
@@ -38,23 +30,23 @@ TEST_F(SystemDialogScreens, ScreenshotsOnRequest) {
         {
             auto d = openDialog<frmSetup_SystemParams>();
             QApplication::processEvents();
-            d->grab().save(QDir(folder).filePath("params_" + tag + ".png"));
+            save(d.get(), "params_" + tag);
             if (c.model == 1) {  // the batcher's enabled controls too
                 d->optInstrument[1]->click();
                 hover(d->pnlBatchOverRunComp);  // the two-line help sentence (V425)
-                d->grab().save(QDir(folder).filePath("params_" + tag + "_batcher.png"));
+                save(d.get(), "params_" + tag + "_batcher");
             }
         }
         {
             auto d = openDialog<frmSetup_SystemDisplay>();
             QApplication::processEvents();
             if (c.model == 2) d->vscDispListScrollBar->setValue(18);
-            d->grab().save(QDir(folder).filePath("display_" + tag + ".png"));
+            save(d.get(), "display_" + tag);
         }
         {
             auto d = openDialog<frmSetup_Admin>();
             QApplication::processEvents();
-            d->grab().save(QDir(folder).filePath("admin_" + tag + ".png"));
+            save(d.get(), "admin_" + tag);
         }
     }
 }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/UpDown.h"
@@ -24,6 +23,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
+#include "support/modal_probe.h"
 
 namespace {
 
@@ -387,18 +387,9 @@ TEST_F(SystemParams, SetupPageButtonsOpenTheThreeDialogsModally) {
                  {&frmMain::cmdSetup_Sys_Display_Click, "frmSetup_SystemDisplay", "cmdCancel"},
                  {&frmMain::cmdSetup_Admin_Click, "frmSetup_Admin", "AdmnCancel"}};
     for (const auto& c : cases) {
-        QString seen;
-        bool modal = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            seen = m->objectName();
-            modal = m->isModal();
-            if (auto* cancel = m->findChild<QPushButton*>(c.cancel)) cancel->click();
-        });
-        (w.*c.press)();
-        EXPECT_EQ(seen, c.dialog);
-        EXPECT_TRUE(modal);
+        const ModalSeen seen = pressAndCancel([&] { (w.*c.press)(); }, c.cancel);
+        EXPECT_EQ(seen.name, c.dialog);
+        EXPECT_TRUE(seen.modal);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +19,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
+#include "support/modal_probe.h"
 
 namespace {
 
@@ -242,18 +242,9 @@ TEST_F(OpenFromMainWindow, MiscPageButtonsOpenTheDialogsModally) {
     } cases[] = {{&frmMain::cmdTools_CreatePrnHdr_Click, "frmSetup_PrintHeader"},
                  {&frmMain::cmdTools_CreateSignon_Click, "frmSetup_SignOnMessage"}};
     for (const auto& c : cases) {
-        QString seen;
-        bool modal = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (!m) return;
-            seen = m->objectName();
-            modal = m->isModal();
-            if (auto* cancel = m->findChild<QPushButton*>("cmdCancel")) cancel->click();
-        });
-        (w.*c.press)();
-        EXPECT_EQ(seen, c.dialog);
-        EXPECT_TRUE(modal);
+        const ModalSeen seen = pressAndCancel([&] { (w.*c.press)(); });
+        EXPECT_EQ(seen.name, c.dialog);
+        EXPECT_TRUE(seen.modal);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }

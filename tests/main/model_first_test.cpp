@@ -12,6 +12,7 @@
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
 #include "main/live_view.h"
+#include "model_window.h"
 #include "setup/flags.h"
 #include "platform/reset.h"
 #include "setup/models.h"
@@ -70,20 +71,6 @@ protected:
         setProgramFolder(".");
         plat::resetAllState();
     }
-    // Answers the model window, once it is up: the model (1..5), or Cancel for 0.
-    void answerModelWindow(frmMain& w, int model) {
-        QTimer::singleShot(0, &w, [&w, model, this] {
-            auto* dlg = w.findChild<frmSelectModel*>("frmSelectModel");
-            ASSERT_NE(dlg, nullptr);
-            ++modelWindows;
-            if (model == 0) {
-                dlg->cmdCancel->click();
-                return;
-            }
-            dlg->lstModel->setCurrentRow(model - 1);
-            dlg->cmdOK->click();
-        });
-    }
 
     FakeUi ui;
     std::vector<std::string> dialogs;
@@ -102,7 +89,7 @@ TEST_F(ModelFirst, CancelAtTheModelChoiceLeavesEverythingAsItWas) {
         const auto flags = gFeatureFlags;
         modelWindows = 0;
         dialogs.clear();
-        answerModelWindow(w, 0);
+        answerModelWindow(w, 0, &modelWindows);
         c.press(w);
         EXPECT_EQ(modelWindows, 1);
         EXPECT_EQ(gModelNumber, -1);
@@ -120,7 +107,7 @@ TEST_F(ModelFirst, CancelAtTheModelChoiceLeavesEverythingAsItWas) {
 
 TEST_F(ModelFirst, ChosenModelComesWithItsDefaultSetupThenTheCommandRuns) {
     frmMain w;
-    answerModelWindow(w, 2);
+    answerModelWindow(w, 2, &modelWindows);
     w.cmdTpl_Load_Click();
     EXPECT_EQ(modelWindows, 1);
     EXPECT_EQ(gModelNumber, 2);

@@ -11,6 +11,7 @@
 
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
+#include "model_window.h"
 #include "platform/reset.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
@@ -51,12 +52,7 @@ protected:
         visitPages();
     }
     void choose(int model) {
-        QTimer::singleShot(0, w.get(), [this, model] {
-            auto* dlg = w->findChild<frmSelectModel*>("frmSelectModel");
-            ASSERT_NE(dlg, nullptr);
-            dlg->lstModel->setCurrentRow(model - 1);
-            dlg->cmdOK->click();
-        });
+        answerModelWindow(*w, model);
     }
     // Each page is arranged when it is selected, as a person goes through them.
     void visitPages() {

@@ -13,6 +13,7 @@
 #include "main/frmSelectModel.h"
 #include "main/live_view.h"
 #include "main/startup_file.h"
+#include "model_window.h"
 #include "platform/reset.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
@@ -50,21 +51,6 @@ protected:
         for (const auto& b : ui.boxes)
             if (b.text.rfind(text, 0) == 0) return true;
         return false;
-    }
-    // Answers the model window, once it is up, by selecting `model` (1..5) and
-    // pressing OK, or Cancel when model is 0.
-    void answerModelWindow(frmMain& w, int model) {
-        QTimer::singleShot(0, &w, [&w, model, this] {
-            auto* dlg = w.findChild<frmSelectModel*>("frmSelectModel");
-            ASSERT_NE(dlg, nullptr);
-            ++modelWindows;
-            if (model == 0) {
-                dlg->findChild<QPushButton*>("cmdCancel")->click();
-                return;
-            }
-            dlg->findChild<QListWidget*>("lstModel")->setCurrentRow(model - 1);
-            dlg->findChild<QPushButton*>("cmdOK")->click();
-        });
     }
 
     QTemporaryDir dir;
@@ -168,7 +154,7 @@ TEST_F(Startup, MissingFilesStillLeadToTheModelAndTemplate) {
     frmMain w;
     w.Form_Load();
     EXPECT_EQ(gOemModel, 0);
-    answerModelWindow(w, 2);
+    answerModelWindow(w, 2, &modelWindows);
     w.Form_Activate();
     EXPECT_TRUE(shown(kNoStartupFile + folder + "\r\n\r\n"));
     EXPECT_EQ(gDirFilePath, folder);
@@ -198,14 +184,14 @@ TEST_F(Startup, CancelledModelChoiceLoadsNothing) {
     write("DirFilePath.ini", "[fp]\r\n");
     frmMain w;
     w.Form_Load();
-    answerModelWindow(w, 0);
+    answerModelWindow(w, 0, &modelWindows);
     w.Form_Activate();
     EXPECT_EQ(modelWindows, 1);
     EXPECT_EQ(gModelNumber, -1);
     EXPECT_TRUE(loadedFor.empty());
 
     // The Model button later offers the same choice.
-    answerModelWindow(w, 5);
+    answerModelWindow(w, 5, &modelWindows);
     w.SelectModelAndTemplate();
     EXPECT_EQ(gModelNumber, 5);
     EXPECT_EQ(gModelCode, "LE");

@@ -5,21 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "golden_files.h"
 #include "reports/showrpt.h"
 #include "reports/test_script.h"
 #include "script_fixture.h"
 #include "support/fake_ui.h"
 
 namespace {
-
-const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden";
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // FLOWSETUP_WRITE_GOLDEN=1 writes the files anew instead of comparing; a new
 // file must be read line by line before it is committed.

@@ -3,6 +3,7 @@
 // setup report from it; the report's lines are read back from the report text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ protected:
     std::vector<std::string> build() {
         ClearReport();
         BuildSetupReport();
+        return reportLines();
+    }
+    // What one section writer writes.
+    static std::vector<std::string> written(const std::function<void()>& writer) {
+        ClearReport();
+        writer();
         return reportLines();
     }
     // The lines of one section: from its title to the next empty line before a

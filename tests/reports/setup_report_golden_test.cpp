@@ -3,19 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "golden_files.h"
 #include "platform/text.h"
 #include "setup_report_fixture.h"
 
 namespace {
-
-const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden";
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The lines as a saved report holds them: UTF-8, each ended by CR LF.
 std::string asSaved(const std::vector<std::string>& lines) {

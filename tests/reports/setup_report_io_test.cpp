@@ -13,12 +13,6 @@ namespace {
 using namespace rpt;
 using Lines = std::vector<std::string>;
 
-Lines written(const std::function<void()>& writer) {
-    ClearReport();
-    writer();
-    return reportLines();
-}
-
 // --- linearization tables ----------------------------------------------------
 
 class LinearizationTest : public SetupReportTest {

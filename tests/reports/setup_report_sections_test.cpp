@@ -21,13 +21,6 @@ std::vector<std::string> titles(const std::vector<std::string>& lines) {
     return t;
 }
 
-// What one writer writes.
-std::vector<std::string> written(const std::function<void()>& writer) {
-    ClearReport();
-    writer();
-    return reportLines();
-}
-
 using Lines = std::vector<std::string>;
 
 TEST_F(SetupReportTest, SectionsFollowTheFamilyOrder) {

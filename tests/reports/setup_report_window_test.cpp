@@ -13,19 +13,13 @@
 #include <functional>
 #include <sstream>
 
+#include "golden_files.h"
 #include "main/frmMain.h"
 #include "reports/frmShowRpt.h"
 #include "setup/flags.h"
 #include "setup_report_fixture.h"
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SetupReportWindow : public SetupReportTest {
 protected:

@@ -141,6 +141,19 @@ TEST(WriteItemWithProgress, QuotedEmptyValueAndHiddenAccessCode) {
     EXPECT_EQ(logLines(), Lines{"Writing SysParam: Operator Password = ****      at: v03,02"});
 }
 
+TEST(WriteItemWithProgress, AnEmptyTextIsSentAsAnEmptyTextNotAsARead) {
+    // A bare item code would ask the instrument for its value: three tries, an
+    // error line, and the old text kept on the instrument.
+    Instrument ins(1);
+    ins.link.sim.setItem("h01,06", "TOTAL");
+    WriteItemWithProgress("h01,06", "", "Indicators: descriptor for total");
+    WriteItemWithProgress("m1010", "", "Print Header 1");
+    WriteItemWithProgress("v08,000", "", "Comp1: Channel select");
+    EXPECT_EQ(ins.sent(),
+              (std::vector<ItemValue>{{"h01,06", "\"\""}, {"m1010", "\"\""}, {"v08,00", "0"}}));
+    EXPECT_EQ(downloadView().errors(), Lines{});
+}
+
 TEST(WriteItemWithProgress, NoLogLinesWhileTheReportWindowIsClosed) {
     Instrument ins(1);
     gReportShown = false;

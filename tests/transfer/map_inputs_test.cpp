@@ -1,57 +1,16 @@
 // The input groups of the item map against the simulated instrument: the exact
 // commands each model gets, in order, worked out by hand from the group tables,
 // and the conversions at their edges.
-#include <functional>
-
 #include "platform/text.h"
 #include "reports/showrpt.h"
+#include "transfer/map_cases.h"
 #include "transfer/map_inputs.h"
-#include "transfer/transfer_fixture.h"
 
 namespace {
 
 using xfer::downloadView;
 using xfer::uploadView;
-using Lines = std::vector<std::string>;
-using Writes = std::vector<ItemValue>;
-
-// What the instrument receives: group reads ask twice, a selector or a write
-// arrives as item and value.
-struct Seq {
-    Writes items;
-    Seq& r(std::initializer_list<const char*> codes) {
-        for (const char* c : codes) items.insert(items.end(), {{c, ""}, {c, ""}});
-        return *this;
-    }
-    Seq& once(const char* code) {
-        items.push_back({code, ""});
-        return *this;
-    }
-    Seq& w(const char* item, const std::string& value) {
-        items.push_back({item, value});
-        return *this;
-    }
-};
-
-struct Case {
-    const char* name;
-    int model;
-    std::function<void()> prepare;
-    std::function<void()> run;
-    Writes expected;
-};
-
-void runCases(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Instrument ins(c.model);
-        if (c.prepare) c.prepare();
-        c.run();
-        EXPECT_EQ(ins.sent(), c.expected);
-        EXPECT_EQ(uploadView().errors(), Lines{});
-        EXPECT_EQ(downloadView().errors(), Lines{});
-    }
-}
+using namespace map_cases;
 
 // The report lines that mention an item, for labels.
 Lines logLinesOf(const std::string& item) {

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <deque>
@@ -30,6 +29,7 @@
 #include "translation/message_table.h"
 #include "translation/trans_hooks.h"
 #include "translation/trans_widgets.h"
+#include "translation/translation_test_files.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct FileDialogCall {
     std::string start;
 };
 
-class Editor : public ::testing::Test {
+class Editor : public ::testing::Test, protected TranslationTestFiles {
 protected:
     void SetUp() override {
         plat::resetAllState();
@@ -72,24 +72,6 @@ protected:
         gShowMsgUploadWindow = nullptr;
         gShowMsgDownloadWindow = nullptr;
         plat::resetAllState();
-    }
-
-    std::string path(const char* name) const { return dir.path().toStdString() + "/" + name; }
-    void put(const std::string& bytes, const char* name = "t.lt1") const {
-        QFile f(QString::fromStdString(path(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string get(const char* name = "t.lt1") const {
-        QFile f(QString::fromStdString(path(name)));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll().toStdString();
-    }
-    static std::string file(int announced, int held, const std::string& eol = "\r\n") {
-        std::string s = " " + fnStr(announced) + " " + eol;
-        for (int n = 1; n <= held; ++n)
-            s += "Message# " + fnStr(n) + eol + "E" + fnStr(n) + eol + "O" + fnStr(n) + eol + "C" + fnStr(n) + eol;
-        return s;
     }
 
     frmTranslation& open() {
@@ -132,7 +114,6 @@ protected:
         };
     }
 
-    QTemporaryDir dir;
     FakeUi ui;
     std::unique_ptr<frmTranslation> e;
     std::deque<std::string> fileAnswers;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <sys/stat.h>
 
 #include "platform/reset.h"
@@ -11,10 +10,11 @@
 #include "support/fake_ui.h"
 #include "translation/message_table.h"
 #include "translation/translation_file.h"
+#include "translation/translation_test_files.h"
 
 namespace {
 
-class TranslationFile : public ::testing::Test {
+class TranslationFile : public ::testing::Test, protected TranslationTestFiles {
 protected:
     void SetUp() override {
         plat::resetAllState();
@@ -22,32 +22,12 @@ protected:
     }
     void TearDown() override { plat::resetAllState(); }
 
-    std::string path(const char* name) const { return dir.path().toStdString() + "/" + name; }
-    void put(const std::string& bytes, const char* name = "t.lt1") const {
-        QFile f(QString::fromStdString(path(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string get(const char* name = "t.lt1") const {
-        QFile f(QString::fromStdString(path(name)));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        return f.readAll().toStdString();
-    }
-    // A file announcing `announced` messages that holds `held` of them, each
-    // written as the program writes it (with `eol` line ends).
-    static std::string file(int announced, int held, const std::string& eol = "\r\n") {
-        std::string s = " " + fnStr(announced) + " " + eol;
-        for (int n = 1; n <= held; ++n)
-            s += "Message# " + fnStr(n) + eol + "E" + fnStr(n) + eol + "O" + fnStr(n) + eol + "C" + fnStr(n) + eol;
-        return s;
-    }
     static void fillTable(int count) {
         gMsgCount = static_cast<int16_t>(count);
         for (int n = 1; n <= count; ++n)
             gMessages[n] = {"E" + fnStr(n), "O" + fnStr(n), "C" + fnStr(n)};
     }
 
-    QTemporaryDir dir;
     FakeUi ui;
 };
 

@@ -20,6 +20,7 @@
 #include "editors/common/listfill.h"
 #include "editors/common/stored_forms.h"
 #include "editors/inputs/dp_factor.h"
+#include "editors/inputs/frmOptLinear.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
@@ -591,9 +592,7 @@ void frmSetup_InputFlow::cmbPulseInputType_Click(int index) {
 }
 
 void frmSetup_InputFlow::openLinearizationTable(int table) {
-    // The linearization editor opens here once it exists: gLinTableSel = table,
-    // gLinEditFromFlowInput on, ShowFormModal, gLinEditFromFlowInput off.
-    gLinTableSel = static_cast<int16_t>(table);
+    ShowLinearizationEditor(static_cast<int16_t>(table));
 }
 
 // ------------------------------------------------------------------ DP factor panel
