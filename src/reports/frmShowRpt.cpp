@@ -189,7 +189,14 @@ void frmShowRpt::Form_Activate() {
             const int16_t called = fnModemCall();
             if (!self) return;
             setButtonsEnabled(true);
-            if (called == 1 && gModemConnState == kModemNotConnected) return;
+            if (called == 1 && gModemConnState == kModemNotConnected) {
+                // The modem only says so in its status line; a window with
+                // nothing but the header would leave the person guessing.
+                MsgBox("The call to the instrument failed, so the report was not made.\r\n\r\n"
+                       "Open the report again and answer 'No' to report without the instrument's data.",
+                       vbExclamation, "Modem");
+                return;
+            }
         }
     }
 
@@ -306,8 +313,16 @@ std::string expandReportTabs(const std::string& line) {
 }
 
 bool frmShowRpt::printLines(QPrinter& printer, std::string* why) {
+    // With no printer installed the printer falls back to a PDF file without
+    // a name: nothing can start, and a failed start leaves the printer marked
+    // busy, so that the printer setup could no longer change it.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        *why = "No printer is chosen. Click 'Setup Printer' to choose a printer or a PDF file.";
+        return false;
+    }
     QPainter p;
     if (!p.begin(&printer)) {
+        if (printer.printerState() == QPrinter::Active) printer.abort();
         const QString file = printer.outputFileName();
         *why = file.isEmpty() ? "The printer \"" + fromQ(printer.printerName()) + "\" could not start the job."
                               : "The file \"" + fromQ(file) + "\" could not be written.";

@@ -30,12 +30,12 @@
 #include "setup/setup_record.h"
 #include "setup/state.h"
 #include "transfer/map_system.h"
+#include "transfer/message_transfer.h"
 #include "transfer/setup_transfer.h"
 #include "transfer/transfer_engine.h"
 #include "transfer/transfer_widgets.h"
 #include "translation/message_table.h"
 
-std::function<void()> gRunMessageDownload;
 std::function<QDateTime()> frmDownload::pcClock = [] { return QDateTime::currentDateTime(); };
 
 namespace {
@@ -471,7 +471,7 @@ void frmDownload::cmdStart_Click() {
     syncClockFields();
     if (gMsgDownloadMode) {
         xfer::TransferScope series;
-        if (gRunMessageDownload) gRunMessageDownload();
+        DownloadMessages();
     } else {
         DownloadSetup();
     }

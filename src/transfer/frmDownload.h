@@ -30,9 +30,6 @@ class MiniHelp;
 class ViewBinding;
 } // namespace xfer
 
-// Message mode's Start: the message download fills it.
-extern std::function<void()> gRunMessageDownload;
-
 // Two arrows (up, down) that never take the focus, so they act on the field
 // that has it.
 class SpinArrows : public QWidget {

@@ -22,11 +22,11 @@
 #include "reports/showrpt.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "transfer/message_transfer.h"
 #include "transfer/transfer_engine.h"
 #include "transfer/transfer_widgets.h"
 #include "translation/message_table.h"
 
-std::function<void()> gRunMessageUpload;
 
 namespace {
 
@@ -51,7 +51,7 @@ frmUpload::frmUpload(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
-frmUpload::~frmUpload() = default;
+frmUpload::~frmUpload() { xfer::messageUploadOptions().listener = nullptr; }
 
 void frmUpload::build() {
     setWindowTitle("Uploading setup");
@@ -156,6 +156,16 @@ void frmUpload::Form_Load() {
         setWindowTitle("Uploading messages");
         chEnglish->setVisible(true);
         chBoth->setVisible(true);
+        // The message upload reads the choice and switches the options off while it reads.
+        xfer::MessageUploadOptions& options = xfer::messageUploadOptions();
+        options.both = chBoth->isChecked();
+        options.enabled = true;
+        connect(chBoth, &QRadioButton::toggled, this, [](bool on) { xfer::messageUploadOptions().both = on; });
+        options.listener = [this] {
+            const bool on = xfer::messageUploadOptions().enabled;
+            chEnglish->setEnabled(on);
+            chBoth->setEnabled(on);
+        };
     }
     xfer::TransferView& view = xfer::uploadView();
     view.start();
@@ -204,7 +214,7 @@ void frmUpload::cmdStart_Click() {
     if (result > 0) {
         if (gMsgUploadMode) {
             xfer::TransferScope series;
-            if (gRunMessageUpload) gRunMessageUpload();
+            UploadMessages();
         } else {
             UploadSetup();
         }

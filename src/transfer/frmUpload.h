@@ -5,7 +5,6 @@
 // everything an upload changes, taken when it opens, so that a stopped upload,
 // or one with errors the technician rejects, is undone when it closes.
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 #include "transfer/setup_transfer.h"
@@ -23,9 +22,6 @@ namespace xfer {
 class MiniHelp;
 class ViewBinding;
 } // namespace xfer
-
-// Message mode's Start: the message upload fills it.
-extern std::function<void()> gRunMessageUpload;
 
 class frmUpload : public QDialog {
     Q_OBJECT

@@ -596,8 +596,18 @@ bool frmTranslation::printListing() {
         return false;
     };
 
+    // Without a printer Qt falls back to a PDF file without a name: nothing can
+    // start, and a failed start would leave the shared printer marked busy.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        ShowErrorMessage("The translation table was not printed.",
+                         "No printer is chosen. Click 'Printer Setup' to choose a printer or a PDF file.");
+        return false;
+    }
     QPainter painter;
-    if (!painter.begin(&printer)) return failed();
+    if (!painter.begin(&printer)) {
+        if (printer.printerState() == QPrinter::Active) printer.abort();
+        return failed();
+    }
     QFont font("DejaVu Sans Mono", 10);
     font.setStyleHint(QFont::Monospace);
     QFont bold = font;

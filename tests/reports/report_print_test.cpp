@@ -124,4 +124,31 @@ TEST_F(ReportPrint, APrinterThatWillNotStartIsReported) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+TEST_F(ReportPrint, AFailedPrintLeavesThePrinterFreeToBeChosenAgain) {
+    // Either a file that cannot be written, or no printer at all (Qt then falls
+    // back to a PDF file without a name).
+    for (const bool badFile : {true, false}) {
+        QPrinter& printer = frmMain::printer();
+        if (badFile) {
+            printer.setOutputFileName(dir.path() + "/missing/report.pdf");
+        } else {
+            printer.setOutputFileName(QString());  // no printer installed, no file chosen
+        }
+        ui.boxes.clear();
+        AppendReportLine("x");
+        window->cmdPrint_Click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        if (!badFile) EXPECT_NE(ui.boxes[0].text.find("Click 'Setup Printer'"), std::string::npos) << ui.boxes[0].text;
+        // The person picks a PDF file in the printer setup and prints again.
+        EXPECT_NE(printer.printerState(), QPrinter::Active);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ui.boxes.clear();
+        window->cmdPrint_Click();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, "The report has been sent to the print spooler.") << (badFile ? "bad file" : "no printer");
+        EXPECT_TRUE(QFile::exists(pdf));
+        QFile::remove(pdf);
+    }
+}
 } // namespace

@@ -213,8 +213,14 @@ TEST_F(ReportWindow, ModemMatrix) {
         EXPECT_EQ(ui.boxes[0].style & 7, vbYesNoCancel);
         EXPECT_EQ(!rig.modem.dialled().empty(), c.dialled);
         EXPECT_EQ(builds, c.built ? 1 : 0);
-        // Without a build: the header alone, no closing message, buttons back.
-        EXPECT_EQ(ui.boxes.size(), c.built ? 2u : 1u);
+        // Without a build: the header alone, no closing message, buttons back;
+        // a failed call says so.
+        const bool failedCall = c.dialled && !c.built;
+        EXPECT_EQ(ui.boxes.size(), c.built || failedCall ? 2u : 1u);
+        if (failedCall && ui.boxes.size() == 2u) {
+            EXPECT_EQ(ui.boxes[1].text.rfind("The call to the instrument failed", 0), 0u) << ui.boxes[1].text;
+            EXPECT_EQ(ui.boxes[1].title, "Modem");
+        }
         EXPECT_EQ(reportLines().size(), c.built ? 8u : 7u);
         EXPECT_EQ(gReportBuildPending, !c.built);
         EXPECT_EQ(w->cmdClose->text(), "&Close");

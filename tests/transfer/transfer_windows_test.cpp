@@ -109,25 +109,37 @@ TEST(UploadWindow, ClosingDuringTheUploadStopsItAndClosesAfterwards) {
 TEST(UploadWindow, MessageModeCaptionsOptionsAndIncompleteBox) {
     Whole w(2, "Default.ZR2");
     gMsgUploadMode = true;
-    bool ran = false;
-    gRunMessageUpload = [&] {
-        ran = true;
-        gCommAbort = gUserStop = -1;
-    };
     frmUpload win;
     EXPECT_EQ(win.windowTitle(), "Uploading messages");
     EXPECT_FALSE(win.chEnglish->isHidden());
     EXPECT_TRUE(win.chEnglish->isChecked());
     EXPECT_FALSE(win.chBoth->isHidden());
+    // Both chosen; Stop when the English series has ended (the editor's total
+    // is shown then), before the other language is asked for.
+    win.chBoth->setChecked(true);
+    bool optionsOff = false;
+    gShowMsgTotalHook = [&] {
+        optionsOff = !win.chEnglish->isEnabled() && !win.chBoth->isEnabled();
+        win.cmdStop_Click();
+    };
     win.cmdStart_Click();
-    EXPECT_TRUE(ran);
+    gShowMsgTotalHook = nullptr;
+    EXPECT_TRUE(optionsOff);
+    EXPECT_TRUE(win.chEnglish->isEnabled());
+    EXPECT_TRUE(win.chBoth->isEnabled());
+    EXPECT_EQ(gMsgCount, 5);
+    EXPECT_EQ(gMessages[2].English, "FLOW");
+    const Lines sent = w.all();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "M0004");
+    EXPECT_EQ(sent.back(), "v03,110");
+    EXPECT_EQ(win.lstStatus->item(win.lstStatus->count() - 1)->text(), "User cancelled communications");
     win.cmdClose_Click();
     ASSERT_FALSE(w.boxes().empty());
     EXPECT_EQ(w.boxes().back().text, "Incomplete data transfer");
     EXPECT_EQ(w.boxes().back().title, "Upload error");
     EXPECT_EQ(w.boxes().back().style, vbInformation);
     EXPECT_FALSE(gMsgUploadMode);
-    gRunMessageUpload = nullptr;
 }
 
 TEST(TransferWindows, CaptionsAndHelpSentences) {
@@ -405,9 +417,10 @@ TEST(DownloadWindow, ProgressStepFollowsTheFlowInput) {
     } cases[] = {{false, "0", 40, 0.35f}, {true, "0", 40, 0.86f}, {false, "6", 40, 0.15f},
                  {true, "6", 40, 0.15f},  {false, "6", 16, 0.25f}, {true, "6", 16, 0.33f}};
     for (const auto& c : cases) {
-        FakeUi ui;
-        plat::resetAllState();
-        gRunMessageDownload = [] {};
+        // Start runs the message download against the instrument.
+        Instrument ins(2);
+        for (int r = 1; r <= 3; ++r) gMessages[size_t(r)] = {"E" + fnStr(r), "", ""};
+        gMsgCount = 3;
         gMsgDownloadMode = true;
         gTemplateV425 = c.variant ? -1 : 0;
         gSetup.gFlowmeterType = c.type;
@@ -419,9 +432,10 @@ TEST(DownloadWindow, ProgressStepFollowsTheFlowInput) {
         win.cmdStart_Click();
         EXPECT_EQ(gDownloadProgressStep, c.step);
         EXPECT_FALSE(win.mskDate[0]->isEnabled());
+        EXPECT_EQ(win.lstStatus->item(win.lstStatus->count() - 1)->text(), "Download complete");
+        EXPECT_EQ(ins.link.sim.scopedItem("M0002", "0"), "E3");
         win.cmdClose_Click();
         EXPECT_FALSE(gMsgDownloadMode);
-        gRunMessageDownload = nullptr;
     }
 }
 
@@ -429,7 +443,8 @@ TEST(DownloadWindow, ProgressStepFollowsTheFlowInput) {
 
 namespace {
 
-// Grabs both windows after a transfer into $FLOWSETUP_SHOT_DIR (skipped without it).
+// Grabs both windows after a transfer, and the upload window after a message
+// upload, into $FLOWSETUP_SHOT_DIR (skipped without it).
 TEST(TransferWindows, Screenshot) {
     const QByteArray dir = qgetenv("FLOWSETUP_SHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "FLOWSETUP_SHOT_DIR not set";
@@ -454,6 +469,16 @@ TEST(TransferWindows, Screenshot) {
         win.cmdStart_Click();
         win.pnlMiniHelp->setText("Enter the date to download to the unit");
         win.grab().save(QString(dir) + "/download.png");
+        win.cmdClose_Click();
+    }
+    {
+        Whole w(2, "Default.ZR2");
+        gMsgUploadMode = true;
+        frmUpload win;
+        win.show();
+        win.chBoth->setChecked(true);
+        win.cmdStart_Click();
+        win.grab().save(QString(dir) + "/upload_messages.png");
         win.cmdClose_Click();
     }
 }

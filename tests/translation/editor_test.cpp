@@ -688,4 +688,22 @@ TEST_F(Editor, ClosingTheProgramAsksForUnsavedTranslations) {
     EXPECT_FALSE(gTransChanged);
 }
 
+TEST_F(Editor, PrintWithoutAFileSaysSoAndTheNextPrintWorks) {
+    frmTranslation& f = openWithFile(1);
+    printAnswer = true;
+    std::string target;
+    gTransPrintDialogHook = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(target));
+        return true;
+    };
+    f.cmdPrint_Click();  // no printer and no file chosen
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("No printer is chosen"), std::string::npos) << ui.boxes[0].text;
+    ui.boxes.clear();
+    target = path("print.pdf");
+    f.cmdPrint_Click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+    EXPECT_GT(QFile(QString::fromStdString(target)).size(), 0);
+}
 } // namespace

@@ -1,0 +1,359 @@
+// The message-table transfers between the translation table and the instrument.
+#include "transfer/message_transfer.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "link/link.h"
+#include "platform/reset.h"
+#include "platform/text.h"
+#include "setup/flags.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "transfer/item_map.h"
+#include "transfer/map_outputs.h"
+#include "transfer/transfer_engine.h"
+#include "translation/message_table.h"
+
+namespace xfer {
+
+MessageUploadOptions& messageUploadOptions() {
+    static MessageUploadOptions options;
+    return options;
+}
+
+std::string messageItem(int n) { return "M" + fnFormat(n, "0000"); }
+
+namespace {
+
+// Reserved instrument message numbers: never read, always sent as one blank.
+constexpr int kReservedFirst = 666;
+constexpr int kReservedLast = 671;
+
+// The language item: "0" English, "7" the other language.
+const char* const kLanguageItem = "v07,06";
+const char* const kCountItem = "v07,14";
+
+void closeViewLog() {
+    if (gViewLogFile != 0) fnCloseViewLog();
+    gViewLogFile = 0;
+}
+
+// Starts the flow calculations again on a way out other than the normal end.
+// The abort flag that ended the transfer would stop this one write too, so it
+// is lifted for it. (Callers skip it when the link is lost: no write would get through.)
+bool restartOnWayOut(TransferView& view) {
+    const int16_t abort = gCommAbort;
+    gCommAbort = 0;
+    const bool ok = RestartFlowCalculations(view);
+    gCommAbort = abort;
+    return ok;
+}
+
+// The message pace of the download follows the messages actually sent, while
+// the table keeps its own count.
+class PaceCount {
+public:
+    explicit PaceCount(int16_t count) : saved_(gMsgCount) { gMsgCount = count; }
+    ~PaceCount() { gMsgCount = saved_; }
+    PaceCount(const PaceCount&) = delete;
+    PaceCount& operator=(const PaceCount&) = delete;
+
+private:
+    int16_t saved_;
+};
+
+// The upload window's message options are disabled while the series run and
+// enabled again however the upload ends.
+class OptionsDisabled {
+public:
+    OptionsDisabled() { messageUploadOptions().setEnabled(false); }
+    ~OptionsDisabled() { messageUploadOptions().setEnabled(true); }
+    OptionsDisabled(const OptionsDisabled&) = delete;
+    OptionsDisabled& operator=(const OptionsDisabled&) = delete;
+};
+
+// ---- upload --------------------------------------------------------------------
+
+class MessageUpload {
+public:
+    void run();
+    void failureEnd(const std::string& why = "");
+
+private:
+    bool series(bool english);
+    void endUpload();
+    void language(const char* value, const char* label);
+    // Restarts the flow calculations this upload stopped; the closing line then
+    // follows the restart's own line (otherwise the status list starts empty).
+    void restartIfStopped();
+
+    TransferView& view_ = uploadView();
+    bool stopped_ = false;  // this upload stopped the flow calculations
+};
+
+void MessageUpload::restartIfStopped() {
+    if (stopped_ && !gCommLost)
+        restartOnWayOut(view_);
+    else
+        view_.clearStatus();
+    stopped_ = false;
+}
+
+// Stop pressed, or the instrument lost.
+void MessageUpload::endUpload() {
+    restartIfStopped();
+    view_.addStatus(gUserStop ? "User cancelled communications" : "Device " + gUploadDeviceId + " not responding");
+    closeViewLog();
+}
+
+void MessageUpload::failureEnd(const std::string& why) {
+    ShowErrorMessage("Unhandled error in upload", why);
+    restartIfStopped();
+    view_.addStatus("Upload failed");
+    closeViewLog();
+}
+
+// The language write belongs to the upload: it reports into the upload's own lists.
+void MessageUpload::language(const char* value, const char* label) {
+    ReportInto into(view_);
+    WriteItemWithProgress(kLanguageItem, value, label);
+}
+
+// One series of reads over the messages of the table; false when it was stopped.
+bool MessageUpload::series(bool english) {
+    for (int n = 0; n < gMsgCount; ++n) {
+        if (n == kReservedFirst) {
+            n = kReservedLast;
+        } else {
+            MessageRecord& rec = gMessages[size_t(n) + 1];
+            std::string& text = english ? rec.English : rec.Other;
+            const std::string label =
+                english ? "English Message Number " + fnStr(n) : "Other Message number " + fnStr(n);
+            const ReadOutcome out = readItem(text, messageItem(n), label, 1);
+            // The instrument's message is empty: no text of an older table stays behind.
+            if (out == ReadOutcome::Empty) text.clear();
+            // A new English text makes the old translation and note meaningless;
+            // a read that Stop prevented changes nothing.
+            if (english && out != ReadOutcome::Aborted) {
+                rec.Other.clear();
+                rec.Comment.clear();
+            }
+        }
+        if (gCommAbort) return false;
+        gMsgUploadIndex = static_cast<int16_t>(n);
+    }
+    return true;
+}
+
+void MessageUpload::run() {
+    gMsgUploadIndex = 1;
+    gTransChanged = true;
+    gMsgUploadDone = true;
+    gUploadDeviceId = fnDeviceId();
+
+    view_.start();
+    view_.clearErrors();
+    view_.clearStatus();
+    view_.addStatus("Establishing communication with device " + gUploadDeviceId);
+    if (!fnEstablishComm(gUploadDeviceId, false)) {
+        endUpload();
+        return;
+    }
+    fnResetCommState();
+    if (gCommAbort) {
+        endUpload();
+        return;
+    }
+    stopped_ = StopFlowCalculations(view_);
+
+    std::string countText = "0";
+    ReadItemWithProgress(countText, kCountItem, "Maximum # of messages ", 1);
+    if (gCommAbort) {
+        endUpload();
+        return;
+    }
+    const int16_t unitCount = saturatedWhole(countText);
+    if (unitCount <= 0) {
+        ShowErrorMessage("The unit did not return the number of messages");
+        failureEnd();
+        return;
+    }
+    gMsgCount = std::min(unitCount, kMaxMessages);
+
+    for (int r = kReservedFirst + 1; r <= kReservedLast + 1; ++r) gMessages[size_t(r)].English.clear();
+    language("0", "Get English");
+
+    OptionsDisabled optionsOff;
+    if (!series(true)) {
+        endUpload();
+        return;
+    }
+    // More messages than the table holds: the first 1800 are in, the rest cannot be.
+    if (unitCount > kMaxMessages) {
+        failureEnd();
+        return;
+    }
+    const MessageRecord& shown = gMessages[size_t(std::clamp<int16_t>(gMsgIndex, 0, kMaxMessages))];
+    gSnapEnglish = shown.English;
+    gSnapOther = shown.Other;
+    gSnapComment = shown.Comment;
+    view_.setBar(100);
+    view_.clearStatus();
+    view_.addStatus("Upload of English complete.");
+    ShowMsgTotal();
+
+    if (messageUploadOptions().both) {
+        view_.clearErrors();
+        view_.clearStatus();
+        language("7", "Get Other");
+        view_.setBar(0);
+        view_.setTotal(0);
+        if (!series(false)) {
+            endUpload();
+            return;
+        }
+        language("0", "Reset language");
+        view_.setBar(100);
+        view_.clearStatus();
+        view_.addStatus("Upload of Other complete.");
+    }
+
+    gTransFile = gDirFilePath;
+    ShowTransPath();
+    gTransChanged = true;
+    RestartFlowCalculations(view_);
+    stopped_ = false;
+}
+
+// ---- download ------------------------------------------------------------------
+
+class MessageDownload {
+public:
+    void run();
+    void failureEnd(const std::string& why = "");
+
+private:
+    bool stoppedHere();
+
+    TransferView& view_ = downloadView();
+};
+
+// The group check: after Stop or a lost instrument the closing report, the
+// flow calculations this download stopped started again, and nothing more is sent.
+bool MessageDownload::stoppedHere() {
+    if (!gCommAbort) return false;
+    OnTransferFailure();  // restarts them itself after the user's Stop
+    if (gFlowCalcsStopped && !gUserStop && !gCommLost) {
+        const std::vector<std::string> report = view_.status();
+        gFlowCalcsStopped = restartOnWayOut(view_) ? -1 : 0;
+        for (const std::string& line : report) view_.addStatus(line);
+    }
+    closeViewLog();
+    return true;
+}
+
+void MessageDownload::failureEnd(const std::string& why) {
+    ShowErrorMessage("Unhandled error in download", why);
+    if (gFlowCalcsStopped && !gCommLost)
+        gFlowCalcsStopped = restartOnWayOut(view_) ? -1 : 0;
+    else
+        view_.clearStatus();
+    view_.addStatus("Download failed");
+    closeViewLog();
+}
+
+void MessageDownload::run() {
+    gMsgDownloadIndex = 1;
+    gDownloadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1) ? -1 : 0;
+    gDownloadDeviceId = fnDeviceId();
+    gFlowCalcsStopped = 0;
+
+    view_.start();
+    view_.clearErrors();
+    view_.clearStatus();
+    view_.addStatus("Establishing communication with device " + gDownloadDeviceId);
+    if (!fnEstablishComm(gDownloadDeviceId, false)) {
+        OnTransferFailure();
+        return;
+    }
+    // The connection's own tolerance of two port resets would give up the
+    // whole table at the first message that fails.
+    fnResetCommState();
+    if (!gDownloadFamilyZR1) gFlowCalcsStopped = StopFlowCalculations(view_) ? -1 : 0;
+    if (stoppedHere()) return;
+    if (!gDownloadFamilyZR1) downloadPrintInitiate();
+
+    std::string countText = "0";
+    std::string original;
+    {
+        // These reads belong to the download: they report into its own lists.
+        ReportInto into(view_);
+        ReadItemWithProgress(countText, kCountItem, " Get maximum # of messages ", 2);
+        ReadItemWithProgress(original, kLanguageItem, " Get original language", 2);
+    }
+    if (stoppedHere()) return;
+    // Never more than the instrument takes, the table holds, or the table can hold.
+    const int16_t unitCount = saturatedWhole(countText);
+    const int16_t count = std::min({unitCount, gMsgCount, kMaxMessages});
+    if (count <= 0) {
+        failureEnd();
+        return;
+    }
+
+    WriteItemWithProgress(kLanguageItem, "0", "Get English");
+    if (stoppedHere()) return;
+
+    for (int r = kReservedFirst + 1; r <= kReservedLast + 1; ++r) gMessages[size_t(r)].Other = " ";
+    {
+        PaceCount pace(count);
+        for (int n = 0; n < count; ++n) {
+            const MessageRecord& rec = gMessages[size_t(n) + 1];
+            // An empty text goes out quoted as well: a bare item would be a read.
+            WriteItemQuoted(messageItem(n), rec.Other.empty() ? rec.English : rec.Other, "Message Number " + fnStr(n));
+            gMsgDownloadIndex = static_cast<int16_t>(n);
+            if (stoppedHere()) return;
+        }
+    }
+    // The instrument has more messages than a table can hold, and all the table holds went out.
+    if (unitCount > kMaxMessages && count == kMaxMessages) {
+        failureEnd();
+        return;
+    }
+
+    // An unknown original language (its read failed) leaves the instrument in English.
+    if (!original.empty()) WriteItemWithProgress(kLanguageItem, original, "Reset language");
+    if (stoppedHere()) return;
+    gFlowCalcsStopped = RestartFlowCalculations(view_) ? -1 : 0;
+
+    view_.setBar(100);
+    view_.clearStatus();
+    view_.addStatus("Download complete");
+    closeViewLog();
+}
+
+} // namespace
+
+} // namespace xfer
+
+void UploadMessages() {
+    xfer::MessageUpload upload;
+    try {
+        upload.run();
+    } catch (const std::exception& e) {
+        upload.failureEnd(e.what());
+    }
+}
+
+void DownloadMessages() {
+    xfer::MessageDownload download;
+    try {
+        download.run();
+    } catch (const std::exception& e) {
+        download.failureEnd(e.what());
+    }
+}
+
+namespace {
+const bool registered = plat::registerStateReset([] { xfer::messageUploadOptions() = {}; });
+} // namespace

@@ -1,0 +1,478 @@
+// The message-table transfers against the simulated instrument, in virtual
+// time: the exact commands of each way through, what lands in the table and
+// what the transfer views show, and every way out (Stop, failed count, a count
+// above the table's size, a dead instrument).
+#include <algorithm>
+
+#include "platform/text.h"
+#include "setup/state.h"
+#include "transfer/message_transfer.h"
+#include "transfer/transfer_fixture.h"
+#include "translation/message_table.h"
+
+namespace {
+
+using xfer::downloadView;
+using xfer::messageItem;
+using xfer::uploadView;
+using Lines = std::vector<std::string>;
+using Sent = std::vector<ItemValue>;
+
+std::string num(int n) { return fnStr(n); }
+
+// An instrument whose messages 0..count-1 read "E<n>" in English and "O<n>" in
+// the other language, and a table of `tableCount` messages that all carry
+// texts of an older table.
+struct MessageBench : Instrument {
+    explicit MessageBench(int model, int unitCount, int16_t tableCount = 5) : Instrument(model) {
+        for (int n = 0; n < unitCount; ++n) {
+            link.sim.setScopedItem(messageItem(n), "0", "E" + num(n));
+            link.sim.setScopedItem(messageItem(n), "7", "O" + num(n));
+        }
+        link.sim.setItem("v07,14", num(unitCount));
+        for (int r = 1; r <= kMaxMessages; ++r)
+            gMessages[size_t(r)] = {"oldE" + num(r), "oldO" + num(r), "oldC" + num(r)};
+        gMsgCount = tableCount;
+        gMsgIndex = 1;
+        gDirFilePath = "/data/folder";
+        // The translation editor opens the transfer windows in message mode.
+        gMsgUploadMode = gMsgDownloadMode = true;
+        gSetup.gPrintInitiate = "0";
+        gTransFile = "/data/folder/old.lt2";
+        // Every status line either view ever showed, in order.
+        uploadView().setListener([this](xfer::TransferView::Change c) {
+            if (c == xfer::TransferView::Change::Status && !uploadView().status().empty())
+                upStatus.push_back(uploadView().status().back());
+        });
+        downloadView().setListener([this](xfer::TransferView::Change c) {
+            if (c == xfer::TransferView::Change::Status && !downloadView().status().empty())
+                downStatus.push_back(downloadView().status().back());
+        });
+        xfer::messageUploadOptions().listener = [this] { optionStates.push_back(xfer::messageUploadOptions().enabled); };
+        gShowMsgTotalHook = [this] { ++totalShown; };
+        gShowTransPathHook = [this] { ++pathShown; };
+        link.sim.clearLog();
+    }
+    ~MessageBench() {
+        uploadView().setListener(nullptr);
+        downloadView().setListener(nullptr);
+        xfer::messageUploadOptions() = {};
+        gShowMsgTotalHook = nullptr;
+        gShowTransPathHook = nullptr;
+        gMsgUploadMode = gMsgDownloadMode = false;
+    }
+
+    // Presses Stop when a view's status shows `line`.
+    void stopAt(xfer::TransferView& view, const std::string& line) {
+        view.setListener([&view, line](xfer::TransferView::Change c) {
+            if (c == xfer::TransferView::Change::Status && !view.status().empty() && view.status().back() == line) {
+                gCommAbort = -1;
+                gUserStop = -1;
+            }
+        });
+    }
+
+    Lines upStatus, downStatus;
+    std::vector<bool> optionStates;
+    int totalShown = 0;
+    int pathShown = 0;
+};
+
+// The link's connection probe and, on models 2 and 4, its version reads.
+Sent connection(int model) {
+    Sent s = {{"v00,11", ""}};
+    if (model == 2 || model == 4) s.insert(s.end(), {{"v19,01", ""}, {"v19,01", ""}});
+    return s;
+}
+
+// Reads of messages 0..count-1 as the upload makes them (666..671 skipped).
+Sent messageReads(int count) {
+    Sent s;
+    for (int n = 0; n < count; ++n)
+        if (n < 666 || n > 671) s.emplace_back(messageItem(n), "");
+    return s;
+}
+
+Sent operator+(Sent a, const Sent& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Sent kStop = {{"v03,11", ""}, {"v03,11", "1"}};
+const Sent kRestart = {{"v03,11", "0"}};
+
+Lines logLines() {
+    Lines out;
+    for (const auto& l : reportLines())
+        if (l.rfind("sent   <", 0) != 0 && l.rfind("recvd   <", 0) != 0) out.push_back(l);
+    return out;
+}
+
+bool logHas(const std::string& line) {
+    const Lines log = logLines();
+    return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// ---- upload ----------------------------------------------------------------
+
+TEST(UploadMessages, EnglishOnlyReadsEveryMessageButTheReservedOnes) {
+    MessageBench b(2, 700);
+    UploadMessages();
+
+    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(700) + kRestart));
+    EXPECT_EQ(gMsgCount, 700);
+    for (int n : {0, 1, 665, 672, 699}) {
+        const MessageRecord& r = gMessages[size_t(n) + 1];
+        EXPECT_EQ(r.English, "E" + num(n));
+        EXPECT_EQ(r.Other, "");
+        EXPECT_EQ(r.Comment, "");
+    }
+    // The reserved records: no English, the translator's texts kept.
+    for (int rec = 667; rec <= 672; ++rec) {
+        EXPECT_EQ(gMessages[size_t(rec)].English, "");
+        EXPECT_EQ(gMessages[size_t(rec)].Other, "oldO" + num(rec));
+        EXPECT_EQ(gMessages[size_t(rec)].Comment, "oldC" + num(rec));
+    }
+    // Records past the count are not the table's.
+    EXPECT_EQ(gMessages[701].English, "oldE701");
+
+    EXPECT_EQ(gSnapEnglish, "E0");
+    EXPECT_EQ(gSnapOther, "");
+    EXPECT_EQ(gSnapComment, "");
+    EXPECT_EQ(gTransFile, "/data/folder");
+    EXPECT_TRUE(gTransChanged);
+    EXPECT_TRUE(gMsgUploadDone);
+    EXPECT_EQ(b.totalShown, 1);
+    EXPECT_EQ(b.pathShown, 1);
+    EXPECT_EQ(b.optionStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(b.link.sim.item("v07,06"), "0");
+
+    EXPECT_TRUE(has(b.upStatus, "Upload of English complete."));
+    EXPECT_FALSE(has(b.upStatus, "Upload of Other complete."));
+    EXPECT_EQ(uploadView().status(), Lines{"Flow calculations restarted"});
+    EXPECT_TRUE(uploadView().errors().empty());
+    EXPECT_EQ(uploadView().bar(), 100);
+    // The language write is the upload's own: nothing in the download's lists.
+    EXPECT_TRUE(downloadView().status().empty());
+    EXPECT_TRUE(b.downStatus.empty());
+
+    EXPECT_TRUE(logHas("Reading Maximum # of messages     from: v07,14"));
+    EXPECT_TRUE(logHas("Writing Get English = 0      at: v07,06"));
+    EXPECT_TRUE(logHas("Reading English Message Number 0    from: M0000"));
+    EXPECT_TRUE(logHas("Reading English Message Number 699    from: M0699"));
+    EXPECT_FALSE(logHas("Reading English Message Number 666    from: M0666"));
+}
+
+TEST(UploadMessages, BothReadsTheOtherSeriesAndResetsTheLanguage) {
+    MessageBench b(2, 700);
+    xfer::messageUploadOptions().both = true;
+    UploadMessages();
+
+    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(700) +
+                            Sent{{"v07,06", "7"}} + messageReads(700) + Sent{{"v07,06", "0"}} + kRestart));
+    for (int n : {0, 665, 672, 699}) {
+        EXPECT_EQ(gMessages[size_t(n) + 1].English, "E" + num(n));
+        EXPECT_EQ(gMessages[size_t(n) + 1].Other, "O" + num(n));
+        EXPECT_EQ(gMessages[size_t(n) + 1].Comment, "");
+    }
+    EXPECT_EQ(gMessages[667].Other, "oldO667");
+    EXPECT_EQ(gMessages[667].English, "");
+    EXPECT_EQ(b.link.sim.item("v07,06"), "0");
+    EXPECT_TRUE(has(b.upStatus, "Upload of English complete."));
+    EXPECT_TRUE(has(b.upStatus, "Upload of Other complete."));
+    EXPECT_EQ(b.optionStates, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(logHas("Writing Get Other = 7      at: v07,06"));
+    EXPECT_TRUE(logHas("Reading Other Message number 5    from: M0005"));
+    EXPECT_TRUE(logHas("Writing Reset language = 0      at: v07,06"));
+    // The snapshot is taken after the English series.
+    EXPECT_EQ(gSnapEnglish, "E0");
+    EXPECT_EQ(gSnapOther, "");
+}
+
+TEST(UploadMessages, CountsAroundTheReservedNumbersCompleteTheSeries) {
+    struct Case {
+        int count;
+        int lastRead;  // the last message read
+    };
+    for (const Case c : {Case{667, 665}, Case{671, 665}, Case{672, 665}, Case{673, 672}}) {
+        SCOPED_TRACE(c.count);
+        MessageBench b(2, c.count);
+        UploadMessages();
+        EXPECT_EQ(gMsgCount, c.count);
+        const Sent s = b.sent();
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_EQ(s[s.size() - 2].first, messageItem(c.lastRead));
+        EXPECT_TRUE(has(b.upStatus, "Upload of English complete."));
+        EXPECT_EQ(gMessages[size_t(c.count)].English, c.count <= 672 ? "" : "E" + num(c.count - 1));
+    }
+}
+
+TEST(UploadMessages, AnEmptyOrFailedMessageKeepsNoOldEnglish) {
+    MessageBench b(2, 5);
+    b.link.sim.setScopedItem("M0002", "0", "");
+    b.link.sim.scriptReplies("M0003", {"COMMAND NOT FOUND"});
+    UploadMessages();
+    EXPECT_EQ(gMessages[3].English, "");
+    // A failed read keeps the text it had and is listed.
+    EXPECT_EQ(gMessages[4].English, "oldE4");
+    EXPECT_EQ(gMessages[4].Other, "");
+    EXPECT_EQ(uploadView().errors(), Lines{"Error reading English Message Number 3"});
+}
+
+TEST(UploadMessages, NoCountEndsWithTwoBoxesAndTheTableUntouched) {
+    for (const char* answer : {"COMMAND NOT FOUND", "0", "-3", "INACTIVE ITEM"}) {
+        SCOPED_TRACE(answer);
+        MessageBench b(2, 700, 5);
+        b.link.sim.scriptReplies("v07,14", {answer});
+        UploadMessages();
+        EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}} + kRestart));
+        ASSERT_EQ(b.ui.boxes.size(), 2u);
+        EXPECT_EQ(b.ui.boxes[0].text.rfind("The unit did not return the number of messages", 0), 0u);
+        EXPECT_EQ(b.ui.boxes[1].text.rfind("Unhandled error in upload", 0), 0u);
+        EXPECT_EQ(uploadView().status(), (Lines{"Flow calculations restarted", "Upload failed"}));
+        EXPECT_EQ(gMsgCount, 5);
+        EXPECT_EQ(gMessages[1].English, "oldE1");
+        EXPECT_EQ(gMessages[667].English, "oldE667");
+        EXPECT_EQ(gTransFile, "/data/folder/old.lt2");
+        EXPECT_EQ(b.optionStates, std::vector<bool>{});
+    }
+}
+
+TEST(UploadMessages, CountAboveTheTableReadsTheFirst1800ThenFails) {
+    for (const char* count : {"1801", "99999999"}) {
+        SCOPED_TRACE(count);
+        MessageBench b(2, 1800);
+        b.link.sim.setItem("v07,14", count);
+        UploadMessages();
+        EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(1800) + kRestart));
+        EXPECT_EQ(gMsgCount, 1800);
+        EXPECT_EQ(gMessages[1800].English, "E1799");
+        EXPECT_FALSE(has(b.upStatus, "Upload of English complete."));
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text.rfind("Unhandled error in upload", 0), 0u);
+        EXPECT_EQ(uploadView().status(), (Lines{"Flow calculations restarted", "Upload failed"}));
+        EXPECT_EQ(b.optionStates, (std::vector<bool>{false, true}));
+    }
+}
+
+TEST(UploadMessages, StopMidSeriesRestartsTheFlowCalculations) {
+    for (bool other : {false, true}) {
+        SCOPED_TRACE(other);
+        MessageBench b(2, 20);
+        xfer::messageUploadOptions().both = other;
+        b.stopAt(uploadView(), other ? "Reading Other Message number 10" : "Reading English Message Number 10");
+        UploadMessages();
+        Sent expected = connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}};
+        if (other) expected = expected + messageReads(20) + Sent{{"v07,06", "7"}};
+        expected = expected + messageReads(10) + kRestart;
+        EXPECT_EQ(b.sent(), (expected));
+        EXPECT_EQ(uploadView().status(), (Lines{"Flow calculations restarted", "User cancelled communications"}));
+        // The message Stop caught keeps its texts.
+        EXPECT_EQ(gMessages[11].Other, other ? "" : "oldO11");
+        EXPECT_EQ(gMessages[11].Comment, other ? "" : "oldC11");
+        EXPECT_EQ(gMessages[10].Other, other ? "O9" : "");
+        EXPECT_EQ(b.totalShown, other ? 1 : 0);
+        EXPECT_EQ(b.pathShown, 0);
+        EXPECT_TRUE(gCommAbort);
+        EXPECT_TRUE(b.ui.boxes.empty());
+    }
+}
+
+TEST(UploadMessages, SilentInstrumentIsNotRespondingAndNothingIsRestarted) {
+    MessageBench b(2, 20);
+    b.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+    UploadMessages();
+    EXPECT_EQ(b.link.sim.received().find("v03,11"), std::string::npos);
+    EXPECT_EQ(b.link.sim.received().find("M0"), std::string::npos);
+    EXPECT_EQ(uploadView().status(), Lines{"Device d01 not responding"});
+    EXPECT_EQ(gMsgCount, 5);
+    EXPECT_EQ(gMessages[1].English, "oldE1");
+    EXPECT_TRUE(b.ui.boxes.empty());
+}
+
+TEST(UploadMessages, LinkLostMidSeriesEndsWithoutARestartAttempt) {
+    MessageBench b(2, 200);
+    uploadView().setListener([&](xfer::TransferView::Change c) {
+        if (c == xfer::TransferView::Change::Status && !uploadView().status().empty() &&
+            uploadView().status().back() == "Reading English Message Number 10")
+            b.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+    });
+    UploadMessages();
+    EXPECT_TRUE(gCommLost);
+    EXPECT_EQ(uploadView().status(), Lines{"Device d01 not responding"});
+    // Nothing more is said to the instrument once the link is given up.
+    EXPECT_EQ(b.link.sim.received().find("v03,110"), std::string::npos);
+    EXPECT_EQ(gMessages[10].English, "E9");
+}
+
+// ---- download ----------------------------------------------------------------
+
+// The table of the download tests: message n is "T<n>" in the other language,
+// except message 3 (English only), 4 (both empty) and 5 (empty English, a translation).
+void fillTable(int16_t count) {
+    for (int n = 0; n < count; ++n) gMessages[size_t(n) + 1] = {"E" + num(n), "T" + num(n), "C" + num(n)};
+    gMessages[4] = {"ABC", "", "note"};
+    gMessages[5] = {"", "", ""};
+    gMessages[6] = {"", "XYZ", ""};
+    gMsgCount = count;
+}
+
+// What the download sends of messages 0..count-1 with fillTable's texts.
+Sent messageWrites(int count) {
+    Sent s;
+    for (int n = 0; n < count; ++n) {
+        std::string v = "T" + num(n);
+        if (n == 3) v = "ABC";
+        if (n == 4) v = "\"\"";
+        if (n == 5) v = "XYZ";
+        if (n >= 666 && n <= 671) v = " ";
+        s.emplace_back(messageItem(n), v);
+    }
+    return s;
+}
+
+TEST(DownloadMessages, SendsEveryMessageRestoresTheLanguageAndRestarts) {
+    MessageBench b(2, 700);
+    fillTable(700);
+    b.link.sim.setItem("v07,06", "7");
+    gSetup.gPrintInitiate = "2";
+    DownloadMessages();
+
+    const Sent head = connection(2) + kStop +
+                      Sent{{"v16,01", "2"}, {"v07,14", ""}, {"v07,14", ""}, {"v07,06", ""}, {"v07,06", ""}, {"v07,06", "0"}};
+    EXPECT_EQ(b.sent(), (head + messageWrites(700) + Sent{{"v07,06", "7"}} + kRestart));
+    EXPECT_EQ(b.link.sim.scopedItem("M0003", "0"), "ABC");
+    EXPECT_EQ(b.link.sim.scopedItem("M0005", "0"), "XYZ");
+    EXPECT_EQ(b.link.sim.scopedItem("M0668", "0"), " ");
+    EXPECT_EQ(b.link.sim.item("v07,06"), "7");
+
+    // The table keeps its count and numbering; only the reserved translations become a blank.
+    EXPECT_EQ(gMsgCount, 700);
+    EXPECT_EQ(gMessages[4].Other, "");
+    EXPECT_EQ(gMessages[5].English, "");
+    for (int rec = 667; rec <= 672; ++rec) EXPECT_EQ(gMessages[size_t(rec)].Other, " ");
+    EXPECT_EQ(gMessages[666].Other, "T665");
+    EXPECT_EQ(gMessages[673].Other, "T672");
+
+    EXPECT_EQ(downloadView().status(), Lines{"Download complete"});
+    EXPECT_EQ(downloadView().bar(), 100);
+    EXPECT_TRUE(downloadView().errors().empty());
+    EXPECT_TRUE(has(b.downStatus, "Flow calculations restarted"));
+    // The count and language reads are the download's own.
+    EXPECT_TRUE(uploadView().status().empty());
+    EXPECT_TRUE(b.upStatus.empty());
+    EXPECT_TRUE(has(b.downStatus, "Reading  Get maximum # of messages "));
+    EXPECT_TRUE(logHas("Reading  Get original language    from: v07,06"));
+    EXPECT_TRUE(logHas("Writing Print Initiate = 2      at: v16,01"));
+    EXPECT_TRUE(logHas("Writing Message Number 3 = ABC      at: M0003"));
+    EXPECT_TRUE(logHas("Writing Reset language = 7      at: v07,06"));
+}
+
+TEST(DownloadMessages, SendsNoMoreThanTheInstrumentTakesOrTheTableHolds) {
+    struct Case {
+        int unit;
+        int16_t table;
+        int sent;
+        bool fails;
+    };
+    for (const Case c : {Case{3, 10, 3, false}, Case{10, 4, 4, false}, Case{2000, 700, 700, false}, Case{300, 1800, 300, false},
+                         Case{2000, 1800, 1800, true}}) {
+        SCOPED_TRACE(c.unit);
+        MessageBench b(2, std::min(c.unit, 1800));
+        b.link.sim.setItem("v07,14", num(c.unit));
+        fillTable(c.table);
+        double barBeforeEnd = 0;
+        downloadView().setListener([&](xfer::TransferView::Change ch) {
+            if (ch == xfer::TransferView::Change::Bar && downloadView().bar() < 100) barBeforeEnd = downloadView().bar();
+        });
+        DownloadMessages();
+        const Sent s = b.sent();
+        const auto messages = std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first[0] == 'M'; });
+        EXPECT_EQ(messages, c.sent);
+        EXPECT_EQ(gMsgCount, c.table);
+        EXPECT_EQ(s.back(), kRestart.back());
+        if (c.fails) {
+            ASSERT_EQ(b.ui.boxes.size(), 1u);
+            EXPECT_EQ(b.ui.boxes[0].text.rfind("Unhandled error in download", 0), 0u);
+            EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "Download failed"}));
+        } else {
+            EXPECT_TRUE(b.ui.boxes.empty());
+            EXPECT_EQ(downloadView().status(), Lines{"Download complete"});
+        }
+        // The bar follows the messages sent, not the table's count.
+        if (c.sent >= 100) {
+            EXPECT_GE(barBeforeEnd, 70);
+        }
+    }
+}
+
+TEST(DownloadMessages, NoCountEndsWithOneBoxAndNothingSent) {
+    for (const char* answer : {"COMMAND NOT FOUND", "0"}) {
+        SCOPED_TRACE(answer);
+        MessageBench b(2, 10);
+        fillTable(10);
+        b.link.sim.scriptReplies("v07,14", {answer, answer});
+        DownloadMessages();
+        const Sent s = b.sent();
+        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first[0] == 'M'; }), 0);
+        EXPECT_EQ(std::count(s.begin(), s.end(), ItemValue{"v07,06", "0"}), 0);
+        EXPECT_EQ(s.back(), kRestart.back());
+        ASSERT_EQ(b.ui.boxes.size(), 1u);
+        EXPECT_EQ(b.ui.boxes[0].text.rfind("Unhandled error in download", 0), 0u);
+        EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "Download failed"}));
+        EXPECT_EQ(gMsgCount, 10);
+        EXPECT_EQ(gMessages[667].Other, "oldO667");
+    }
+}
+
+TEST(DownloadMessages, StopMidSeriesRestartsAndDoesNotComplete) {
+    MessageBench b(2, 20);
+    fillTable(20);
+    b.stopAt(downloadView(), "Writing Message Number 10 = T10");
+    DownloadMessages();
+    const Sent s = b.sent();
+    ASSERT_GE(s.size(), 2u);
+    EXPECT_EQ(s[s.size() - 2], ItemValue(messageItem(9), "T9"));
+    EXPECT_EQ(s.back(), kRestart.back());
+    EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "User cancelled communications"}));
+    EXPECT_LT(downloadView().bar(), 100);
+    EXPECT_EQ(gMsgCount, 20);
+}
+
+TEST(DownloadMessages, Model1RestartsWithoutHavingStopped) {
+    MessageBench b(1, 5);
+    fillTable(5);
+    DownloadMessages();
+    EXPECT_EQ(b.sent(), (connection(1) +
+                            Sent{{"v07,14", ""}, {"v07,14", ""}, {"v07,06", ""}, {"v07,06", ""}, {"v07,06", "0"}} +
+                            messageWrites(5) + Sent{{"v07,06", "0"}} + kRestart));
+    EXPECT_EQ(downloadView().status(), Lines{"Download complete"});
+}
+
+TEST(DownloadMessages, UnreadableLanguageIsNotWrittenBack) {
+    MessageBench b(2, 5);
+    fillTable(5);
+    b.link.sim.scriptReplies("v07,06", {"COMMAND NOT FOUND", "COMMAND NOT FOUND"});
+    DownloadMessages();
+    const Sent s = b.sent();
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first == "v07,06"; }), 3);
+    EXPECT_EQ(downloadView().errors(), Lines{"Error reading  Get original language"});
+    EXPECT_EQ(downloadView().status(), Lines{"Download complete"});
+}
+
+TEST(DownloadMessages, SilentInstrumentIsNotResponding) {
+    MessageBench b(2, 5);
+    fillTable(5);
+    b.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+    DownloadMessages();
+    EXPECT_EQ(b.link.sim.received().find("v03,11"), std::string::npos);
+    EXPECT_EQ(b.link.sim.received().find("M0"), std::string::npos);
+    EXPECT_EQ(downloadView().status(), Lines{"Device d01 not responding"});
+    EXPECT_EQ(gMessages[667].Other, "oldO667");
+}
+
+} // namespace
