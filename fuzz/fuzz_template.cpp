@@ -24,6 +24,7 @@
 #include "setup/template_hooks.h"
 #include "setup/template_keys.h"
 #include "setup/template_text.h"
+#include "platform/reset.h"
 #include "platform/text.h"
 #include "setup/template_program.h"
 #include "support/fake_ui.h"
@@ -187,5 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkLoaded();
         require(Loaded::now() == first);
     }
+    // Back to the empty start state: an input then frees all it allocated,
+    // and the fuzzer does not run it again looking for a leak that is only
+    // the kept state of a bigger template.
+    plat::resetAllState();
     return 0;
 }

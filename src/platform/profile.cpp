@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -37,6 +38,48 @@ std::string lowerAscii(const std::string& s) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Section and key names are looked up some thousand times per template: these
+// match them without regard to case and without a lower-case copy per lookup.
+// Eight bytes at a time, with ASCII capitals made small by bit arithmetic.
+uint64_t lowerWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    const uint64_t seven = w & ~high;                   // each byte's low seven bits
+    const uint64_t atLeastA = seven + (0x80 - 'A') * ones; // high bit: >= 'A'
+    const uint64_t aboveZ = seven + (0x7f - 'Z') * ones;   // high bit: > 'Z'
+    const uint64_t capital = atLeastA & ~aboveZ & ~w & high;
+    return w | (capital >> 2);                          // 0x80 >> 2 is the case bit
+}
+
+// The bytes of s from i (at most eight), as one word, missing bytes zero.
+uint64_t wordAt(std::string_view s, size_t i) {
+    uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, std::min<size_t>(8, s.size() - i));
+    return w;
+}
+
+struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        for (size_t i = 0; i < s.size(); i += 8) {
+            h = (h ^ lowerWord(wordAt(s, i))) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return static_cast<size_t>(h);
+    }
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        if (a == b) return true; // the usual case: spelled the same
+        for (size_t i = 0; i < a.size(); i += 8)
+            if (lowerWord(wordAt(a, i)) != lowerWord(wordAt(b, i))) return false;
+        return true;
+    }
+};
+using NameIndex = std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual>;
 
 // A section or key name as a caller passes it: blanks around it do not count.
 // `store` holds the trimmed copy when one is needed.
@@ -63,14 +106,14 @@ struct Line {
 struct Section {
     std::vector<Line> lines;    // a real section's first line is its header
     size_t lastContentLine = 0; // last non-blank line (the header when empty)
-    std::unordered_map<std::string, size_t> keyIndex; // lower-case name -> first key's line
+    NameIndex keyIndex; // name -> first key's line
 };
 
 // Sections are shared between copies of a file (the cached one and a write's
 // or a batch's own): a write copies only the section it changes.
 struct Doc {
     std::vector<std::shared_ptr<Section>> sections; // [0]: the lines before the first header
-    std::unordered_map<std::string, size_t> sectionIndex; // lower-case name -> first section
+    NameIndex sectionIndex; // name -> first section
     size_t bytes = 0; // size of the whole file
 };
 
@@ -120,7 +163,7 @@ bool keyParts(const std::string& t, size_t s, size_t e, KeyParts& k) {
 
 void addSection(Doc& d, const std::string& name) {
     d.sections.push_back(std::make_shared<Section>());
-    d.sectionIndex.emplace(lowerAscii(name), d.sections.size() - 1);
+    d.sectionIndex.emplace(name, d.sections.size() - 1);
 }
 
 std::shared_ptr<Doc> parse(const std::string& b) {
@@ -157,7 +200,7 @@ std::shared_ptr<Doc> parse(const std::string& b) {
         sec.lastContentLine = li;
         KeyParts k;
         const std::string& t = sec.lines[li].text;
-        if (keyParts(t, s, e, k)) sec.keyIndex.emplace(lowerAscii(t.substr(k.keyStart, k.keyEnd - k.keyStart)), li);
+        if (keyParts(t, s, e, k)) sec.keyIndex.emplace(t.substr(k.keyStart, k.keyEnd - k.keyStart), li);
     }
     return d;
 }
@@ -174,7 +217,7 @@ std::string serialize(const Doc& d) {
 }
 
 const Section* findSection(const Doc& d, const std::string& section) {
-    auto it = d.sectionIndex.find(lowerAscii(section));
+    auto it = d.sectionIndex.find(section);
     return it == d.sectionIndex.end() ? nullptr : d.sections[it->second].get();
 }
 
@@ -182,7 +225,7 @@ const Section* findSection(const Doc& d, const std::string& section) {
 bool valueIn(const Doc& d, const std::string& section, const std::string& key, std::string& value) {
     const Section* s = findSection(d, section);
     if (!s) return false;
-    auto it = s->keyIndex.find(lowerAscii(key));
+    auto it = s->keyIndex.find(key);
     if (it == s->keyIndex.end()) return false;
     const std::string& t = s->lines[it->second].text;
     size_t cs, ce;
@@ -220,7 +263,7 @@ bool keyLineChanges(const Section& sec, size_t line, const std::string& value, s
 bool changes(const Doc& d, const std::string& section, const std::string& key, const std::string& value) {
     const Section* s = findSection(d, section);
     if (!s) return true;
-    auto it = s->keyIndex.find(lowerAscii(key));
+    auto it = s->keyIndex.find(key);
     return it == s->keyIndex.end() || keyLineChanges(*s, it->second, value, nullptr);
 }
 
@@ -228,7 +271,7 @@ bool changes(const Doc& d, const std::string& section, const std::string& key, c
 bool setValue(Doc& d, const std::string& section, const std::string& key, const std::string& value) {
     static const std::string kEol = "\r\n";
     const std::string line = key + "=" + value;
-    auto sit = d.sectionIndex.find(lowerAscii(section));
+    auto sit = d.sectionIndex.find(section);
     if (sit == d.sectionIndex.end()) {
         // The file's last line gets a line break first.
         for (size_t i = d.sections.size(); i-- > 0;) {
@@ -245,11 +288,11 @@ bool setValue(Doc& d, const std::string& section, const std::string& key, const 
         sec.lines.push_back({"[" + section + "]", kEol});
         sec.lines.push_back({line, kEol});
         sec.lastContentLine = 1;
-        sec.keyIndex.emplace(lowerAscii(key), 1);
+        sec.keyIndex.emplace(key, 1);
         d.bytes += section.size() + 2 + line.size() + 2 * kEol.size();
         return true;
     }
-    auto kit = d.sections[sit->second]->keyIndex.find(lowerAscii(key));
+    auto kit = d.sections[sit->second]->keyIndex.find(key);
     if (kit != d.sections[sit->second]->keyIndex.end()) {
         std::string text;
         if (!keyLineChanges(*d.sections[sit->second], kit->second, value, &text)) return false;
@@ -269,7 +312,7 @@ bool setValue(Doc& d, const std::string& section, const std::string& key, const 
     }
     sec.lines.insert(sec.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
     sec.lastContentLine = at;
-    sec.keyIndex.emplace(lowerAscii(key), at);
+    sec.keyIndex.emplace(key, at);
     d.bytes += line.size() + kEol.size();
     return true;
 }
@@ -419,7 +462,10 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool holdsLineBreakOrNul(const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+bool holdsLineBreakOrNul(const std::string& s) {
+    const size_t n = s.size();
+    return std::memchr(s.data(), '\n', n) || std::memchr(s.data(), '\r', n) || std::memchr(s.data(), '\0', n);
+}
 
 bool writeAll(int fd, const std::string& data) {
     size_t done = 0;
@@ -622,6 +668,7 @@ std::string cannotWrite(const std::string& file, const std::string& reason) {
 // One open write batch (see ProfileBatch).
 struct BatchState {
     std::string path;           // the file, links followed
+    std::string named;          // the file as the batch's opener named it
     std::string failure;        // why the file cannot be written, found at opening
     std::shared_ptr<Doc> content; // the pending file, this batch's own copy; null while there is none
     bool changed = false;       // some write changed the content
@@ -640,6 +687,17 @@ BatchState* batchOf(const std::string& path) {
     return it == gBatches.end() ? nullptr : it->second;
 }
 
+// The open batch a write or read of the file goes to. A batch's own name is
+// known without asking the disk: a template's save writes some 500 keys, and
+// a link check per key would cost more than the writes themselves. Call with
+// gMutex held.
+BatchState* batchFor(const std::string& file) {
+    if (gBatches.empty()) return nullptr;
+    for (auto& [path, b] : gBatches)
+        if (b->named == file) return b;
+    return batchOf(resolvedPath(file));
+}
+
 void closeBatch(BatchState& b) {
     if (b.registered && batchOf(b.path) == &b) gBatches.erase(b.path);
     b.registered = false;
@@ -651,7 +709,7 @@ bool lookup(const std::string& sectionArg, const std::string& keyArg, const std:
     const std::string& section = trimmedName(sectionArg, sectionStore);
     const std::string& key = trimmedName(keyArg, keyStore);
     std::lock_guard<std::mutex> lock(gMutex);
-    const BatchState* batch = gBatches.empty() ? nullptr : batchOf(resolvedPath(file));
+    const BatchState* batch = batchFor(file);
     if (batch && batch->failure.empty()) return batch->content && valueIn(*batch->content, section, key, value);
     if (!gPins.empty()) {
         auto pin = gPins.find(file);
@@ -735,10 +793,8 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
     const std::string& key = trimmedName(keyArg, keyStore);
     std::string why = refusal(section, key, value, file);
     if (!why.empty()) return fail(why);
-    const std::string path = resolvedPath(file);
-
     std::lock_guard<std::mutex> lock(gMutex);
-    if (BatchState* b = batchOf(path)) {
+    if (BatchState* b = batchFor(file)) {
         if (!b->failure.empty()) return fail(b->failure);
         if (!b->content) b->content = std::make_shared<Doc>(*parse(std::string()));
         if (setValue(*b->content, section, key, value)) b->changed = true;
@@ -746,6 +802,7 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
         return true;
     }
 
+    const std::string path = resolvedPath(file);
     Target t;
     if (why = checkTarget(path, t); !why.empty()) return fail(why);
     std::shared_ptr<const Doc> old;
@@ -766,6 +823,7 @@ ProfileBatch::ProfileBatch(const std::string& file) : file_(file), state_(std::m
         return;
     }
     b.path = resolvedPath(file);
+    b.named = file;
     std::lock_guard<std::mutex> lock(gMutex);
     if (batchOf(b.path)) {
         b.refused = true;

@@ -307,7 +307,6 @@ struct UnitRow {
 
 Value unitAt(ChoiceList list, const Text& stored) { return choiceForm(list, stored); }
 Value unitsTimeBase() { return unitAt(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
-bool flag(int16_t f) { return IsFlagSet(f) != 0; }
 
 // The heat-flow unit with the time base, except for units that are already a rate.
 Value heatFlowUnit() {
@@ -322,34 +321,34 @@ const UnitRow kUnitRows[] = {
     {"Heat Flow Unit            ", [] { return fnAnyHeatEquation() != 0; }, heatFlowUnit},
     {"Heat Total Unit           ", [] { return fnAnyHeatEquation() != 0; },
      [] { return unitAt(gHeatTotalUnits, gSetup.gUnitsHeatTotal); }},
-    {"Mass Flow Unit            ", [] { return flag(FLAG_MASS); },
+    {"Mass Flow Unit            ", [] { return IsFlagOn(FLAG_MASS); },
      [] { return join(unitAt(gMassUnits, gSetup.gUnitsMassFlow), unitsTimeBase()); }},
-    {"Mass Total Unit           ", [] { return flag(FLAG_MASS); },
+    {"Mass Total Unit           ", [] { return IsFlagOn(FLAG_MASS); },
      [] { return unitAt(gMassUnits, gSetup.gUnitsMassTotal); }},
     {"Corr Volume Flow Unit     ",
-     [] { return flag(FLAG_CORR_VOLUME) || (flag(FLAG_SQRLAW_METER) && flag(FLAG_GAS)); },
+     [] { return IsFlagOn(FLAG_CORR_VOLUME) || (IsFlagOn(FLAG_SQRLAW_METER) && IsFlagOn(FLAG_GAS)); },
      [] { return join(unitAt(gStdVolUnits, gSetup.gUnitsStdVolFlow), unitsTimeBase()); }},
-    {"Corr Volume Total Unit:   ", [] { return flag(FLAG_CORR_VOLUME); },
+    {"Corr Volume Total Unit:   ", [] { return IsFlagOn(FLAG_CORR_VOLUME); },
      [] { return unitAt(gStdVolUnits, gSetup.gUnitsStdVolTotal); }},
-    {"Vol Flow Unit             ", [] { return flag(FLAG_LIQUID) || flag(FLAG_GAS) || flag(FLAG_STEAM); },
+    {"Vol Flow Unit             ", [] { return IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM); },
      [] { return join(unitAt(gVolumeUnits, gSetup.gUnitsVolumeFlow), unitsTimeBase()); }},
-    {"Vol Total Unit            ", [] { return flag(FLAG_LIQUID) || flag(FLAG_GAS) || flag(FLAG_STEAM); },
+    {"Vol Total Unit            ", [] { return IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM); },
      [] { return unitAt(gVolumeUnits, gSetup.gUnitsVolTotal); }},
-    {"Definition bbl Unit       ", [] { return flag(FLAG_LIQUID) && numberIs(gSetup.gUnitsVolTotal, 0); },
+    {"Definition bbl Unit       ", [] { return IsFlagOn(FLAG_LIQUID) && numberIs(gSetup.gUnitsVolTotal, 0); },
      [] { return unitAt(gBblDefinitions, gSetup.gUnitsBblDefinition); }},
-    {"Temperature Unit          ", [] { return flag(FLAG_COMP1_TEMPERATURE) || flag(FLAG_STEAM); },
+    {"Temperature Unit          ", [] { return IsFlagOn(FLAG_COMP1_TEMPERATURE) || IsFlagOn(FLAG_STEAM); },
      [] { return unitAt(gTemperatureUnits, gSetup.gUnitsTemperature); }},
-    {"Pressure unit            ", [] { return flag(FLAG_COMP2_PRESSURE) || flag(FLAG_STEAM); },
+    {"Pressure unit            ", [] { return IsFlagOn(FLAG_COMP2_PRESSURE) || IsFlagOn(FLAG_STEAM); },
      [] { return unitAt(gPressureUnits, gSetup.gUnitsPressure); }},
     {"Density Unit             ",
      [] {
-         return flag(FLAG_MASS) || flag(FLAG_SQRLAW_METER) || flag(FLAG_UVC_METER) || flag(FLAG_DENSITY_INPUT);
+         return IsFlagOn(FLAG_MASS) || IsFlagOn(FLAG_SQRLAW_METER) || IsFlagOn(FLAG_UVC_METER) || IsFlagOn(FLAG_DENSITY_INPUT);
      },
      [] { return unitAt(gDensityUnits, gSetup.gUnitsDensity); }},
-    {"Sp Enthalpy Unit         ", [] { return flag(FLAG_STEAM) && flag(FLAG_HEAT); },
+    {"Sp Enthalpy Unit         ", [] { return IsFlagOn(FLAG_STEAM) && IsFlagOn(FLAG_HEAT); },
      [] { return unitAt(gEnthalpyUnits, gSetup.gUnitsSpEnthalpy); }},
     {"Length Unit              ",
-     [] { return (flag(FLAG_SQRLAW_METER) && flag(FLAG_LIN_TABLE)) || flag(FLAG_UVC_METER); },
+     [] { return (IsFlagOn(FLAG_SQRLAW_METER) && IsFlagOn(FLAG_LIN_TABLE)) || IsFlagOn(FLAG_UVC_METER); },
      [] { return unitAt(gLengthUnits, gSetup.gUnitsLength); }},
 };
 } // namespace

@@ -17,7 +17,6 @@ namespace rpt {
 namespace {
 
 void line(const std::string& text) { AppendReportLine(text); }
-bool flag(int16_t f) { return IsFlagSet(f) != 0; }
 bool modelIs1or5() { return gModelNumber == 1 || gModelNumber == 5; }
 
 // label & number of the stored text & suffix.
@@ -44,15 +43,15 @@ void WriteFlowInputZR1() {
     line(row("Flowmeter Type            ", upperChoiceForm(gFlowmeterTypeNames, s.gFlowmeterType)));
     line(row("Flow input                ", choiceForm(gFlowInputSignalNames, s.gFlowInputSignal)));
     line(row("DC Output                 ", choiceForm(gExcitVoltNames, s.gExcitVolt), " VDC"));
-    if (flag(FLAG_ANALOG_INPUT)) {
+    if (IsFlagOn(FLAG_ANALOG_INPUT)) {
         numberRow("Low Scale                 ", s.gFlowLowScale, rate);
         numberRow("Full Scale                ", s.gFlowFullScale, rate);
         numberRow("Low Flow Cutoff           ", s.gLowFlowCutoff, rate);
     } else {
         line(row("Low Pass Filter           ", zeroChoiceForm(gLowPassFilterNames, s.gLowPassFilterSel), " Hz"));
-        const bool noTable = !flag(FLAG_LIN_TABLE) && !flag(FLAG_UVC_METER);
+        const bool noTable = !IsFlagOn(FLAG_LIN_TABLE) && !IsFlagOn(FLAG_UVC_METER);
         if (noTable && !isType20()) numberRow("K-Factor A                ", s.gKFactor, " P / " + ind.gUnitLabelVol);
-        if (flag(FLAG_LINEAR_METER) && (flag(FLAG_QUAD_PULSE) || pulseType4()) && noTable)
+        if (IsFlagOn(FLAG_LINEAR_METER) && (IsFlagOn(FLAG_QUAD_PULSE) || pulseType4()) && noTable)
             numberRow("K-Factor B                ", s.gKFactorB, " P / " + ind.gUnitLabelVol);
         line(row("Pulse Input Type          ", zeroChoiceForm(gPulseInputTypeNames, s.gPulseInputType)));
         line(row("Input Termination         ", zeroChoiceForm(gInpTerminationNames, s.gInpTermination)));
@@ -72,9 +71,9 @@ void WriteFlowInputZR1() {
 
 void WriteFlowInputZR2() {
     const SetupRecord& s = gSetup;
-    const bool squareLaw = flag(FLAG_SQRLAW_METER);
-    const bool sqrLawOrExtracted = squareLaw || flag(FLAG_SQRT_EXTRACTED);
-    const bool linear = flag(FLAG_LINEAR_METER);
+    const bool squareLaw = IsFlagOn(FLAG_SQRLAW_METER);
+    const bool sqrLawOrExtracted = squareLaw || IsFlagOn(FLAG_SQRT_EXTRACTED);
+    const bool linear = IsFlagOn(FLAG_LINEAR_METER);
     const int16_t squareLawType = intOf(s.gSquareLawType);
     // The pressure unit is looked up once: an unknown one is reported to the person.
     std::string pressureName;
@@ -90,7 +89,7 @@ void WriteFlowInputZR2() {
     if (sqrLawOrExtracted) line(row("Square Law Type           ", choiceForm(gDPMeterTypeNames, s.gSquareLawType)));
 
     std::string scaleUnit;
-    if (flag(FLAG_ANALOG_INPUT)) {
+    if (IsFlagOn(FLAG_ANALOG_INPUT)) {
         if (linear || (squareLawType == 6 && sqrLawOrExtracted))
             scaleUnit = "V";
         else if (squareLaw)
@@ -101,25 +100,25 @@ void WriteFlowInputZR2() {
     }
     const std::string switchUnit = " " + (linear ? std::string("V") : squareLaw ? pressure() : scaleUnit);
     const int16_t signal = intOf(s.gFlowInputSignal);
-    if (flag(FLAG_STACKED_INPUT) && (signal == 9 || signal == 10)) {
+    if (IsFlagOn(FLAG_STACKED_INPUT) && (signal == 9 || signal == 10)) {
         numberRow("Switch Up                   ", s.gSwitchUp, switchUnit);
         numberRow("Switch Down                 ", s.gSwitchDown, switchUnit);
         numberRow("High Range Full Scale       ", s.gHighFull, switchUnit);
         numberRow("High Range Low Scale        ", s.gHighLow, switchUnit);
     }
-    const bool pulse = flag(FLAG_PULSE_INPUT);
-    const bool noTable = !flag(FLAG_LIN_TABLE) && !flag(FLAG_UVC_METER);
+    const bool pulse = IsFlagOn(FLAG_PULSE_INPUT);
+    const bool noTable = !IsFlagOn(FLAG_LIN_TABLE) && !IsFlagOn(FLAG_UVC_METER);
     std::string kUnit;
-    if (flag(FLAG_FAMILY_ZR2))
+    if (IsFlagOn(FLAG_FAMILY_ZR2))
         kUnit = " " + unitText(join(std::string("P/"), choiceForm(gVolumeUnits, s.gUnitsVolTotal)));
-    else if (flag(FLAG_FAMILY_RQV))
+    else if (IsFlagOn(FLAG_FAMILY_RQV))
         kUnit = " P/dm3";
     if (pulse && noTable) numberRow("K-Factor                  ", s.gKFactor, kUnit);
-    if (pulse && linear && flag(FLAG_QUAD_PULSE) && noTable) numberRow("K-Factor B                ", s.gKFactorB, kUnit);
-    if (squareLaw && (flag(FLAG_GAS) || flag(FLAG_STEAM)) && squareLawType != 2 && squareLawType != 3 &&
+    if (pulse && linear && IsFlagOn(FLAG_QUAD_PULSE) && noTable) numberRow("K-Factor B                ", s.gKFactorB, kUnit);
+    if (squareLaw && (IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM)) && squareLawType != 2 && squareLawType != 3 &&
         squareLawType != 6)
         numberRow("Beta factor               ", s.gBetaFactor);
-    if (squareLaw && !flag(FLAG_LIN_TABLE) && squareLawType != 6) numberRow("DP Factor                 ", s.gDPFactor);
+    if (squareLaw && !IsFlagOn(FLAG_LIN_TABLE) && squareLawType != 6) numberRow("DP Factor                 ", s.gDPFactor);
     if (isType20())
         numberRow("Meter Exp. Coeff          ", s.gMeterExpCoeff,
                   " e-6/" + unitText(choiceForm(gTemperatureUnits, s.gUnitsTemperature)));
@@ -145,28 +144,28 @@ void WriteLinearizationTables() {
     if (!FlowmeterUsesTable(intOf(s.gFlowmeterType))) return;
 
     // The column headings follow the stored selections; each step overrides the one before.
-    const bool family1 = flag(FLAG_FAMILY_ZR1);
-    const bool analog = flag(FLAG_ANALOG_INPUT);
-    const bool linTable = flag(FLAG_LIN_TABLE);
+    const bool family1 = IsFlagOn(FLAG_FAMILY_ZR1);
+    const bool analog = IsFlagOn(FLAG_ANALOG_INPUT);
+    const bool linTable = IsFlagOn(FLAG_LIN_TABLE);
     const bool squareLaw6 = numberIs(s.gSquareLawType, 6);
     std::string x, y;
-    if (linTable && flag(FLAG_PULSE_INPUT)) {
+    if (linTable && IsFlagOn(FLAG_PULSE_INPUT)) {
         x = "Hz";
         y = family1 ? "pulses/" + ind.gUnitLabelVol
                     : unitText(join(std::string("P/"), choiceForm(gVolumeUnits, s.gUnitsVolTotal)));
     }
-    if (flag(FLAG_UVC_METER)) x = "Hz/cstks", y = "P/" + ind.gUnitLabelVol;
+    if (IsFlagOn(FLAG_UVC_METER)) x = "Hz/cstks", y = "P/" + ind.gUnitLabelVol;
     if (analog && (linTable || squareLaw6)) {
         x = family1 ? unitText(join(ind.gUnitLabelVol, entryAt(gTimeBaseUnits, static_cast<long>(ind.gIndicatorTimebase))))
                     : "Rn";
         y = "Correction Factor";
     }
-    if (analog && linTable && !squareLaw6 && flag(FLAG_SQRLAW_METER)) x = "Rn", y = "DPFactor";
+    if (analog && linTable && !squareLaw6 && IsFlagOn(FLAG_SQRLAW_METER)) x = "Rn", y = "DPFactor";
     // Type 20 heads both tables with its own quantities.
     if (isType20()) x = "Ro", y = "St";
 
     writePointTable("Linearization A Table :", "---------------------", x, y, s.gLinTableA);
-    if (!flag(FLAG_QUAD_PULSE) && !pulseType4()) return;
+    if (!IsFlagOn(FLAG_QUAD_PULSE) && !pulseType4()) return;
     writePointTable("Linearization B Table :", "---------------------", x, y, s.gLinTableB);
     if (!isType20() && pulseType4())
         writePointTable("Self Diagnostic Table :", "---------------------", x, y, s.gLinTableDiag);
@@ -176,7 +175,7 @@ void WriteOtherInput1() {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
     const CompInputRecord& c = s.gCompInput[0];
-    const bool family1 = flag(FLAG_FAMILY_ZR1);
+    const bool family1 = IsFlagOn(FLAG_FAMILY_ZR1);
     writeTitle("Other Input Channel 1 :", family1 ? "----------------------" : "--------------------------");
     const std::optional<int16_t> signalIndex = indexOf(c.InputSignal);
     const int16_t signal = signalIndex.value_or(int16_t(-1));
@@ -185,11 +184,11 @@ void WriteOtherInput1() {
 
     std::string unit;
     if (family1) {
-        if (flag(FLAG_COMP1_TEMPERATURE))
+        if (IsFlagOn(FLAG_COMP1_TEMPERATURE))
             unit = ind.gIndicatorUnitLabel[3];
-        else if (flag(FLAG_DENSITY_INPUT))
+        else if (IsFlagOn(FLAG_DENSITY_INPUT))
             unit = ind.gIndicatorUnitLabel[1];
-        else if (flag(FLAG_COMP2_PRESSURE))
+        else if (IsFlagOn(FLAG_COMP2_PRESSURE))
             unit = ind.gIndicatorUnitLabel[4];
     } else {
         unit = unitText(choiceForm(gTemperatureUnits, s.gUnitsTemperature));
@@ -207,8 +206,8 @@ void WriteOtherInput1() {
         numberRow("Comp high Alarm Setpoint   ", c.HighAlarm, u);
     }
     if (!modelIs1or5() && !family1) numberRow("Calibration Temperature    ", c.Calibration, u);
-    if (!family1 && ((flag(FLAG_LIQUID) && flag(FLAG_FLUID_A)) || flag(FLAG_GAS)) &&
-        (flag(FLAG_COMP1_TEMPERATURE) || flag(FLAG_COMP2_PRESSURE)))
+    if (!family1 && ((IsFlagOn(FLAG_LIQUID) && IsFlagOn(FLAG_FLUID_A)) || IsFlagOn(FLAG_GAS)) &&
+        (IsFlagOn(FLAG_COMP1_TEMPERATURE) || IsFlagOn(FLAG_COMP2_PRESSURE)))
         numberRow("STP Reference              ", c.STPReferenceTemp, u);
     if (!modelIs1or5()) numberRow("Offset Temperature         ", c.OffsetTemp, " " + ind.gIndicatorUnitLabel[3]);
 }
@@ -223,11 +222,11 @@ void WriteOtherInput2() {
     if (signal == 0) return;
 
     std::string unit;
-    if (flag(FLAG_COMP2_TEMPERATURE2))
+    if (IsFlagOn(FLAG_COMP2_TEMPERATURE2))
         unit = ind.gIndicatorUnitLabel[3];
-    else if (flag(FLAG_COMP2_PRESSURE))
+    else if (IsFlagOn(FLAG_COMP2_PRESSURE))
         unit = ind.gIndicatorUnitLabel[4] + (ind.gIndicatorPresUnits != 0 ? "g" : "a");
-    else if (flag(FLAG_DENSITY_INPUT))
+    else if (IsFlagOn(FLAG_DENSITY_INPUT))
         unit = ind.gIndicatorUnitLabel[1];
     const std::string u = " " + unit;
     if (CompInputHasScale(signal)) {
@@ -241,10 +240,10 @@ void WriteOtherInput2() {
 void WriteFluidData() {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
-    const bool family1 = flag(FLAG_FAMILY_ZR1);
-    const bool gas = flag(FLAG_GAS);
-    const bool densityInput = flag(FLAG_DENSITY_INPUT);
-    const bool viscosity = flag(FLAG_UVC_METER) || isType20();
+    const bool family1 = IsFlagOn(FLAG_FAMILY_ZR1);
+    const bool gas = IsFlagOn(FLAG_GAS);
+    const bool densityInput = IsFlagOn(FLAG_DENSITY_INPUT);
+    const bool viscosity = IsFlagOn(FLAG_UVC_METER) || isType20();
     const bool extractionThermal = numberIs(s.gDensityExtraction, 0);
     const std::string pressure = unitText(join(
         gTemplateLH4092 ? Value(ind.gUnitLabelPres) : entryAt(gPsiBarNames, static_cast<long>(ind.gIndicatorPresScale)),
@@ -274,7 +273,7 @@ void WriteFluidData() {
 
     if (!tenFluids) {
         fluidRows(0);
-        if (flag(FLAG_SQRLAW_METER) && family1)
+        if (IsFlagOn(FLAG_SQRLAW_METER) && family1)
             numberRow("   Calibration Density       ", s.gCalibDensity, " " + ind.gIndicatorUnitLabel[1]);
         return;
     }
@@ -285,11 +284,11 @@ void WriteFluidData() {
     for (size_t i = 0; i < 10; ++i) {
         line("Fluid #" + fnStr(static_cast<long>(i)));
         line("   Fluid Name                " + s.gFluidName[i]);
-        if (!flag(FLAG_FLUID_D) && !flag(FLAG_FLUID_A) && !family1) return;
+        if (!IsFlagOn(FLAG_FLUID_D) && !IsFlagOn(FLAG_FLUID_A) && !family1) return;
         fluidRows(i);
-        if (!gTemplateLH4092 && ((flag(FLAG_FLUID_A) && gas) || (flag(FLAG_LIQUID) && extractionThermal)))
+        if (!gTemplateLH4092 && ((IsFlagOn(FLAG_FLUID_A) && gas) || (IsFlagOn(FLAG_LIQUID) && extractionThermal)))
             numberRow("   Flow Z Factor             ", s.gFlowZFactor[i]);
-        if (flag(FLAG_FLUID_A) && gas) numberRow("   Ref Z Factor              ", s.gRefZFactor[i]);
+        if (IsFlagOn(FLAG_FLUID_A) && gas) numberRow("   Ref Z Factor              ", s.gRefZFactor[i]);
         if (gas) numberRow("   Reference Pressure        ", s.gRefPressure[i], " " + pressure);
         line("");
     }

@@ -17,7 +17,6 @@ namespace rpt {
 namespace {
 
 void line(const std::string& text) { AppendReportLine(text); }
-bool flag(int16_t f) { return IsFlagSet(f) != 0; }
 
 Value unitOf(ChoiceList list, const std::string& stored) { return choiceForm(list, stored); }
 
@@ -44,7 +43,7 @@ bool oneOf(int v, std::initializer_list<int> set) {
 void WritePulseOutput() {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
-    const bool family1 = flag(FLAG_FAMILY_ZR1);
+    const bool family1 = IsFlagOn(FLAG_FAMILY_ZR1);
     writeTitle("Pulse Output :", "--------------");
     const int16_t a = zeroPrefixedIndexOf(s.gAssignPulseOut);
     line(row("Assign Pulse Output       ", upper(entryAt(gPulseOutAssignNames, static_cast<long>(a)))));
@@ -77,7 +76,7 @@ namespace {
 Value currentOutUnit(int a) {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
-    if (flag(FLAG_FAMILY_ZR1)) {
+    if (IsFlagOn(FLAG_FAMILY_ZR1)) {
         switch (a) {
         case 1: return join(ind.gUnitLabelMass, timeBaseA());
         case 2:
@@ -85,7 +84,7 @@ Value currentOutUnit(int a) {
         case 4: return ind.gIndicatorUnitLabel[3];
         case 7:
             return ind.gIndicatorUnitLabel[4] +
-                   (flag(FLAG_COMP2_ABS_PRESSURE) ? "a" : ind.gIndicatorPresUnits != 0 ? "g" : "a");
+                   (IsFlagOn(FLAG_COMP2_ABS_PRESSURE) ? "a" : ind.gIndicatorPresUnits != 0 ? "g" : "a");
         case 8: return ind.gIndicatorUnitLabel[1];
         case 9:
         case 10: return ind.gUnitLabelVol;
@@ -115,7 +114,7 @@ Value currentOutUnit(int a) {
 void WriteCurrentOutput(int n) {
     const CurrentOutputRecord& c = gSetup.gCurrentOut[static_cast<size_t>(n)];
     const std::string title =
-        flag(FLAG_FAMILY_ZR1) ? std::string("Current Output ") : "Current Output " + fnStr(n + 1) + " :";
+        IsFlagOn(FLAG_FAMILY_ZR1) ? std::string("Current Output ") : "Current Output " + fnStr(n + 1) + " :";
     writeTitle(title.c_str(), "------------------");
     const int16_t a = zeroPrefixedIndexOf(c.AssignCurrentOut);
     line(row("Assign Current Out        ", upper(entryAt(gCurrentOutAssignNames, static_cast<long>(a)))));
@@ -134,7 +133,7 @@ void WriteRelay(int n) {
     const SetupRecord& s = gSetup;
     const IndicatorsRecord& ind = s.Indicators;
     const RelayRecord& r = s.gRelay[static_cast<size_t>(n)];
-    const bool batcher = flag(FLAG_BATCHER);
+    const bool batcher = IsFlagOn(FLAG_BATCHER);
     const std::optional<int16_t> function = indexOf(r.Function);
     const int f = function.value_or(int16_t(-1));
     const int m = intOf(r.Mode);
@@ -143,7 +142,7 @@ void WriteRelay(int n) {
     const std::string title = "System Relay " + fnStr(n + 1) + " :";
     writeTitle(title.c_str(), "----------------");
     line(row("Relay Function            ", upper(entryAt(gRelayFunctionNames, function))));
-    if (!(flag(FLAG_FAMILY_ZR1) && batcher) && f != 19 && f != 20)
+    if (!(IsFlagOn(FLAG_FAMILY_ZR1) && batcher) && f != 19 && f != 20)
         line(row("Relay Mode                ", upper(entryAt(gRelayModeNames, indexOf(r.Mode)))));
     const std::string unit = fnItemUnitLabel(f, m);
 
@@ -175,14 +174,14 @@ void WriteRelay(int n) {
 
 void WriteDatalogPrint() {
     const SetupRecord& s = gSetup;
-    const bool family1 = flag(FLAG_FAMILY_ZR1);
+    const bool family1 = IsFlagOn(FLAG_FAMILY_ZR1);
     writeTitle("Datalog/Print", "-------------");
     if (!family1) line(row("Print Initiate            ", choiceForm(gPrintInitiateNames, s.gPrintInitiate)));
     line("Print Interval            " + hhmmssForm(s.gPrintInterval));
     line("Print Time                " + hhmmssForm(s.gPrintTime));
     if (!family1) return;
     line("Enable Print Key          " + yesNoForm(isOne(s.gEnablePrintKey)));
-    if (flag(FLAG_BATCHER))
+    if (IsFlagOn(FLAG_BATCHER))
         line("Print End Of Batch        " + yesNoForm(isOne(s.gPrintEndOfBatch)));
     else
         line("Enable Clear Total        " + yesNoForm(isOne(s.gClearTotal)));

@@ -59,8 +59,7 @@ V caps(V v) {
     return v;
 }
 
-bool set(FeatureFlag f) { return IsFlagSet(f) != 0; }
-bool familyZR1() { return set(FLAG_FAMILY_ZR1); }
+bool familyZR1() { return IsFlagOn(FLAG_FAMILY_ZR1); }
 bool models24() { return gModelNumber == 2 || gModelNumber == 4; }
 
 const IndicatorsRecord& ind() { return gSetup.Indicators; }
@@ -165,7 +164,7 @@ void WriteScriptSystemParamsZR2() {
     const SetupRecord& s = gSetup;
     section("// System Parameters:", "// ------------------");
     setting("Set Flow Equation to ", caps(entry(gEquationNames, s.gFlowEquation)));
-    if (set(FLAG_FAMILY_RQV)) {
+    if (IsFlagOn(FLAG_FAMILY_RQV)) {
         setting("Set F1 Key Function to ", caps(entry(gF1KeyNames, s.gF1Key)));
         setting("Set F2 Key Function to ", caps(entry(gF2KeyNames, s.gF2Key)));
         setting("Set F3 Key Function to ", caps(entry(gF3KeyNames, s.gF3Key)));
@@ -219,7 +218,7 @@ void WriteScriptSystemDisplay() {
     put("");
     put("// Display Items");
     const std::string pad = "!" + std::string(26, '@');
-    const bool model2 = set(FLAG_FAMILY_ZR2);
+    const bool model2 = IsFlagOn(FLAG_FAMILY_ZR2);
     for (size_t i = 0; i < 28; ++i) {
         // An upload stores a shown item as "1", the dialog as "-1".
         const bool shown = num(s.gDisplayList[i]) != 0;
@@ -237,29 +236,29 @@ void WriteScriptSystemUnits() {
         unitsSetting("Set Heat Flow units to ", entry(gHeatFlowUnits, s.gUnitsHeatFlow) + "/t");
         unitsSetting("Set Heat Total units to ", entry(gHeatTotalUnits, s.gUnitsHeatTotal));
     }
-    if (set(FLAG_MASS)) {
+    if (IsFlagOn(FLAG_MASS)) {
         unitsSetting("Set Mass Flow units to ", entry(gMassUnits, s.gUnitsMassFlow) + "/t");
         unitsSetting("Set Mass Total units to ", entry(gMassUnits, s.gUnitsMassTotal));
     }
-    if (set(FLAG_CORR_VOLUME)) {
+    if (IsFlagOn(FLAG_CORR_VOLUME)) {
         unitsSetting("Set Std vol flow units to ", entry(gStdVolUnits, s.gUnitsStdVolFlow) + "/t");
         unitsSetting("Set Std vol total units to ", entry(gStdVolUnits, s.gUnitsStdVolTotal));
     }
-    if (set(FLAG_LIQUID) || set(FLAG_GAS) || set(FLAG_STEAM)) {
+    if (IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM)) {
         unitsSetting("Set Vol flow units to ", entry(gVolumeUnits, s.gUnitsVolumeFlow) + "/t");
         unitsSetting("Set Vol total units to ", entry(gVolumeUnits, s.gUnitsVolTotal));
     }
-    if (set(FLAG_LIQUID) && num(s.gUnitsVolTotal) == 0)
+    if (IsFlagOn(FLAG_LIQUID) && num(s.gUnitsVolTotal) == 0)
         unitsSetting("Set Definition bbl units to ", entry(gBblDefinitions, s.gUnitsBblDefinition));
-    if (set(FLAG_COMP1_TEMPERATURE) || set(FLAG_STEAM)) {
+    if (IsFlagOn(FLAG_COMP1_TEMPERATURE) || IsFlagOn(FLAG_STEAM)) {
         V t = entry(gTemperatureUnits, s.gUnitsTemperature);
         t.s = fnMid(t.s, 2);
         unitsSetting("Set Temperature units to ", "Deg " + t);
     }
-    if (set(FLAG_COMP2_PRESSURE) || set(FLAG_STEAM)) unitsSetting("Set Pressure scale to ", pressureUnit24());
-    if (set(FLAG_MASS) || set(FLAG_SQRLAW_METER))
+    if (IsFlagOn(FLAG_COMP2_PRESSURE) || IsFlagOn(FLAG_STEAM)) unitsSetting("Set Pressure scale to ", pressureUnit24());
+    if (IsFlagOn(FLAG_MASS) || IsFlagOn(FLAG_SQRLAW_METER))
         unitsSetting("Set Density units to ", entry(gDensityUnits, s.gUnitsDensity));
-    if (set(FLAG_STEAM) && set(FLAG_HEAT))
+    if (IsFlagOn(FLAG_STEAM) && IsFlagOn(FLAG_HEAT))
         unitsSetting("Set Spec enthalpy units to ", entry(gEnthalpyUnits, s.gUnitsSpEnthalpy));
     unitsSetting("Set Length units to ", entry(gLengthUnits, s.gUnitsLength));
 }
@@ -272,7 +271,7 @@ void WriteScriptFlowInputZR1() {
     setting("Set Flow meter type to ", caps(entry(gFlowmeterTypeNames, s.gFlowmeterType)));
     setting("Set Flow input signal to ", entry(gFlowInputSignalNames, s.gFlowInputSignal));
     setting("Set Excitation voltage to ", entry(gExcitVoltNames, s.gExcitVolt) + " V");
-    const bool analog = set(FLAG_ANALOG_INPUT);
+    const bool analog = IsFlagOn(FLAG_ANALOG_INPUT);
     if (analog) {
         setting("Set Flow Low Scale to ", V(s.gFlowLowScale + " // ") + perTime);
         setting("Set Flow Full Scale to ", V(s.gFlowFullScale + " // ") + perTime);
@@ -280,9 +279,9 @@ void WriteScriptFlowInputZR1() {
     } else {
         setting("Set Low Pass Filter to ", entry(gLowPassFilterNames, s.gLowPassFilterSel) + " // Hz");
     }
-    const bool pulseNoTable = !analog && set(FLAG_PULSE_INPUT) && !set(FLAG_LIN_TABLE) && !set(FLAG_UVC_METER);
+    const bool pulseNoTable = !analog && IsFlagOn(FLAG_PULSE_INPUT) && !IsFlagOn(FLAG_LIN_TABLE) && !IsFlagOn(FLAG_UVC_METER);
     if (pulseNoTable) setting("Set K Factor A to ", V(s.gKFactor + " // P / " + vol));
-    if (pulseNoTable && set(FLAG_LINEAR_METER) && set(FLAG_QUAD_PULSE))
+    if (pulseNoTable && IsFlagOn(FLAG_LINEAR_METER) && IsFlagOn(FLAG_QUAD_PULSE))
         setting("Set K Factor B to ", V(s.gKFactorB + " // P / " + vol));
     if (!analog) {
         setting("// Set Flow Pulse Input Type to ", entry(gPulseInputTypeNames, s.gPulseInputType));
@@ -301,23 +300,23 @@ void WriteScriptFlowInputZR2() {
     const V vol = entry(gVolumeUnits, s.gUnitsVolumeFlow);
     setting("Set Flow meter type to ", caps(entry(gFlowmeterTypeNames, s.gFlowmeterType)));
     setting("Set Flow input signal to ", entry(gFlowInputSignalNames, s.gFlowInputSignal));
-    if (set(FLAG_ANALOG_INPUT)) {
+    if (IsFlagOn(FLAG_ANALOG_INPUT)) {
         const V unit = vol + timeBase24();
         setting("Set Flow low scale to ", V(s.gFlowLowScale + " // ") + unit);
         setting("Set Flow full scale to ", V(s.gFlowFullScale + " // ") + unit);
         setting("Set Flow low cutoff to ", V(s.gLowFlowCutoff + " // ") + unit);
     }
-    if (set(FLAG_PULSE_INPUT) && !set(FLAG_LIN_TABLE) && !set(FLAG_UVC_METER)) {
+    if (IsFlagOn(FLAG_PULSE_INPUT) && !IsFlagOn(FLAG_LIN_TABLE) && !IsFlagOn(FLAG_UVC_METER)) {
         if (gModelNumber == 2) setting("Set K factor to ", V(s.gKFactor + " // P/") + vol);
         else setting("Set K factor to ", V(s.gKFactor + " // P/dm3"));
     }
-    if (set(FLAG_ANALOG_INPUT) && (set(FLAG_SQRLAW_METER) || set(FLAG_SQRT_EXTRACTED)) && !set(FLAG_LIQUID))
+    if (IsFlagOn(FLAG_ANALOG_INPUT) && (IsFlagOn(FLAG_SQRLAW_METER) || IsFlagOn(FLAG_SQRT_EXTRACTED)) && !IsFlagOn(FLAG_LIQUID))
         setting("Set beta factor to ", V(s.gBetaFactor));
-    if (set(FLAG_SQRLAW_METER) && set(FLAG_ANALOG_INPUT) && !set(FLAG_LIN_TABLE))
+    if (IsFlagOn(FLAG_SQRLAW_METER) && IsFlagOn(FLAG_ANALOG_INPUT) && !IsFlagOn(FLAG_LIN_TABLE))
         setting("Set DP Factor to ", V(s.gDPFactor));
     if (num(s.gFlowmeterType) == 20)
         setting("Set Meter exp coeff to ", V(s.gMeterExpCoeff + " // e-6/") + entry(gTemperatureUnits, s.gUnitsTemperature));
-    if (set(FLAG_PULSE_INPUT)) setting("Set Low Pass Filter to ", V(s.gLowPassFilter + " // Hz"));
+    if (IsFlagOn(FLAG_PULSE_INPUT)) setting("Set Low Pass Filter to ", V(s.gLowPassFilter + " // Hz"));
 }
 
 void WriteScriptLinearization() {
@@ -341,24 +340,24 @@ void WriteScriptFluids() {
     section("// Fluid Data:", "// -----------");
     if (gModelNumber == 1 || gModelNumber == 5) {
         setting("Set Ref Density to ", V(s.gRefDensity[0] + " // " + unitLabel(1)));
-        if (!set(FLAG_DENSITY_INPUT)) setting("Set Them. Exp. Coef. to ", V(s.gCFactor[0] + " // e-6/" + unitLabel(3)));
-        if (set(FLAG_SQRLAW_METER)) setting("Set Calib density to ", V(s.gCalibDensity + " // " + unitLabel(1)));
+        if (!IsFlagOn(FLAG_DENSITY_INPUT)) setting("Set Them. Exp. Coef. to ", V(s.gCFactor[0] + " // e-6/" + unitLabel(3)));
+        if (IsFlagOn(FLAG_SQRLAW_METER)) setting("Set Calib density to ", V(s.gCalibDensity + " // " + unitLabel(1)));
         return;
     }
     const bool zr1 = familyZR1();
     for (size_t i = 0; i <= 9; ++i) {
         put("Fluid #" + fnStr(static_cast<long>(i)));
         put("   Fluid Name: " + s.gFluidName[i]);
-        if (!zr1 && !set(FLAG_FLUID_A)) return;
+        if (!zr1 && !IsFlagOn(FLAG_FLUID_A)) return;
         const V density = zr1 ? V(unitLabel(1)) : entry(gDensityUnits, s.gUnitsDensity);
         setting("Set Ref Density to ", V(s.gRefDensity[i] + " // ") + density);
-        if (!set(FLAG_DENSITY_INPUT)) {
+        if (!IsFlagOn(FLAG_DENSITY_INPUT)) {
             const V temp = zr1 ? V(unitLabel(3)) : entry(gTemperatureUnits, s.gUnitsTemperature);
             setting("Set Them. Exp. Coef. to ", V(s.gCFactor[i] + " // e-6/") + temp);
         }
-        if (set(FLAG_GAS) || (set(FLAG_LIQUID) && num(s.gDensityExtraction) == 0))
+        if (IsFlagOn(FLAG_GAS) || (IsFlagOn(FLAG_LIQUID) && num(s.gDensityExtraction) == 0))
             setting("Set Flow Z Factor to ", V(s.gFlowZFactor[i]));
-        if (set(FLAG_GAS)) setting("Set Ref Z Factor to ", V(s.gRefZFactor[i]));
+        if (IsFlagOn(FLAG_GAS)) setting("Set Ref Z Factor to ", V(s.gRefZFactor[i]));
         if (zr1) setting("Set Ref temperature to ", V(s.gRefTemperature[i] + " // " + unitLabel(3)));
         put("");
     }
@@ -373,8 +372,8 @@ void WriteScriptComp1() {
     const double signal = num(c.InputSignal);
     V unit;
     if (!zr1) unit = entry(gTemperatureUnits, gSetup.gUnitsTemperature);
-    else if (set(FLAG_COMP1_TEMPERATURE)) unit = V(unitLabel(3));
-    else if (set(FLAG_DENSITY_INPUT)) unit = V(unitLabel(1));
+    else if (IsFlagOn(FLAG_COMP1_TEMPERATURE)) unit = V(unitLabel(3));
+    else if (IsFlagOn(FLAG_DENSITY_INPUT)) unit = V(unitLabel(1));
     const V tail = V(" // ") + unit;
     setting("Set Comp usage to ", caps(entry(gCompInputSignalNames, signal)));
     const bool scale = CompInputHasScale(static_cast<int>(selectionCode(c.InputSignal)));
@@ -392,8 +391,8 @@ void WriteScriptComp1() {
             setting("Set high temp total limit to    ", V(c.HighTempTotalLimit) + tail);
         }
     }
-    if (!zr1 && set(FLAG_GAS) && (set(FLAG_COMP1_TEMPERATURE) || set(FLAG_COMP2_PRESSURE))) {
-        const V stpUnit = set(FLAG_COMP1_TEMPERATURE)
+    if (!zr1 && IsFlagOn(FLAG_GAS) && (IsFlagOn(FLAG_COMP1_TEMPERATURE) || IsFlagOn(FLAG_COMP2_PRESSURE))) {
+        const V stpUnit = IsFlagOn(FLAG_COMP1_TEMPERATURE)
                               ? unit
                               : entry(gPressureUnits, fnPressureUnitIndex(static_cast<int16_t>(selectionCode(gSetup.gUnitsPressure))));
         setting("Set STP ref to ", V(c.STPReferenceTemp + " // ") + stpUnit);
@@ -405,19 +404,19 @@ void WriteScriptComp2() {
     section("// Other Input Channel 2 :", "// -----------------------");
     put("Select COMP 2");
     V unit;
-    if (set(FLAG_COMP2_TEMPERATURE2)) unit = entry(gTemperatureUnits, gSetup.gUnitsTemperature);
-    else if (set(FLAG_COMP2_PRESSURE)) unit = pressureUnit24();
-    else if (set(FLAG_DENSITY_INPUT)) unit = entry(gDensityUnits, gSetup.gUnitsDensity);
+    if (IsFlagOn(FLAG_COMP2_TEMPERATURE2)) unit = entry(gTemperatureUnits, gSetup.gUnitsTemperature);
+    else if (IsFlagOn(FLAG_COMP2_PRESSURE)) unit = pressureUnit24();
+    else if (IsFlagOn(FLAG_DENSITY_INPUT)) unit = entry(gDensityUnits, gSetup.gUnitsDensity);
     const V tail = V(" // ") + unit;
     setting("Set Comp usage to ", caps(entry(gCompInputSignalNames, c.InputSignal)));
     if (CompInputHasScale(static_cast<int>(selectionCode(c.InputSignal)))) {
         setting("Set Comp low scale to ", V(c.LowScale) + tail);
         setting("Set Comp high scale to ", V(c.FullScale) + tail);
     }
-    if (set(FLAG_COMP2_TEMPERATURE2) || set(FLAG_DENSITY_INPUT) || set(FLAG_COMP2_PRESSURE))
+    if (IsFlagOn(FLAG_COMP2_TEMPERATURE2) || IsFlagOn(FLAG_DENSITY_INPUT) || IsFlagOn(FLAG_COMP2_PRESSURE))
         setting("Set Comp default to ", V(c.DefaultValue) + tail);
-    if (set(FLAG_GAS)) setting("Set STP ref to ", V(c.STPReferenceTemp) + tail);
-    if (set(FLAG_COMP2_PRESSURE)) setting("Set Barometric pressure to ", V(c.BarometricPressure) + tail);
+    if (IsFlagOn(FLAG_GAS)) setting("Set STP ref to ", V(c.STPReferenceTemp) + tail);
+    if (IsFlagOn(FLAG_COMP2_PRESSURE)) setting("Set Barometric pressure to ", V(c.BarometricPressure) + tail);
 }
 
 void WriteScriptPulseOutput() {
@@ -499,7 +498,7 @@ void WriteScriptRelay(int n) {
     section("// System Relay " + fnStr(n + 1) + " :", "// ----------------");
     put("Select RELAY " + fnStr(n + 1));
     setting("Set Relay usage to ", caps(entry(gRelayFunctionNames, f)));
-    if (!(familyZR1() && set(FLAG_BATCHER))) setting("Set Relay Mode to ", caps(entry(gRelayModeNames, m)));
+    if (!(familyZR1() && IsFlagOn(FLAG_BATCHER))) setting("Set Relay Mode to ", caps(entry(gRelayModeNames, m)));
     const bool limited = f != 13 && f != 14 && f != 20;
     if (limited) setting("Set Relay limit to ", V(r.LimitSetpoint + " // " + label));
     if (limited && (m == 0 || m == 1) && f != 16 && f != 17)
@@ -540,7 +539,7 @@ void WriteScriptPrinting() {
     }
     if (zr1) {
         setting("// Set Enable Print Key to ", V(yesNo(s.gEnablePrintKey)));
-        if (set(FLAG_BATCHER)) setting("// Set Print End Of Batch to ", V(yesNo(s.gPrintEndOfBatch)));
+        if (IsFlagOn(FLAG_BATCHER)) setting("// Set Print End Of Batch to ", V(yesNo(s.gPrintEndOfBatch)));
         setting("// Set Clear Total After Print to ", V(yesNo(s.gClearTotal)));
         setting("// Set Datalog Only to ", V(yesNo(s.gDatalogOnly)));
         const double format = num(s.gOutputFormat);
@@ -552,7 +551,7 @@ void WriteScriptPrinting() {
     put("");
     if (zr1 || !models24()) return;
     put("// Print Items          ");
-    const int last = set(FLAG_PEAK_DEMAND) ? 36 : 26;
+    const int last = IsFlagOn(FLAG_PEAK_DEMAND) ? 36 : 26;
     const std::string pad = "!" + std::string(30, '@');
     for (int i = 0; i <= last; ++i) {
         std::string name = gPrintItemNames[static_cast<size_t>(i)];
@@ -581,7 +580,7 @@ void writeSections() {
         WriteScriptCurrentOutput(0);
         WriteScriptRelay(0);
         WriteScriptRelay(1);
-        if (set(FLAG_FOUR_RELAYS)) {
+        if (IsFlagOn(FLAG_FOUR_RELAYS)) {
             WriteScriptRelay(2);
             WriteScriptRelay(3);
         }
@@ -603,7 +602,7 @@ void writeSections() {
         WriteScriptCurrentOutput(1);
         WriteScriptRelay(0);
         WriteScriptRelay(1);
-        if (set(FLAG_THREE_RELAYS)) WriteScriptRelay(2);
+        if (IsFlagOn(FLAG_THREE_RELAYS)) WriteScriptRelay(2);
         WriteScriptPrinting();
         break;
     default: break;

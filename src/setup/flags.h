@@ -68,3 +68,6 @@ int16_t IsFlagClear(int16_t index);  // -1 or 0
 int16_t FlagValue(int16_t index);    // 1 or 0
 void ClearAllFlags();                // 0..36 cleared, 37..51 kept
 int16_t IsFlag15Set();
+
+// IsFlagSet as a bool, for the C++ code that tests flags in conditions.
+inline bool IsFlagOn(int index) { return IsFlagSet(static_cast<int16_t>(index)) != 0; }

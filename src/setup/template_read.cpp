@@ -62,9 +62,22 @@ public:
     }
 
 private:
+    // The blank-filled buffer held the value, a NUL, then blanks. Trimmed and
+    // made printable, that is the value without its leading blanks and without
+    // its unprintable bytes (trailing blanks before the NUL stay), which is
+    // what this builds without the buffer and its copies: a template has some
+    // 500 keys.
     std::string clean(const std::string& key, const std::string& def) const {
-        return fnPrintableOnly(
-            fnTrim(plat::GetPrivateProfileStringPadded(section_, key, def, buf_, file_)));
+        const std::string v = plat::GetPrivateProfileStringA(section_, key, def, buf_, file_);
+        std::string out;
+        size_t i = v.find_first_not_of(' ');
+        if (i == std::string::npos) return out;
+        out.reserve(v.size() - i);
+        for (; i < v.size(); ++i) {
+            const unsigned char u = static_cast<unsigned char>(v[i]);
+            if (u >= 32 && u <= 126) out.push_back(v[i]);
+        }
+        return out;
     }
 
     // The rounded leading number of the value; a number beyond 16 bits counts

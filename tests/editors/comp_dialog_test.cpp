@@ -25,14 +25,9 @@ namespace {
 
 constexpr long kLiquidVolume = 8;  // liquid mass: every model offers it
 
-class CompDialog : public EditorWindowTest, public ::testing::WithParamInterface<int> {
+class CompDialog : public EditorModelTest {
 protected:
-    void SetUp() override {
-        EditorWindowTest::SetUp();
-        start(GetParam());
-    }
-    void start(int model, const std::string& variant = "") {
-        startModel(model, variant);
+    void prepare() override {
         gSetup.gFlowEquation = fnStr(kLiquidVolume);
         gSetup.gCompInput[0] = {};
         gSetup.gCompInput[1] = {};

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "editors/common/NumericBox.h"
 #include "editors/common/UpDown.h"
@@ -24,6 +23,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "editors/dialog_screens.h"
 #include "support/editor_window.h"
 
 namespace {
@@ -34,10 +34,12 @@ struct Variant {
 };
 const Variant kVariants[] = {{1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {1, "TP-ZR1v425"}, {5, "TP-ZR1LE"}};
 
-class FlowDialogTest : public EditorWindowTest {
+// The flow dialog's helpers over a window test, or over the screenshot test.
+template <class Base>
+class FlowDialogFixture : public Base {
 protected:
     std::unique_ptr<frmSetup_InputFlow> open() {
-        auto d = openDialog<frmSetup_InputFlow>();
+        auto d = this->template openDialog<frmSetup_InputFlow>();
         if (d) d->Timer_FlowMeterType_Timer();  // what the timer does 100 ms after opening
         return d;
     }
@@ -53,6 +55,8 @@ protected:
     }
     static bool visibleIn(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top); }
 };
+using FlowDialogTest = FlowDialogFixture<EditorWindowTest>;
+using FlowDialogScreens = FlowDialogFixture<DialogScreensTest>;
 
 TEST_F(FlowDialogTest, EveryDefaultSetupOpenedAndAcceptedKeepsItsValues) {
     for (const Variant& v : kVariants) {
@@ -387,11 +391,7 @@ TEST_F(FlowDialogTest, MainWindowButtonOpensTheDialog) {
 }
 
 // Screens for a person to look at: FLOWSETUP_SHOTS=folder, run with a display.
-TEST_F(FlowDialogTest, ScreenshotsOnRequest) {
-    const char* where = std::getenv("FLOWSETUP_SHOTS");
-    if (!where) GTEST_SKIP() << "set FLOWSETUP_SHOTS to a folder to grab the dialog";
-    const QString dirName = QString::fromLocal8Bit(where);
-    auto shot = [&](QWidget* w, const QString& name) { w->grab().save(dirName + "/" + name + ".png"); };
+TEST_F(FlowDialogScreens, ScreenshotsOnRequest) {
     for (int model : {1, 2, 4}) {
         startModel(model);
         if (model != 1) {
@@ -400,19 +400,19 @@ TEST_F(FlowDialogTest, ScreenshotsOnRequest) {
         }
         auto d = open();
         QApplication::processEvents();
-        shot(d.get(), QString("flow_model%1").arg(model));
+        save(d.get(), QString("flow_model%1").arg(model));
         if (model == 1) continue;
         d->ComputeDPFactor_Click();
         QApplication::processEvents();
-        shot(d.get(), QString("flow_model%1_dp_entry").arg(model));
+        save(d.get(), QString("flow_model%1_dp_entry").arg(model));
         d->DPFactorCheck_Click(1);
         QApplication::processEvents();
-        shot(d.get(), QString("flow_model%1_dp_compute").arg(model));
+        save(d.get(), QString("flow_model%1_dp_compute").arg(model));
         d->CancelComputeDP_Click();
         d->CancelEnterDPFactor_Click();
         clickGridRow(d->InputSignal, 10);
         QApplication::processEvents();
-        shot(d.get(), QString("flow_model%1_stacked").arg(model));
+        save(d.get(), QString("flow_model%1_stacked").arg(model));
     }
 }
 

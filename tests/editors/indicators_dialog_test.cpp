@@ -22,14 +22,9 @@
 
 namespace {
 
-class IndicatorsDialog : public EditorWindowTest, public ::testing::WithParamInterface<int> {
+class IndicatorsDialog : public EditorModelTest {
 protected:
-    void SetUp() override {
-        EditorWindowTest::SetUp();
-        start(GetParam());
-    }
-    void start(int model, const std::string& variant = "") {
-        startModel(model, variant);
+    void prepare() override {
         auto& r = gSetup.Indicators;
         r.gIndicatorDescriptor = {"TOT", "DENS", "RATE", "TEMP", "PRES", "UNCR"};
         r.gIndicatorDecimals = {2, 3, 1, 1, 2, 0};

@@ -463,6 +463,45 @@ TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
     EXPECT_EQ(get(path()), "[S]\r\nA=3\r\n");
 }
 
+// A batch is found by the name it was opened with and through any link to its file.
+TEST_F(Profile, BatchTakesWritesByItsNameAndThroughLinks) {
+    put(path(), "[S]\r\nA=1\r\n");
+    fs::create_symlink(path(), path("link.ini"));
+    for (const std::string opened : {path(), path("link.ini")}) {
+        put(path(), "[S]\r\nA=1\r\n");
+        ProfileBatch batch(opened);
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));
+        ASSERT_TRUE(WritePrivateProfileStringA("S", "B", "3", path("link.ini")));
+        EXPECT_EQ(get(path()), "[S]\r\nA=1\r\n") << opened; // nothing reached the file yet
+        EXPECT_EQ(GetPrivateProfileStringA("S", "B", "d", 80, path("link.ini")), "3") << opened;
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "d", 80, path()), "2") << opened;
+        ASSERT_TRUE(batch.commit()) << opened;
+        EXPECT_EQ(get(path()), "[S]\r\nA=2\r\nB=3\r\n") << opened;
+        EXPECT_TRUE(fs::is_symlink(path("link.ini"))) << opened;
+    }
+}
+
+// Names match without regard to ASCII case at any length, and only letters fold.
+TEST_F(Profile, NamesMatchWithoutRegardToCaseOnlyForLetters) {
+    put(path(), "[Linearization Table B]\r\nPointNumber17X=1\r\n@=2\r\n[=x\r\n[Z[]\r\nk=3\r\n\xC4=4\r\n");
+    const ReadCase cases[] = {
+        {"LINEARIZATION TABLE b", "pointnumber17x", "d", 80, "1"},
+        {"linearization table B", "POINTNUMBER17X", "d", 80, "1"},
+        {"Linearization Table B", "PointNumber17", "d", 80, "d"},
+        {"Linearization Table B", "`", "d", 80, "d"},  // '@' and '`' differ by the case bit only
+        {"Linearization Table B", "@", "d", 80, "2"},
+        {"z[", "K", "d", 80, "3"},
+        {"Z{", "k", "d", 80, "d"},                   // '[' and '{' likewise
+        {"Z[", "\xE4", "d", 80, "d"},                // beyond ASCII nothing folds
+        {"Z[", "\xC4", "d", 80, "4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetPrivateProfileStringA(c.section, c.key, c.def, c.buf, path()), c.expected)
+            << c.section << "/" << c.key;
+    ASSERT_TRUE(WritePrivateProfileStringA("LINEARIZATION TABLE B", "POINTNUMBER17X", "5", path()));
+    EXPECT_EQ(get(path()), "[Linearization Table B]\r\nPointNumber17X=5\r\n@=2\r\n[=x\r\n[Z[]\r\nk=3\r\n\xC4=4\r\n");
+}
+
 TEST_F(Profile, NeverServesStaleDataAfterAChangeOnDisk) {
     put(path(), "[S]\r\nA=1\r\n");
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");

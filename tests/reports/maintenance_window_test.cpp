@@ -5,19 +5,15 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPageSize>
-#include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdlib>
-#include <functional>
 
 #include "link/link.h"
 #include "link/modem.h"
 #include "main/frmMain.h"
 #include "platform/reset.h"
+#include "report_window_probe.h"
 #include "reports/frmShowRpt.h"
 #include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
@@ -41,24 +37,6 @@ bool transferWindowOrLogShown() {
         if (w->isVisible() && w->windowTitle() == QLatin1String("Message Log")) return true;
     }
     return gReportShown;
-}
-
-// Runs `open`, which shows the report window modally; once the report is
-// built, `atWindow` runs on it and the window is closed.
-void whileOpen(const std::function<void()>& open, const std::function<void(frmShowRpt&)>& atWindow) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        frmShowRpt* w = frmShowRpt::current();
-        if (!w || gReportBuildPending || seen) return;
-        seen = true;
-        atWindow(*w);
-        w->cmdClose_Click();
-    });
-    poll.start(5);
-    open();
-    poll.stop();
-    EXPECT_TRUE(seen);
 }
 
 class MaintenanceWindow : public ::testing::Test {
@@ -187,13 +165,6 @@ TEST_F(MaintenanceWindow, ModemCall) {
     }
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Printed to a PDF: the values of the identity rows stand in one column.
 // FLOWSETUP_KEEP_PDF=<file> keeps the printout to look at.
 TEST_F(MaintenanceWindow, PrintedReportKeepsItsColumns) {
@@ -208,10 +179,7 @@ TEST_F(MaintenanceWindow, PrintedReportKeepsItsColumns) {
     gModelName = "ZR1";
     link.sim.setItem("v20,07", "18");
     const QString pdf = dir.path() + "/maintenance.pdf";
-    QPrinter& printer = frmMain::printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printToPdf(pdf);
     rpt::setReportBuilder(kReportMaintenance, BuildMaintenanceReport);
     gReportKind = kReportMaintenance;
     {
@@ -222,24 +190,15 @@ TEST_F(MaintenanceWindow, PrintedReportKeepsItsColumns) {
         if (const char* shot = std::getenv("FLOWSETUP_SHOT")) w.grab().save(QString::fromLocal8Bit(shot));
         w.cmdPrint_Click();
     }
-    printer.setOutputFileName(QString());
+    frmMain::printer().setOutputFileName(QString());
     if (const char* keep = std::getenv("FLOWSETUP_KEEP_PDF")) QFile::copy(pdf, QString::fromLocal8Bit(keep));
 
     const QString text = run("pdftotext", {"-layout", pdf, "-"});
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains("MAINTENANCE REPORT"));
     EXPECT_TRUE(text.contains("Alarm - Temp Alarm Low"));
-    int column = -1;
-    for (const QString& label : {"Order Code:", "Serial Number:", "Serial Number Sensor:", "Software Version:",
-                                 "Configuration:", "Calibration:"}) {
-        const int at = text.indexOf(label);
-        ASSERT_NE(at, -1) << label.toStdString();
-        const int lineStart = text.lastIndexOf('\n', at) + 1;
-        int value = at + static_cast<int>(label.size());
-        while (value < text.size() && text[value] == ' ') ++value;
-        if (column == -1) column = value - lineStart;
-        EXPECT_EQ(value - lineStart, column) << label.toStdString();
-    }
+    expectValuesInOneColumn(text, {"Order Code:", "Serial Number:", "Serial Number Sensor:", "Software Version:",
+                                   "Configuration:", "Calibration:"});
 }
 
 } // namespace

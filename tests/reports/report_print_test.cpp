@@ -17,16 +17,10 @@
 #include "platform/reset.h"
 #include "reports/frmShowRpt.h"
 #include "reports/showrpt.h"
+#include "report_window_probe.h"
 #include "support/fake_ui.h"
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class ReportPrint : public ::testing::Test {
 protected:
@@ -36,10 +30,7 @@ protected:
         plat::resetAllState();
         ASSERT_TRUE(dir.isValid());
         pdf = dir.path() + "/report.pdf";
-        QPrinter& printer = frmMain::printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printToPdf(pdf);
         gReportKind = kReportScript;
         window = std::make_unique<frmShowRpt>();
         gReportComplete = true;

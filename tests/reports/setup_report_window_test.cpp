@@ -2,21 +2,17 @@
 // entry, saved as text, printed to a PDF.
 #include <QApplication>
 #include <QFile>
-#include <QPageSize>
-#include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include "golden_files.h"
 #include "main/frmMain.h"
 #include "reports/frmShowRpt.h"
 #include "setup/flags.h"
+#include "report_window_probe.h"
 #include "setup_report_fixture.h"
 
 namespace {
@@ -24,23 +20,6 @@ namespace {
 class SetupReportWindow : public SetupReportTest {
 protected:
     void TearDown() override { rpt::setReportBuilder(kReportSetup, nullptr); }
-    // Runs `open`, which shows the report window modally; once the report is
-    // built, `atWindow` runs on it and the window is closed.
-    void whileOpen(const std::function<void()>& open, const std::function<void(frmShowRpt&)>& atWindow) {
-        bool seen = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            frmShowRpt* w = frmShowRpt::current();
-            if (!w || gReportBuildPending || seen) return;
-            seen = true;
-            atWindow(*w);
-            w->cmdClose_Click();
-        });
-        poll.start(5);
-        open();
-        poll.stop();
-        EXPECT_TRUE(seen);
-    }
     QTemporaryDir dir;
 };
 
@@ -78,13 +57,6 @@ TEST_F(SetupReportWindow, PrintSetupShowsAndSavesTheReport) {
     }
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Printed to a PDF, the values stand in one column and the degree sign
 // survives. FLOWSETUP_KEEP_PDF=<file> keeps the printout to look at.
 TEST_F(SetupReportWindow, PrintedReportKeepsItsColumns) {
@@ -92,10 +64,7 @@ TEST_F(SetupReportWindow, PrintedReportKeepsItsColumns) {
         GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps installs it)";
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.path() + "/setup.pdf";
-    QPrinter& printer = frmMain::printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printToPdf(pdf);
     loadStandard(3);
     rpt::setReportBuilder(kReportSetup, BuildSetupReport);
     gReportKind = kReportSetup;
@@ -106,23 +75,14 @@ TEST_F(SetupReportWindow, PrintedReportKeepsItsColumns) {
         ASSERT_FALSE(gReportBuildPending);
         w.cmdPrint_Click();
     }
-    printer.setOutputFileName(QString());
+    frmMain::printer().setOutputFileName(QString());
     if (const char* keep = std::getenv("FLOWSETUP_KEEP_PDF")) QFile::copy(pdf, QString::fromLocal8Bit(keep));
 
     const QString text = run("pdftotext", {"-layout", pdf, "-"});
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QString::fromUtf8("H2O Density at 4\xC2\xB0" "C")));
     // Every labelled row of the administrative block starts its value in the same column.
-    int column = -1;
-    for (const QString& label : {"EEPROM Software Version", "Tag Number", "Order Code", "Operator Password", "Clock Type"}) {
-        const int at = text.indexOf(label);
-        ASSERT_NE(at, -1) << label.toStdString();
-        const int lineStart = text.lastIndexOf('\n', at) + 1;
-        int value = at + static_cast<int>(label.size());
-        while (value < text.size() && text[value] == ' ') ++value;
-        if (column == -1) column = value - lineStart;
-        EXPECT_EQ(value - lineStart, column) << label.toStdString();
-    }
+    expectValuesInOneColumn(text, {"EEPROM Software Version", "Tag Number", "Order Code", "Operator Password", "Clock Type"});
 }
 
 } // namespace

@@ -53,6 +53,23 @@ protected:
     FakeUi ui;
 };
 
+// A dialog test run once for every model (the test parameter): SetUp starts
+// the model and puts the fixture's own values on top of its default setup; a
+// test calls start again for a template variant.
+class EditorModelTest : public EditorWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EditorWindowTest::SetUp();
+        start(GetParam());
+    }
+    void start(int model, const std::string& variant = "") {
+        startModel(model, variant);
+        prepare();
+    }
+    // The fixture's values, set after the model's default template is loaded.
+    virtual void prepare() {}
+};
+
 // The descendant of root with that objectName (the test fails when there is none).
 QWidget* findControl(const QWidget* root, const QString& name);
 template <class T = QWidget>

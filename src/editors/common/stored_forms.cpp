@@ -30,6 +30,8 @@ bool storedTicked(const std::string& stored) {
     return std::isfinite(v) && v != 0;
 }
 
+std::string tickedText(bool ticked) { return ticked ? "1" : "0"; }
+
 std::string timeBoxText(const std::string& stored) {
     const double v = fnVal(fnStripColons(stored));
     std::string digits = std::isfinite(v) && std::fabs(v) < 1e15

@@ -10,6 +10,7 @@
 //   a code read for a control  storedIndex(stored, count, fallback)
 //   a code shown as its text   choiceText(table, stored)    (setup/choice_lists.h)
 //   a check box read           storedTicked(stored)
+//   a check box written        tickedText(ticked)           "1" or "0"
 //   a time shown in a TimeBox  timeBoxText(stored)          "0130" -> "00:01:30"
 //   a time written             fnStripColons(text)          (platform/text.h)
 #include <string>
@@ -32,6 +33,8 @@ int storedIndex(const std::string& stored, int count, int fallback = 0);
 
 // A check box's value: ticked for any non-zero number.
 bool storedTicked(const std::string& stored);
+// A check box's value as the setup keeps it: "1" ticked, "0" not.
+std::string tickedText(bool ticked);
 
 // A time the setup keeps as the digits hhmmss (colons, if any, ignored) as
 // "hh:mm:ss": the whole number padded to six digits ("0130" -> "00:01:30",

@@ -40,8 +40,7 @@ const CompRowNames kRowNames[kCompRowCount] = {
 // Rows that start shown in the design.
 constexpr bool kShownAtStart[kCompRowCount] = {false, false, true, true, false, true, false, false, true, false, false};
 
-bool flag(int f) { return IsFlagSet(static_cast<int16_t>(f)) != 0; }
-bool zr1Family() { return flag(FLAG_FAMILY_ZR1); }
+bool zr1Family() { return IsFlagOn(FLAG_FAMILY_ZR1); }
 bool model1or5() { return gModelNumber == 1 || gModelNumber == 5; }
 bool lh4092() { return gTemplateLH4092 != 0; }
 
@@ -170,10 +169,10 @@ void HideComp2SignalRows(CompLayout& l) {
     hideList(l, 17, 17);
     hideList(l, 8, 8);
     hideList(l, 21, 23);
-    if (!flag(FLAG_LIQUID_DELTA_HEAT)) hideList(l, 11, 14);
+    if (!IsFlagOn(FLAG_LIQUID_DELTA_HEAT)) hideList(l, 11, 14);
     else hideList(l, 6, 10);
-    const bool plainLiquid = !flag(FLAG_STEAM_DELTA_HEAT) && !flag(FLAG_LIQUID_DELTA_HEAT) && flag(FLAG_LIQUID);
-    if (!(plainLiquid || flag(FLAG_GAS))) hideList(l, 15, 17);
+    const bool plainLiquid = !IsFlagOn(FLAG_STEAM_DELTA_HEAT) && !IsFlagOn(FLAG_LIQUID_DELTA_HEAT) && IsFlagOn(FLAG_LIQUID);
+    if (!(plainLiquid || IsFlagOn(FLAG_GAS))) hideList(l, 15, 17);
     hideList(l, 9, 10);
     hideList(l, 27, 29);
 }
@@ -182,26 +181,26 @@ void HideComp2SignalRows(CompLayout& l) {
 
 std::string compUnitU1() {
     if (zr1Family()) {
-        if (flag(FLAG_COMP1_TEMPERATURE)) return unitLabel(kTemperatureLabel);
-        if (flag(FLAG_DENSITY_INPUT)) return unitLabel(kDensityLabel);
-        if (!model1or5() && flag(FLAG_COMP2_PRESSURE)) return unitLabel(kPressureLabel);
+        if (IsFlagOn(FLAG_COMP1_TEMPERATURE)) return unitLabel(kTemperatureLabel);
+        if (IsFlagOn(FLAG_DENSITY_INPUT)) return unitLabel(kDensityLabel);
+        if (!model1or5() && IsFlagOn(FLAG_COMP2_PRESSURE)) return unitLabel(kPressureLabel);
         return "";
     }
     return choiceText(gTemperatureUnits, gSetup.gUnitsTemperature);
 }
 
 std::string compUnitU2() {
-    if (flag(FLAG_COMP2_TEMPERATURE2)) return unitLabel(kTemperatureLabel);
-    if (flag(FLAG_COMP2_PRESSURE))
+    if (IsFlagOn(FLAG_COMP2_TEMPERATURE2)) return unitLabel(kTemperatureLabel);
+    if (IsFlagOn(FLAG_COMP2_PRESSURE))
         return unitLabel(kPressureLabel) + (gSetup.Indicators.gIndicatorPresUnits != 0 ? "g" : "a");
-    if (flag(FLAG_DENSITY_INPUT)) return unitLabel(kDensityLabel);
+    if (IsFlagOn(FLAG_DENSITY_INPUT)) return unitLabel(kDensityLabel);
     return "";
 }
 
 std::string compTagT2() {
-    if (flag(FLAG_COMP2_TEMPERATURE2)) return "4.2+-[-9999.99][9999.99]";
-    if (flag(FLAG_COMP2_PRESSURE)) return "4.3+[0][9999.999]";
-    if (flag(FLAG_DENSITY_INPUT)) return "4.4+[.0001][9999.9999]";
+    if (IsFlagOn(FLAG_COMP2_TEMPERATURE2)) return "4.2+-[-9999.99][9999.99]";
+    if (IsFlagOn(FLAG_COMP2_PRESSURE)) return "4.3+[0][9999.999]";
+    if (IsFlagOn(FLAG_DENSITY_INPUT)) return "4.4+[.0001][9999.9999]";
     return "";
 }
 
@@ -248,11 +247,11 @@ void LayoutComp1BySignal(CompLayout& l, int row) {
     l[kRowOffset].unit = ua;
 
     auto& stp = l[kRowSTPRef];
-    if (flag(FLAG_LIQUID) || flag(FLAG_GAS)) {
-        if (flag(FLAG_COMP1_TEMPERATURE)) {
+    if (IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS)) {
+        if (IsFlagOn(FLAG_COMP1_TEMPERATURE)) {
             stp.enabled = true;
             stp.unit = u1;
-        } else if (flag(FLAG_COMP2_PRESSURE)) {
+        } else if (IsFlagOn(FLAG_COMP2_PRESSURE)) {
             stp.enabled = true;
             const auto unit = static_cast<int16_t>(fnVal(gSetup.gUnitsPressure));
             stp.unit = choiceText(gPressureUnits, fnPressureUnitIndex(unit));
@@ -265,7 +264,7 @@ void LayoutComp1BySignal(CompLayout& l, int row) {
         stp.unit = "";
     }
 
-    const bool density = flag(FLAG_DENSITY_INPUT);
+    const bool density = IsFlagOn(FLAG_DENSITY_INPUT);
     const char* tag = density ? "4.6+-[-9999.99][9999.99]" : "4.3+-[-9999.99][9999.99]";
     for (CompRow r : {kRowFullScale, kRowLowScale, kRowLowAlarm, kRowHighAlarm}) l[r].tag = tag;
     l[kRowDefault].tag = density ? "4.6+-[-9999.999][9999.999]" : "4.3+-[-9999.999][9999.999]";
@@ -290,12 +289,12 @@ void LayoutComp2BySignal(CompLayout& l, int row) {
         l[kRowLowAlarm].enabled = false;
         l[kRowHighAlarm].enabled = false;
     }
-    const bool defaultOn = flag(FLAG_COMP2_PRESSURE) || flag(FLAG_DENSITY_INPUT) || flag(FLAG_COMP2_TEMPERATURE2);
+    const bool defaultOn = IsFlagOn(FLAG_COMP2_PRESSURE) || IsFlagOn(FLAG_DENSITY_INPUT) || IsFlagOn(FLAG_COMP2_TEMPERATURE2);
     l[kRowDefault].enabled = defaultOn;
     l[kRowDefault].unit = defaultOn ? u2 : "";
-    l[kRowSTPRef].enabled = flag(FLAG_COMP2_PRESSURE) && flag(FLAG_GAS);
+    l[kRowSTPRef].enabled = IsFlagOn(FLAG_COMP2_PRESSURE) && IsFlagOn(FLAG_GAS);
     l[kRowSTPRef].unit = "";
-    l[kRowBarometric].enabled = flag(FLAG_COMP2_PRESSURE);
+    l[kRowBarometric].enabled = IsFlagOn(FLAG_COMP2_PRESSURE);
     l[kRowBarometric].unit = "";
     l[kRowCalibration].unit = u2;
     l[kRowHighAlarm].unit = u2;

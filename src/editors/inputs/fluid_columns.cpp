@@ -13,8 +13,6 @@ namespace {
 constexpr int kStrouhalRoshko = 20;  // flowmeter type
 constexpr int kDensityLabel = 1, kTemperatureLabel = 3;
 
-bool flag(int f) { return IsFlagSet(static_cast<int16_t>(f)) != 0; }
-
 void setAll(FluidColumnRules& r, std::initializer_list<const char*> names, bool on) {
     for (const char* n : names) r.enabled[n] = on;
 }
@@ -30,7 +28,7 @@ long storedUnit(const std::string& stored) { return static_cast<long>(fnVal(stor
 
 // The temperature unit of the thermal expansion caption; false: none known.
 bool expansionTemperatureUnit(std::string* text) {
-    if (flag(FLAG_FAMILY_ZR1)) {
+    if (IsFlagOn(FLAG_FAMILY_ZR1)) {
         *text = gSetup.Indicators.gIndicatorUnitLabel[kTemperatureLabel];
         return true;
     }
@@ -48,7 +46,7 @@ bool fluidSingleLayout() { return gModelNumber == 1 || gModelNumber == 5; }
 
 bool fluidViscosityCondition() {
     if (fluidSingleLayout()) return false;
-    return static_cast<long>(fnVal(gSetup.gFlowmeterType)) == kStrouhalRoshko || flag(FLAG_UVC_METER);
+    return static_cast<long>(fnVal(gSetup.gFlowmeterType)) == kStrouhalRoshko || IsFlagOn(FLAG_UVC_METER);
 }
 
 FluidColumnRules fluidColumnRules() {
@@ -62,18 +60,18 @@ FluidColumnRules fluidColumnRules() {
 
     // 2. Thermal expansion coefficient.
     if (!single) {
-        const bool densityInput = flag(FLAG_DENSITY_INPUT);
-        setAll(r, {"CFactor", "CFactor_UpDown", "lblCFactor", "ThermExpCoeffUnit"}, !densityInput && flag(FLAG_LIQUID));
+        const bool densityInput = IsFlagOn(FLAG_DENSITY_INPUT);
+        setAll(r, {"CFactor", "CFactor_UpDown", "lblCFactor", "ThermExpCoeffUnit"}, !densityInput && IsFlagOn(FLAG_LIQUID));
         if (!densityInput && expansionTemperatureUnit(&text)) r.captions["ThermExpCoeffUnit"] = "e-6/" + text;
     } else {
-        const bool on = flag(FLAG_COMP1_TEMPERATURE);
+        const bool on = IsFlagOn(FLAG_COMP1_TEMPERATURE);
         setAll(r, {"CFactorZR1", "CFactorZR1_UpDown", "lblCFactor", "ThermExpCoeffUnit"}, on);
         if (on && expansionTemperatureUnit(&text)) r.captions["ThermExpCoeffUnit"] = "e-6/" + text;
     }
 
     // 3. Density extraction method.
     const bool extraction =
-        single ? flag(FLAG_COMP1_TEMPERATURE) : !flag(FLAG_DENSITY_INPUT) && flag(FLAG_LIQUID);
+        single ? IsFlagOn(FLAG_COMP1_TEMPERATURE) : !IsFlagOn(FLAG_DENSITY_INPUT) && IsFlagOn(FLAG_LIQUID);
     setAll(r, {"cboDensityExtraction", "lblDensityExt"}, extraction);
 
     // 4. Viscosity coefficients.
@@ -85,19 +83,19 @@ FluidColumnRules fluidColumnRules() {
                viscosity);
     } else {
         r.captions["CalibDensityUnit"] = gSetup.Indicators.gIndicatorUnitLabel[kDensityLabel];
-        const bool on = ((flag(FLAG_LIN_TABLE) && flag(FLAG_SQRLAW_METER)) || flag(FLAG_UVC_METER)) &&
-                        (flag(FLAG_LIQUID) || flag(FLAG_GAS)) && (flag(FLAG_FLUID_D) || flag(FLAG_FLUID_A));
+        const bool on = ((IsFlagOn(FLAG_LIN_TABLE) && IsFlagOn(FLAG_SQRLAW_METER)) || IsFlagOn(FLAG_UVC_METER)) &&
+                        (IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS)) && (IsFlagOn(FLAG_FLUID_D) || IsFlagOn(FLAG_FLUID_A));
         setAll(r, {"ViscCoeffAZR1", "ViscCoeffAZR1_UpDown", "lblViscCoeffA"}, on);
         setAll(r, {"ViscCoeffBZR1", "ViscCoeffBZR1_UpDown", "lblViscCoeffB"}, on);
     }
 
     // 5, 6. Flowing and reference Z factors.
-    const bool zFactors = flag(FLAG_GAS) && flag(FLAG_FLUID_A);
+    const bool zFactors = IsFlagOn(FLAG_GAS) && IsFlagOn(FLAG_FLUID_A);
     setAll(r, {"FlowZFactor", "FlowZFactor_UpDown", "lblFlowZFactor", "RefZFactor", "RefZFactor_UpDown", "lblRefZFactor"},
            zFactors);
 
     // 7. Family ZR1 unit captions and the H2O density row.
-    if (flag(FLAG_FAMILY_ZR1)) {
+    if (IsFlagOn(FLAG_FAMILY_ZR1)) {
         const std::string& temperature = gSetup.Indicators.gIndicatorUnitLabel[kTemperatureLabel];
         const std::string& density = gSetup.Indicators.gIndicatorUnitLabel[kDensityLabel];
         r.captions["BaseTemperatureUnits"] = temperature;
@@ -116,7 +114,7 @@ FluidColumnRules fluidColumnRules() {
     }
 
     // 8. Reference pressure.
-    setAll(r, {"RefPressure", "RefPressure_UpDown", "lblRefPressure", "RefPressureUnits"}, flag(FLAG_GAS));
+    setAll(r, {"RefPressure", "RefPressure_UpDown", "lblRefPressure", "RefPressureUnits"}, IsFlagOn(FLAG_GAS));
 
     // 9. Pressure captions (absolute).
     if (unitAt(gPsiBarNames, gSetup.Indicators.gIndicatorPresScale, &text)) {

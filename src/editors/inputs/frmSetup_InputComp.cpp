@@ -147,7 +147,7 @@ void frmSetup_InputComp::arrangeLayout() {
     layout_ = designCompLayout();
     ArrangeRows(layout_, gChannelIndex);
     CompIndex = gChannelIndex;
-    frame.flagGroups = CompIndex == 0 ? kComp1Flags : CompIndex == 1 ? kComp2Flags : 0;
+    frame.flagGroups = CompIndex == 0 ? unsigned(kComp1Flags) : CompIndex == 1 ? unsigned(kComp2Flags) : 0u;
 }
 
 // ------------------------------------------------------------------ signals

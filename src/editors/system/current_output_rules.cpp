@@ -10,9 +10,8 @@ namespace {
 
 using Holds = bool (*)();
 
-bool flag(FeatureFlag f) { return IsFlagSet(f) != 0; }
 bool light() { return gTemplateZR1LE != 0; }
-bool familyZR1() { return flag(FLAG_FAMILY_ZR1); }
+bool familyZR1() { return IsFlagOn(FLAG_FAMILY_ZR1); }
 
 bool never() { return false; }
 bool always() { return true; }
@@ -27,22 +26,22 @@ struct AssignmentRow {
 
 const AssignmentRow kAssignmentRows[] = {
     {0, never, [] { return fnAnyHeatEquation() != 0; }},
-    {1, [] { return flag(FLAG_MASS) && !light(); }, [] { return flag(FLAG_MASS); }},
-    {2, [] { return !flag(FLAG_MASS) && flag(FLAG_CORR_VOLUME) && !light(); }, [] { return flag(FLAG_CORR_VOLUME); }},
+    {1, [] { return IsFlagOn(FLAG_MASS) && !light(); }, [] { return IsFlagOn(FLAG_MASS); }},
+    {2, [] { return !IsFlagOn(FLAG_MASS) && IsFlagOn(FLAG_CORR_VOLUME) && !light(); }, [] { return IsFlagOn(FLAG_CORR_VOLUME); }},
     {3, always, always},
-    {4, [] { return !light(); }, [] { return flag(FLAG_COMP1_SPECIAL) || flag(FLAG_COMP1_TEMPERATURE); }},
-    {5, never, [] { return flag(FLAG_LIQUID_DELTA_HEAT); }},
-    {6, never, [] { return flag(FLAG_LIQUID_DELTA_HEAT); }},
-    {7, [] { return gModelNumber == 3; }, [] { return flag(FLAG_COMP2_UNASSIGNED) || flag(FLAG_COMP2_PRESSURE); }},
+    {4, [] { return !light(); }, [] { return IsFlagOn(FLAG_COMP1_SPECIAL) || IsFlagOn(FLAG_COMP1_TEMPERATURE); }},
+    {5, never, [] { return IsFlagOn(FLAG_LIQUID_DELTA_HEAT); }},
+    {6, never, [] { return IsFlagOn(FLAG_LIQUID_DELTA_HEAT); }},
+    {7, [] { return gModelNumber == 3; }, [] { return IsFlagOn(FLAG_COMP2_UNASSIGNED) || IsFlagOn(FLAG_COMP2_PRESSURE); }},
     {8, [] { return !light(); },
-     [] { return flag(FLAG_UVC_METER) || flag(FLAG_DENSITY_INPUT) || flag(FLAG_MASS) || flag(FLAG_SQRLAW_METER); }},
-    {9, [] { return !flag(FLAG_MASS) && !flag(FLAG_CORR_VOLUME); }, never},
-    {10, [] { return !flag(FLAG_MASS) && flag(FLAG_CORR_VOLUME); }, never},
-    {11, [] { return flag(FLAG_MASS); }, never},
+     [] { return IsFlagOn(FLAG_UVC_METER) || IsFlagOn(FLAG_DENSITY_INPUT) || IsFlagOn(FLAG_MASS) || IsFlagOn(FLAG_SQRLAW_METER); }},
+    {9, [] { return !IsFlagOn(FLAG_MASS) && !IsFlagOn(FLAG_CORR_VOLUME); }, never},
+    {10, [] { return !IsFlagOn(FLAG_MASS) && IsFlagOn(FLAG_CORR_VOLUME); }, never},
+    {11, [] { return IsFlagOn(FLAG_MASS); }, never},
     {12, never, never},
     {13, never, never},
-    {14, never, [] { return flag(FLAG_PEAK_DEMAND); }},
-    {15, never, [] { return flag(FLAG_PEAK_DEMAND); }},
+    {14, never, [] { return IsFlagOn(FLAG_PEAK_DEMAND); }},
+    {15, never, [] { return IsFlagOn(FLAG_PEAK_DEMAND); }},
 };
 
 // --- unit captions of models 1, 3 and 5: the indicator labels -----------------
@@ -50,7 +49,7 @@ const AssignmentRow kAssignmentRows[] = {
 const IndicatorsRecord& indicators() { return gSetup.Indicators; }
 std::string rateBase() { return choiceText(gTimeBaseUnits, indicators().gIndicatorTimebase); }
 std::string indicatorPressure() {
-    const bool absolute = flag(FLAG_COMP2_ABS_PRESSURE) || indicators().gIndicatorPresUnits == 0;
+    const bool absolute = IsFlagOn(FLAG_COMP2_ABS_PRESSURE) || indicators().gIndicatorPresUnits == 0;
     return indicators().gIndicatorUnitLabel[4] + (absolute ? "a" : "g");
 }
 
@@ -89,9 +88,9 @@ std::string volumeFlow() { return choiceText(gVolumeUnits, gSetup.gUnitsVolumeFl
 std::string temperature() { return choiceText(gTemperatureUnits, gSetup.gUnitsTemperature); }
 // Demand follows what the instrument totalizes.
 std::string demand() {
-    if (flag(FLAG_HEAT)) return heatFlow();
-    if (flag(FLAG_MASS)) return massFlow();
-    if (flag(FLAG_CORR_VOLUME)) return corrVolumeFlow();
+    if (IsFlagOn(FLAG_HEAT)) return heatFlow();
+    if (IsFlagOn(FLAG_MASS)) return massFlow();
+    if (IsFlagOn(FLAG_CORR_VOLUME)) return corrVolumeFlow();
     return volumeFlow();
 }
 

@@ -14,10 +14,6 @@
 #include "platform/text.h"
 #include "setup/state.h"
 
-namespace {
-std::string tickText(const QCheckBox* box) { return box->isChecked() ? "1" : "0"; }
-} // namespace
-
 frmModemSetup::frmModemSetup(QWidget* parent) : SetupDialog(parent) {
     setObjectName("frmModemSetup");
     setWindowTitle("Modem Setup");
@@ -99,11 +95,11 @@ void frmModemSetup::chkModemControl_Click() {
 
 void frmModemSetup::storeValues() {
     auto& s = gSetup;
-    s.gModemControl = tickText(chkModemControl);
-    s.gModemAutoAnswer = tickText(chkModemAutoAnswer);
-    s.gModemCallOnError = tickText(chkCallOnError);
-    s.gModemHangup = tickText(chkHangup);
-    s.gModemInitMaster = tickText(chkModemInit);
+    s.gModemControl = tickedText(chkModemControl->isChecked());
+    s.gModemAutoAnswer = tickedText(chkModemAutoAnswer->isChecked());
+    s.gModemCallOnError = tickedText(chkCallOnError->isChecked());
+    s.gModemHangup = tickedText(chkHangup->isChecked());
+    s.gModemInitMaster = tickedText(chkModemInit->isChecked());
     s.gModemPhoneNumber = fnTrim(fromQ(PhoneNumber->text()));
     s.gModemCallOutTime = fnStripColons(fromQ(CallOutTime->text()));
     s.gModemRedials = fnTrim(fromQ(Redials->text()));

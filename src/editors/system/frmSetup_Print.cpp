@@ -234,10 +234,10 @@ void frmSetup_Print::storeValues() {
     s.gPrintTime = fnStripColons(fromQ(tmPTime->text()));
     s.gOutputFormat = outputFormatStored(cboOutputFormat->currentIndex());
     s.gDataLogCount = fromQ(fpDataLogCtr->text());
-    s.gEnablePrintKey = chkEnablePrintKey->isChecked() ? "1" : "0";
-    s.gPrintEndOfBatch = chkPrintEndOfBatch->isChecked() ? "1" : "0";
-    s.gClearTotal = chkClearTotal->isChecked() ? "1" : "0";
-    s.gDatalogOnly = chkDatalogOnly->isChecked() ? "1" : "0";
+    s.gEnablePrintKey = tickedText(chkEnablePrintKey->isChecked());
+    s.gPrintEndOfBatch = tickedText(chkPrintEndOfBatch->isChecked());
+    s.gClearTotal = tickedText(chkClearTotal->isChecked());
+    s.gDatalogOnly = tickedText(chkDatalogOnly->isChecked());
     s.gPageLength = fromQ(PageLength->text());
     s.gTopMargin = fromQ(TopMargin->text());
 }

@@ -80,8 +80,6 @@ private:
 
 Variant currentVariant() { return {gTemplateV425 != 0, gTemplateLH4092 != 0, gTemplateZR1LE != 0}; }
 
-std::string tickText(const QCheckBox* box) { return box->isChecked() ? "1" : "0"; }
-
 } // namespace
 
 frmSetup_SystemParams::frmSetup_SystemParams(QWidget* parent) : SetupDialog(parent) {
@@ -523,10 +521,10 @@ void frmSetup_SystemParams::storeValues() {
     if (!optionLayout()) return;
 
     gSetup.gBatchCountMode = optCountMode[0]->isChecked() ? "0" : "1";
-    gSetup.gBatchOverrun = variant.v425 ? fnStr(BatchOverrunSel) : tickText(chkOverrun);
-    if (gModelNumber != 1 && gModelNumber != 5) gSetup.gAutoBatchRestart = tickText(chkAutoBatchRestart);
-    if (offer.noTotalForDelay) gSetup.gNoTotalForBatchDelay = tickText(chkNoTotalForBatchDelay);
-    if (offer.inhibitStartStop) gSetup.gInhibitStartStopKey = tickText(chkInhibit_StartStopKey);
+    gSetup.gBatchOverrun = variant.v425 ? fnStr(BatchOverrunSel) : tickedText(chkOverrun->isChecked());
+    if (gModelNumber != 1 && gModelNumber != 5) gSetup.gAutoBatchRestart = tickedText(chkAutoBatchRestart->isChecked());
+    if (offer.noTotalForDelay) gSetup.gNoTotalForBatchDelay = tickedText(chkNoTotalForBatchDelay->isChecked());
+    if (offer.inhibitStartStop) gSetup.gInhibitStartStopKey = tickedText(chkInhibit_StartStopKey->isChecked());
     gSetup.gMaxBatchPreset = fromQ(MaxBatchPreset.field->text());
     gSetup.gTimeDelay = fromQ(TimeDelay.field->text());
     if (offer.presetType) gSetup.gPresetType = optPresetType[0]->isChecked() ? "0" : "1";

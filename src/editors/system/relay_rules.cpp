@@ -13,8 +13,7 @@ namespace {
 
 using Holds = bool (*)();
 
-bool flag(FeatureFlag f) { return IsFlagSet(f) != 0; }
-bool familyZR1() { return flag(FLAG_FAMILY_ZR1); }
+bool familyZR1() { return IsFlagOn(FLAG_FAMILY_ZR1); }
 bool light() { return gTemplateZR1LE != 0; }
 bool ga318() { return gTemplateGA318 != 0; }
 
@@ -101,8 +100,8 @@ bool compInputAssigned(int input) { return fnVal(gSetup.gCompInput[static_cast<s
 void addOffer(int offers, std::set<int>& rows) {
     switch (offers) {
     case kFlowRows:
-        if (flag(FLAG_MASS)) rows.insert({5, 1});
-        else if (flag(FLAG_CORR_VOLUME)) rows.insert({6, 2});
+        if (IsFlagOn(FLAG_MASS)) rows.insert({5, 1});
+        else if (IsFlagOn(FLAG_CORR_VOLUME)) rows.insert({6, 2});
         else rows.insert({7, 3});
         break;
     case kAux1:
@@ -122,10 +121,10 @@ struct OtherFamilyRow {
 };
 
 bool anyHeat() { return fnAnyHeatEquation() != 0; }
-bool mass() { return flag(FLAG_MASS); }
-bool corrVolume() { return flag(FLAG_CORR_VOLUME); }
-bool deltaHeat() { return flag(FLAG_LIQUID_DELTA_HEAT); }
-bool peakDemand() { return flag(FLAG_PEAK_DEMAND); }
+bool mass() { return IsFlagOn(FLAG_MASS); }
+bool corrVolume() { return IsFlagOn(FLAG_CORR_VOLUME); }
+bool deltaHeat() { return IsFlagOn(FLAG_LIQUID_DELTA_HEAT); }
+bool peakDemand() { return IsFlagOn(FLAG_PEAK_DEMAND); }
 
 const OtherFamilyRow kOtherFamilyRows[] = {
     {0, anyHeat},
@@ -136,12 +135,12 @@ const OtherFamilyRow kOtherFamilyRows[] = {
     {5, mass},
     {6, corrVolume},
     {7, always},
-    {8, [] { return flag(FLAG_COMP1_TEMPERATURE) || flag(FLAG_COMP1_SPECIAL); }},
+    {8, [] { return IsFlagOn(FLAG_COMP1_TEMPERATURE) || IsFlagOn(FLAG_COMP1_SPECIAL); }},
     {9, deltaHeat},
     {10, deltaHeat},
-    {11, [] { return flag(FLAG_COMP2_PRESSURE) || flag(FLAG_COMP2_UNASSIGNED); }},
-    {12, [] { return mass() || flag(FLAG_SQRLAW_METER) || flag(FLAG_DENSITY_INPUT) || flag(FLAG_UVC_METER); }},
-    {13, [] { return flag(FLAG_STEAM) && flag(FLAG_FLUID_C); }},
+    {11, [] { return IsFlagOn(FLAG_COMP2_PRESSURE) || IsFlagOn(FLAG_COMP2_UNASSIGNED); }},
+    {12, [] { return mass() || IsFlagOn(FLAG_SQRLAW_METER) || IsFlagOn(FLAG_DENSITY_INPUT) || IsFlagOn(FLAG_UVC_METER); }},
+    {13, [] { return IsFlagOn(FLAG_STEAM) && IsFlagOn(FLAG_FLUID_C); }},
     {14, always},
     {15, peakDemand},
     {24, peakDemand},
@@ -185,7 +184,7 @@ constexpr int kPulseMode = 4;
 std::vector<int> RelayFunctionRowsShown(int relayIndex) {
     std::set<int> rows;
     if (familyZR1()) {
-        const Kind kind = flag(FLAG_BATCHER) ? Kind::Batcher : Kind::RateTotalizer;
+        const Kind kind = IsFlagOn(FLAG_BATCHER) ? Kind::Batcher : Kind::RateTotalizer;
         for (const auto& r : kZr1RelayRules)
             if (r.relay == relayIndex && r.kind == kind && r.when()) addOffer(r.offers, rows);
     } else {
@@ -221,7 +220,7 @@ RelayFieldConfig ConfigureRelayFields(const RelayFieldInput& in) {
     const int m = in.mode;
     const int relay = in.relayIndex;
     const bool zr1 = familyZR1();
-    const bool batcher = flag(FLAG_BATCHER);
+    const bool batcher = IsFlagOn(FLAG_BATCHER);
     const bool firstTwoRelays = relay == 0 || relay == 1;
     // The V425 batcher's first relay with valve type 1 carries a hysteresis of its own.
     const bool v425ValveRelay =

@@ -57,10 +57,9 @@ int flowEqnOption(long code) {
 
 namespace {
 
-bool set(int flag) { return IsFlagSet(static_cast<int16_t>(flag)) != 0; }
 bool anySet(std::initializer_list<int> flags) {
     for (int f : flags)
-        if (set(f)) return true;
+        if (IsFlagOn(f)) return true;
     return false;
 }
 
@@ -76,18 +75,18 @@ constexpr long kTargetMeter = 6;
 const std::vector<Rule>& availabilityRules() {
     static const std::vector<Rule> rules = {
         {{0, 16, 17}, [] { return fnAnyHeatEquation() != 0; }},
-        {{1, 18, 19}, [] { return set(FLAG_MASS); }},
-        {{2, 20, 21}, [] { return set(FLAG_CORR_VOLUME); }},
+        {{1, 18, 19}, [] { return IsFlagOn(FLAG_MASS); }},
+        {{2, 20, 21}, [] { return IsFlagOn(FLAG_CORR_VOLUME); }},
         {{3, 11, 12, 22, 23}, [] { return true; }},
         {{4}, [] { return anySet({FLAG_COMP1_TEMPERATURE, FLAG_COMP1_SPECIAL}); }},
-        {{5, 6}, [] { return set(FLAG_LIQUID_DELTA_HEAT); }},
+        {{5, 6}, [] { return IsFlagOn(FLAG_LIQUID_DELTA_HEAT); }},
         {{7}, [] { return anySet({FLAG_COMP2_PRESSURE, FLAG_COMP2_UNASSIGNED}); }},
-        {{8}, [] { return set(FLAG_SQRLAW_METER) && selectionCode(gSetup.gSquareLawType) != kTargetMeter; }},
+        {{8}, [] { return IsFlagOn(FLAG_SQRLAW_METER) && selectionCode(gSetup.gSquareLawType) != kTargetMeter; }},
         {{9}, [] { return anySet({FLAG_DENSITY_INPUT, FLAG_UVC_METER, FLAG_SQRLAW_METER, FLAG_MASS}); }},
-        {{10}, [] { return set(FLAG_HEAT) && set(FLAG_STEAM); }},
-        {{13, 14}, [] { return set(FLAG_UVC_METER) || (set(FLAG_LIN_TABLE) && set(FLAG_SQRLAW_METER)); }},
+        {{10}, [] { return IsFlagOn(FLAG_HEAT) && IsFlagOn(FLAG_STEAM); }},
+        {{13, 14}, [] { return IsFlagOn(FLAG_UVC_METER) || (IsFlagOn(FLAG_LIN_TABLE) && IsFlagOn(FLAG_SQRLAW_METER)); }},
         {{15}, [] { return false; }},
-        {{24, 25, 26, 27}, [] { return set(FLAG_PEAK_DEMAND); }},
+        {{24, 25, 26, 27}, [] { return IsFlagOn(FLAG_PEAK_DEMAND); }},
     };
     return rules;
 }
@@ -96,12 +95,12 @@ const std::vector<Rule>& availabilityRules() {
 const std::vector<Rule>& disableRules() {
     static const std::vector<Rule> rules = {
         {{1}, [] { return fnAnyHeatEquation() == 0; }},
-        {{2}, [] { return !set(FLAG_MASS); }},
+        {{2}, [] { return !IsFlagOn(FLAG_MASS); }},
         {{8}, [] { return !anySet({FLAG_MASS, FLAG_SQRLAW_METER, FLAG_DENSITY_INPUT}); }},
-        {{3}, [] { return !set(FLAG_CORR_VOLUME); }},
-        {{5, 6}, [] { return !set(FLAG_LIQUID_DELTA_HEAT); }},
+        {{3}, [] { return !IsFlagOn(FLAG_CORR_VOLUME); }},
+        {{5, 6}, [] { return !IsFlagOn(FLAG_LIQUID_DELTA_HEAT); }},
         {{7}, [] { return anySet({FLAG_DENSITY_INPUT, FLAG_LIQUID_DELTA_HEAT}); }},
-        {{9}, [] { return !set(FLAG_HEAT) || !set(FLAG_STEAM); }},
+        {{9}, [] { return !IsFlagOn(FLAG_HEAT) || !IsFlagOn(FLAG_STEAM); }},
         {{0, 4}, [] { return false; }},
     };
     return rules;

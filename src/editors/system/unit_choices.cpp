@@ -7,8 +7,6 @@
 
 namespace {
 
-bool set(int16_t flag) { return IsFlagSet(flag) != 0; }
-
 const std::array<UnitQuantity, kUnitQuantityCount> kQuantities = {{
     {"TimeBase", gTimeBaseUnits, 4, false, &gTimeBaseSel, &SetupRecord::gUnitsTimeBase},
     {"Heat Flow", gHeatFlowUnits, 6, false, &gHeatFlowSel, &SetupRecord::gUnitsHeatFlow},
@@ -58,18 +56,18 @@ struct QuantityRule {
 const QuantityRule kQuantityRules[] = {
     {1, [] { return !fnAnyHeatEquation(); }, false},
     {2, [] { return !fnAnyHeatEquation(); }, false},
-    {3, [] { return !set(FLAG_MASS); }, false},
-    {4, [] { return !set(FLAG_MASS); }, false},
-    {5, [] { return !set(FLAG_CORR_VOLUME) && !(set(FLAG_SQRLAW_METER) && set(FLAG_GAS)); }, false},
-    {6, [] { return !set(FLAG_CORR_VOLUME); }, false},
-    {kBblDefinitionRow, [] { return !set(FLAG_LIQUID) || !anyVolumeInBbl(); }, true},
-    {10, [] { return !set(FLAG_STEAM) && !set(FLAG_COMP1_TEMPERATURE); }, false},
-    {11, [] { return !set(FLAG_COMP2_PRESSURE) && !set(FLAG_STEAM) && !set(FLAG_SQRLAW_METER); }, false},
+    {3, [] { return !IsFlagOn(FLAG_MASS); }, false},
+    {4, [] { return !IsFlagOn(FLAG_MASS); }, false},
+    {5, [] { return !IsFlagOn(FLAG_CORR_VOLUME) && !(IsFlagOn(FLAG_SQRLAW_METER) && IsFlagOn(FLAG_GAS)); }, false},
+    {6, [] { return !IsFlagOn(FLAG_CORR_VOLUME); }, false},
+    {kBblDefinitionRow, [] { return !IsFlagOn(FLAG_LIQUID) || !anyVolumeInBbl(); }, true},
+    {10, [] { return !IsFlagOn(FLAG_STEAM) && !IsFlagOn(FLAG_COMP1_TEMPERATURE); }, false},
+    {11, [] { return !IsFlagOn(FLAG_COMP2_PRESSURE) && !IsFlagOn(FLAG_STEAM) && !IsFlagOn(FLAG_SQRLAW_METER); }, false},
     {12,
-     [] { return !set(FLAG_MASS) && !set(FLAG_SQRLAW_METER) && !set(FLAG_UVC_METER) && !set(FLAG_DENSITY_INPUT); },
+     [] { return !IsFlagOn(FLAG_MASS) && !IsFlagOn(FLAG_SQRLAW_METER) && !IsFlagOn(FLAG_UVC_METER) && !IsFlagOn(FLAG_DENSITY_INPUT); },
      false},
-    {13, [] { return !(set(FLAG_STEAM) && set(FLAG_HEAT)); }, false},
-    {14, [] { return !(set(FLAG_SQRLAW_METER) && set(FLAG_LIN_TABLE)); }, false},
+    {13, [] { return !(IsFlagOn(FLAG_STEAM) && IsFlagOn(FLAG_HEAT)); }, false},
+    {14, [] { return !(IsFlagOn(FLAG_SQRLAW_METER) && IsFlagOn(FLAG_LIN_TABLE)); }, false},
 };
 
 const QuantityRule* ruleFor(int row) {
@@ -109,7 +107,7 @@ const std::array<UnitQuantity, kUnitQuantityCount>& unitQuantities() { return kQ
 std::vector<int> hiddenUnitOptions(int row) {
     std::vector<int> rows;
     for (const auto& h : kOptionHides)
-        if (h.quantity == row && set(h.flag) == h.hideWhenSet) rows.insert(rows.end(), h.rows.begin(), h.rows.end());
+        if (h.quantity == row && IsFlagOn(h.flag) == h.hideWhenSet) rows.insert(rows.end(), h.rows.begin(), h.rows.end());
     return rows;
 }
 
@@ -124,8 +122,8 @@ bool unitQuantityReshown(int row) {
 }
 
 PresetFluid presetFluid() {
-    if (set(FLAG_LIQUID)) return PresetFluid::Liquid;
-    if (set(FLAG_GAS)) return PresetFluid::Gas;
+    if (IsFlagOn(FLAG_LIQUID)) return PresetFluid::Liquid;
+    if (IsFlagOn(FLAG_GAS)) return PresetFluid::Gas;
     return PresetFluid::Other;
 }
 
