@@ -471,3 +471,45 @@ TEST_F(LinearEditor, OnePointTable) {
 }
 
 } // namespace
+
+namespace {
+
+// The largest table: typing goes on at its last row and no further; Clear All
+// then Cancel leaves the setup alone, and OK stores the 41st point.
+TEST_F(LinearEditor, FortyOnePointsLastRowAndClearThenCancel) {
+    start();
+    gNumLinearPoints = 41;
+    const SetupRecord before = gSetup;
+    {
+        auto d = open();
+        ASSERT_TRUE(d);
+        frmOptLinear* w = d.get();
+        EXPECT_EQ(w->grdLinearTbl->rowCount(), 41);
+        for (int i = 0; i < 45; ++i) key(w, Qt::Key_Down);
+        EXPECT_EQ(w->row(), 41);
+        QTest::keyClicks(w->CellTextbox, "90");
+        key(w, Qt::Key_Tab);
+        QTest::keyClicks(w->CellTextbox, "9");
+        key(w, Qt::Key_Down);
+        EXPECT_EQ(at(w), std::make_pair(41, 2));
+        ui.answers = {vbYes};
+        w->LinearClear_Click();
+        w->LinearCancel_Click();
+        EXPECT_TRUE(gSetup == before);
+        EXPECT_FALSE(fnSetupChanged());
+    }
+    auto d = open();
+    ASSERT_TRUE(d);
+    frmOptLinear* w = d.get();
+    for (int i = 0; i < 45; ++i) key(w, Qt::Key_Down);
+    QTest::keyClicks(w->CellTextbox, "90");
+    key(w, Qt::Key_Tab);
+    QTest::keyClicks(w->CellTextbox, "9");
+    w->LinearOK_Click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gSetup.gLinTableA[3][0], "90.0000");  // sorted in after the three points
+    EXPECT_EQ(gSetup.gLinTableA[3][1], "9.0000");
+    EXPECT_EQ(gSetup.gLinTableA[40][0], "0.0000");
+}
+
+} // namespace
