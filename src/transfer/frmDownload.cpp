@@ -1,7 +1,6 @@
 #include "transfer/frmDownload.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,19 +44,6 @@ constexpr int px(int twips) { return twips / 15; }
 constexpr int kPollMs = 100;
 enum Field { Month, Day, Year, Hour, Minute };
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    return l;
-}
-
 int wholeOf(const QLineEdit* field) { return static_cast<int>(std::floor(fnVal(fromQ(field->text())))); }
 
 } // namespace
@@ -79,7 +65,7 @@ SpinArrows::SpinArrows(QWidget* parent, const char* name) : QWidget(parent) {
     setFixedSize(16, 22);
 }
 
-frmDownload::frmDownload(QWidget* parent) : QDialog(parent) {
+frmDownload::frmDownload(QWidget* parent) : TransferWindow(parent) {
     setObjectName("frmDownload");
     build();
     Form_Load();
@@ -155,26 +141,15 @@ void frmDownload::build() {
     spnTime = new SpinArrows(pnlDateTime, "spnTime");
     spnTime->move(timeX[1] + twoDigits + 3, 32);
 
-    lblDeviceId = label(pnlDateTime, "lblDeviceId", "Device ID");
+    makeDeviceId(pnlDateTime);
     lblDeviceId->move(px(5640), 8);
-    txtDeviceId = new NumericBox(pnlDateTime);
-    txtDeviceId->setObjectName("txtDeviceId");
-    txtDeviceId->setTag("2+");
     txtDeviceId->setText("0");
     txtDeviceId->setGeometry(px(5640), 32, 30, 22);
-    txtDeviceId_UpDn = new UpDown(pnlDateTime, txtDeviceId, 0, 99);
     txtDeviceId_UpDn->placeBesideBuddy();
 
     Frame3D2 = new QFrame(this);
     Frame3D2->setObjectName("Frame3D2");
-    lblStatus = label(Frame3D2, "lblStatus", "Status");
-    lstStatus = new QListWidget(Frame3D2);
-    lstStatus->setObjectName("lstStatus");
-    lstStatus->setFixedHeight(44);
-    lblErrors = label(Frame3D2, "lblErrors", "Errors");
-    lstError = new QListWidget(Frame3D2);
-    lstError->setObjectName("lstError");
-    lstError->setMinimumHeight(110);
+    makeLists(Frame3D2);
     auto* lists = new QVBoxLayout(Frame3D2);
     lists->setContentsMargins(0, 0, 0, 0);
     lists->addWidget(lblStatus);
@@ -182,34 +157,14 @@ void frmDownload::build() {
     lists->addWidget(lblErrors);
     lists->addWidget(lstError, 1);
 
-    cmdStart = button(this, "cmdStart", "&Start");
-    cmdStop = button(this, "cmdStop", "S&top");
-    cmdCommPort = button(this, "cmdCommPort", "&PC Comm");
-    cmdClose = button(this, "cmdClose", "&Close");
+    makeButtons("&Start", "S&top", "&PC Comm");
+    makeProgress();
 
-    pnlPercentage = new QProgressBar(this);
-    pnlPercentage->setObjectName("pnlPercentage");
-    pnlPercentage->setRange(0, 100);
-    pnlPercentage->setTextVisible(false);
-    LabelPercentDone = label(this, "LabelPercentDone", "0%");
-    LabelPercentDone->setFont(QFont("Monospace"));
-    LabelPercentDone->setMinimumWidth(40);
-    LabelPercentDone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pnlMiniHelp = label(this, "pnlMiniHelp", "");
-    pnlMiniHelp->setFrameShape(QFrame::Panel);
-    pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setMinimumHeight(22);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdStart, cmdStop, cmdCommPort, cmdClose}) buttons->addWidget(b);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(pnlPercentage, 1);
-    bar->addWidget(LabelPercentDone);
     auto* v = new QVBoxLayout(this);
     v->addWidget(pnlDateTime);
-    v->addLayout(buttons);
+    v->addLayout(buttonRow());
     v->addWidget(Frame3D2, 1);
-    v->addLayout(bar);
+    v->addLayout(progressRow());
     v->addWidget(pnlMiniHelp);
     resize(px(6900) + 24, 400);
 
@@ -218,12 +173,7 @@ void frmDownload::build() {
     Timer1->setInterval(kPollMs);
     connect(Timer1, &QTimer::timeout, this, &frmDownload::pollTimer);
 
-    connect(cmdStart, &QPushButton::clicked, this, &frmDownload::cmdStart_Click);
-    connect(cmdStop, &QPushButton::clicked, this, &frmDownload::cmdStop_Click);
-    connect(cmdCommPort, &QPushButton::clicked, this, &frmDownload::cmdCommPort_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmDownload::cmdClose_Click);
-    connect(txtDeviceId, &NumericBox::lostFocus, this, &frmDownload::txtDeviceId_LostFocus);
-    connect(txtDeviceId_UpDn, &UpDown::spun, this, &frmDownload::txtDeviceId_LostFocus);
+    connectCommon();
     connect(spnDate->up, &QToolButton::clicked, this, &frmDownload::spnDate_UpClick);
     connect(spnDate->down, &QToolButton::clicked, this, &frmDownload::spnDate_DownClick);
     connect(spnTime->up, &QToolButton::clicked, this, &frmDownload::spnTime_UpClick);
@@ -262,11 +212,7 @@ void frmDownload::build() {
 
 void frmDownload::Form_Load() {
     CenterOnMainForm(this);
-    xfer::TransferView& view = xfer::downloadView();
-    view.start();
-    view.clearStatus();
-    view.clearErrors();
-    binding_ = std::make_unique<xfer::ViewBinding>(view, pnlPercentage, LabelPercentDone, lstStatus, lstError);
+    bindView(xfer::downloadView());
     if (gMsgDownloadMode) {
         setWindowTitle("Downloading message fragments");
         for (QWidget* w : std::initializer_list<QWidget*>{chkDate, chkTime, spnDate, spnTime, mskDate[0], mskDate[1],
@@ -384,7 +330,7 @@ bool frmDownload::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < 2; ++i)
             if (watched == mskTime[i]) in ? mskTime_GotFocus(i) : mskTime_LostFocus(i);
     }
-    return QDialog::eventFilter(watched, event);
+    return TransferWindow::eventFilter(watched, event);
 }
 
 void frmDownload::stepDate(int by) {
@@ -435,26 +381,15 @@ void frmDownload::spnTime_DownClick() { stepTime(-1); }
 // ---- buttons -----------------------------------------------------------------------
 
 void frmDownload::SetTransferControls(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdClose, cmdStart, cmdCommPort, txtDeviceId, lblDeviceId})
-        w->setEnabled(enable);
-    cmdStop->setEnabled(!enable);
+    TransferWindow::SetTransferControls(enable);
     if (!IsFlagSet(FLAG_FAMILY_ZR1) && !gMsgDownloadMode)
         for (QWidget* w : std::initializer_list<QWidget*>{spnDate, spnTime, mskDate[0], mskDate[1], mskDate[2],
                                                           mskTime[0], mskTime[1], chkDate, chkTime})
             w->setEnabled(enable);
 }
 
-void frmDownload::txtDeviceId_LostFocus() {
-    fnCheckDeviceID(txtDeviceId);
-    txtDeviceId->setText(toQ(gSetup.gCommDeviceID));
-}
-
 void frmDownload::cmdStart_Click() {
-    if (running_) return;
-    if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return;
-    txtDeviceId_LostFocus();
-    running_ = true;
-    SetTransferControls(false);
+    if (!beginRun()) return;
 
     const bool variant = gTemplateV425 || gTemplateZR1LE;
     if (!FlowmeterUsesTable(fnCInt(fnVal(gSetup.gFlowmeterType))))
@@ -464,10 +399,7 @@ void frmDownload::cmdStart_Click() {
     else
         gDownloadProgressStep = variant ? 0.33f : 0.25f;
 
-    xfer::TransferView& view = xfer::downloadView();
-    view.start();
-    view.clearStatus();
-    view.clearErrors();
+    restartView(xfer::downloadView());
     syncClockFields();
     if (gMsgDownloadMode) {
         xfer::TransferScope series;
@@ -475,47 +407,15 @@ void frmDownload::cmdStart_Click() {
     } else {
         DownloadSetup();
     }
-    running_ = false;
-    SetTransferControls(true);
-    if (closeAfterRun_) cmdClose_Click();
+    endRun();
 }
-
-void frmDownload::cmdStop_Click() {
-    gCommAbort = -1;
-    gUserStop = -1;
-}
-
-void frmDownload::cmdCommPort_Click() { showPcCommWindow(); }
 
 void frmDownload::cmdClose_Click() {
-    if (running_) {
-        reject();
-        return;
-    }
+    if (closeMeansStop()) return;
     txtDeviceId_LostFocus();
     Timer1->stop();
     gMsgDownloadMode = false;
-    closing_ = true;
-    binding_.reset();
-    done(QDialog::Accepted);
-}
-
-void frmDownload::reject() {
-    if (running_) {
-        closeAfterRun_ = true;
-        cmdStop_Click();
-        return;
-    }
-    cmdClose_Click();
-}
-
-void frmDownload::closeEvent(QCloseEvent* e) {
-    if (closing_) {
-        e->accept();
-        return;
-    }
-    e->ignore();
-    reject();
+    finishClose();
 }
 
 void ShowDownloadWindow(QWidget* parent) {

@@ -6,29 +6,17 @@
 // when it opens and kept current by Timer1, except for the fields the
 // technician has edited.
 #include <QDateTime>
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-class NumericBox;
+#include "transfer/transfer_window.h"
+
 class QCheckBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
 class QTimer;
 class QToolButton;
-class UpDown;
-
-namespace xfer {
-class MiniHelp;
-class ViewBinding;
-} // namespace xfer
 
 // Two arrows (up, down) that never take the focus, so they act on the field
 // that has it.
@@ -40,7 +28,7 @@ public:
     QToolButton* down = nullptr;
 };
 
-class frmDownload : public QDialog {
+class frmDownload : public TransferWindow {
     Q_OBJECT
 public:
     explicit frmDownload(QWidget* parent = nullptr);
@@ -60,21 +48,7 @@ public:
     QFrame* shpTimeRect = nullptr;
     SpinArrows* spnDate = nullptr;
     SpinArrows* spnTime = nullptr;
-    QLabel* lblDeviceId = nullptr;
-    NumericBox* txtDeviceId = nullptr;
-    UpDown* txtDeviceId_UpDn = nullptr;
     QFrame* Frame3D2 = nullptr;
-    QLabel* lblStatus = nullptr;
-    QListWidget* lstStatus = nullptr;
-    QLabel* lblErrors = nullptr;
-    QListWidget* lstError = nullptr;
-    QPushButton* cmdStart = nullptr;
-    QPushButton* cmdStop = nullptr;
-    QPushButton* cmdCommPort = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QProgressBar* pnlPercentage = nullptr;
-    QLabel* LabelPercentDone = nullptr;
-    QLabel* pnlMiniHelp = nullptr;
     QTimer* Timer1 = nullptr;
 
     // Focus members (the spin buttons act on the field whose member is set).
@@ -83,12 +57,9 @@ public:
 
     static int16_t DaysInMonth(int16_t year, int16_t month);
 
-    void cmdStart_Click();
-    void cmdStop_Click();
-    void cmdCommPort_Click();
-    void cmdClose_Click();
-    void txtDeviceId_LostFocus();
-    void SetTransferControls(bool enable);
+    void cmdStart_Click() override;
+    void cmdClose_Click() override;
+    void SetTransferControls(bool enable) override;
     void mskDate_GotFocus(int index);
     void mskDate_LostFocus(int index);
     void mskTime_GotFocus(int index);
@@ -102,15 +73,10 @@ public:
     void pollTimer();
     int timerInterval() const { return interval_; }
 
-    bool running() const { return running_; }
-    xfer::MiniHelp* help() const { return help_; }
     // The date and time fields the technician edited (the timer leaves them).
     bool edited(const QLineEdit* field) const;
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -124,14 +90,9 @@ private:
     void setField(QLineEdit* field, int value, int digits, bool byUser);
     void syncClockFields();
 
-    bool running_ = false;
-    bool closeAfterRun_ = false;
-    bool closing_ = false;
     int interval_ = 500;
     int64_t nextTickMs_ = 0;
     std::array<bool, 5> edited_{};  // month, day, year, hour, minute
-    std::unique_ptr<xfer::ViewBinding> binding_;
-    xfer::MiniHelp* help_ = nullptr;
 };
 
 // Opens the download window modally.

@@ -1,6 +1,5 @@
 #include "transfer/frmUpload.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,25 +26,7 @@
 #include "transfer/transfer_widgets.h"
 #include "translation/message_table.h"
 
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
-
-frmUpload::frmUpload(QWidget* parent) : QDialog(parent) {
+frmUpload::frmUpload(QWidget* parent) : TransferWindow(parent) {
     setObjectName("frmUpload");
     build();
     Form_Load();
@@ -58,12 +39,8 @@ void frmUpload::build() {
 
     pnlDeviceId = new QGroupBox(this);
     pnlDeviceId->setObjectName("pnlDeviceId");
-    lblDeviceId = label(pnlDeviceId, "lblDeviceId", "Device ID");
-    txtDeviceId = new NumericBox(pnlDeviceId);
-    txtDeviceId->setObjectName("txtDeviceId");
-    txtDeviceId->setTag("2+");
+    makeDeviceId(pnlDeviceId);
     txtDeviceId->setFixedWidth(36);
-    txtDeviceId_UpDn = new UpDown(pnlDeviceId, txtDeviceId, 0, 99);
     auto* idRow = new QHBoxLayout(pnlDeviceId);
     idRow->addWidget(lblDeviceId);
     idRow->addWidget(txtDeviceId);
@@ -78,33 +55,9 @@ void frmUpload::build() {
     chEnglish->setVisible(false);
     chBoth->setVisible(false);
 
-    cmdStart = button(this, "cmdStart", "Start");
-    cmdStop = button(this, "cmdStop", "Stop");
-    cmdCommPort = button(this, "cmdCommPort", "PC Comm");
-    cmdClose = button(this, "cmdClose", "&Close");
-
-    lblStatus = label(this, "lblStatus", "Status");
-    lstStatus = new QListWidget(this);
-    lstStatus->setObjectName("lstStatus");
-    lstStatus->setFixedHeight(44);
-    lblErrors = label(this, "lblErrors", "Errors");
-    lstError = new QListWidget(this);
-    lstError->setObjectName("lstError");
-    lstError->setMinimumHeight(110);
-
-    pnlPercentage = new QProgressBar(this);
-    pnlPercentage->setObjectName("pnlPercentage");
-    pnlPercentage->setRange(0, 100);
-    pnlPercentage->setTextVisible(false);
-    LabelPercentDone = label(this, "LabelPercentDone", "0%");
-    LabelPercentDone->setFont(QFont("Monospace"));
-    LabelPercentDone->setMinimumWidth(40);
-    LabelPercentDone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    pnlMiniHelp = label(this, "pnlMiniHelp", "");
-    pnlMiniHelp->setFrameShape(QFrame::Panel);
-    pnlMiniHelp->setFrameShadow(QFrame::Sunken);
-    pnlMiniHelp->setMinimumHeight(22);
+    makeButtons("Start", "Stop", "PC Comm");
+    makeLists(this);
+    makeProgress();
 
     auto* top = new QHBoxLayout;
     top->addWidget(pnlDeviceId);
@@ -113,29 +66,19 @@ void frmUpload::build() {
     options->addWidget(chBoth);
     top->addLayout(options);
     top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdStart, cmdStop, cmdCommPort, cmdClose}) buttons->addWidget(b);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(pnlPercentage, 1);
-    bar->addWidget(LabelPercentDone);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(buttons);
+    v->addLayout(buttonRow());
     v->addWidget(lblStatus);
     v->addWidget(lstStatus);
     v->addWidget(lblErrors);
     v->addWidget(lstError, 1);
-    v->addLayout(bar);
+    v->addLayout(progressRow());
     v->addWidget(pnlMiniHelp);
     resize(420, 380);
 
-    connect(cmdStart, &QPushButton::clicked, this, &frmUpload::cmdStart_Click);
-    connect(cmdStop, &QPushButton::clicked, this, &frmUpload::cmdStop_Click);
-    connect(cmdCommPort, &QPushButton::clicked, this, &frmUpload::cmdCommPort_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmUpload::cmdClose_Click);
-    connect(txtDeviceId, &NumericBox::lostFocus, this, &frmUpload::txtDeviceId_LostFocus);
-    connect(txtDeviceId_UpDn, &UpDown::spun, this, &frmUpload::txtDeviceId_LostFocus);
+    connectCommon();
 
     help_ = new xfer::MiniHelp(this, pnlMiniHelp);
     help_->add(chBoth, " Upload English and other messages");
@@ -167,11 +110,7 @@ void frmUpload::Form_Load() {
             chBoth->setEnabled(on);
         };
     }
-    xfer::TransferView& view = xfer::uploadView();
-    view.start();
-    view.clearStatus();
-    view.clearErrors();
-    binding_ = std::make_unique<xfer::ViewBinding>(view, pnlPercentage, LabelPercentDone, lstStatus, lstError);
+    bindView(xfer::uploadView());
     if (gOemModel == -1 && gSupervisorMode) ShowReport();
     fnResetCommState();
     SavedSetup = xfer::UploadUndo::take();
@@ -183,28 +122,14 @@ void frmUpload::Form_Load() {
 }
 
 void frmUpload::SetTransferControls(bool enable) {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdClose, cmdStart, cmdCommPort, txtDeviceId, pnlDeviceId})
-        w->setEnabled(enable);
-    cmdStop->setEnabled(!enable);
-}
-
-void frmUpload::txtDeviceId_LostFocus() {
-    fnCheckDeviceID(txtDeviceId);
-    txtDeviceId->setText(toQ(gSetup.gCommDeviceID));
+    TransferWindow::SetTransferControls(enable);
+    pnlDeviceId->setEnabled(enable);
 }
 
 void frmUpload::cmdStart_Click() {
-    if (running_) return;
-    if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return;
-    // The transfer addresses the instrument the box shows.
-    txtDeviceId_LostFocus();
+    if (!beginRun()) return;
     UploadStarted = true;
-    running_ = true;
-    SetTransferControls(false);
-    xfer::TransferView& view = xfer::uploadView();
-    view.start();
-    view.clearStatus();
-    view.clearErrors();
+    restartView(xfer::uploadView());
 
     int16_t result = 99;
     if (fnNetworkSelected()) {
@@ -221,26 +146,16 @@ void frmUpload::cmdStart_Click() {
         }
     }
     if (result < 99) fnNetClose();
-    running_ = false;
-    SetTransferControls(true);
-    if (closeAfterRun_) cmdClose_Click();
+    endRun();
 }
 
 void frmUpload::cmdStop_Click() {
-    gCommAbort = -1;
-    gUserStop = -1;
+    TransferWindow::cmdStop_Click();
     if (fnNetworkSelected()) fnNetClose();
 }
 
-void frmUpload::cmdCommPort_Click() {
-    showPcCommWindow();
-}
-
 void frmUpload::cmdClose_Click() {
-    if (running_) {
-        reject();
-        return;
-    }
+    if (closeMeansStop()) return;
     if (!gMsgUploadMode && UploadStarted) {
         using xfer::RunEnd;
         const RunEnd end = runEnd_;
@@ -267,27 +182,7 @@ void frmUpload::cmdClose_Click() {
     if (gMsgUploadMode && gCommAbort) MsgBox("Incomplete data transfer", vbInformation, "Upload error");
     gMsgUploadMode = false;
     txtDeviceId_LostFocus();
-    closing_ = true;
-    binding_.reset();
-    done(QDialog::Accepted);
-}
-
-void frmUpload::reject() {
-    if (running_) {
-        closeAfterRun_ = true;
-        cmdStop_Click();
-        return;
-    }
-    cmdClose_Click();
-}
-
-void frmUpload::closeEvent(QCloseEvent* e) {
-    if (closing_) {
-        e->accept();
-        return;
-    }
-    e->ignore();
-    reject();
+    finishClose();
 }
 
 void ShowUploadWindow(QWidget* parent) {

@@ -1,0 +1,177 @@
+#include "transfer/transfer_window.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "editors/common/NumericBox.h"
+#include "editors/common/UpDown.h"
+#include "editors/common/window_utils.h"
+#include "link/frmSetup_PC_Comm.h"
+#include "link/link.h"
+#include "link/modem.h"
+#include "platform/text.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "transfer/transfer_view.h"
+#include "transfer/transfer_widgets.h"
+
+TransferWindow::TransferWindow(QWidget* parent) : QDialog(parent) {}
+
+TransferWindow::~TransferWindow() = default;
+
+QPushButton* TransferWindow::button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* TransferWindow::label(QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromLatin1(caption), parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void TransferWindow::makeDeviceId(QWidget* parent) {
+    lblDeviceId = label(parent, "lblDeviceId", "Device ID");
+    txtDeviceId = new NumericBox(parent);
+    txtDeviceId->setObjectName("txtDeviceId");
+    txtDeviceId->setTag("2+");
+    txtDeviceId_UpDn = new UpDown(parent, txtDeviceId, 0, 99);
+}
+
+void TransferWindow::makeButtons(const char* start, const char* stop, const char* commPort) {
+    cmdStart = button(this, "cmdStart", start);
+    cmdStop = button(this, "cmdStop", stop);
+    cmdCommPort = button(this, "cmdCommPort", commPort);
+    cmdClose = button(this, "cmdClose", "&Close");
+}
+
+void TransferWindow::makeLists(QWidget* parent) {
+    lblStatus = label(parent, "lblStatus", "Status");
+    lstStatus = new QListWidget(parent);
+    lstStatus->setObjectName("lstStatus");
+    lstStatus->setFixedHeight(44);
+    lblErrors = label(parent, "lblErrors", "Errors");
+    lstError = new QListWidget(parent);
+    lstError->setObjectName("lstError");
+    lstError->setMinimumHeight(110);
+}
+
+void TransferWindow::makeProgress() {
+    pnlPercentage = new QProgressBar(this);
+    pnlPercentage->setObjectName("pnlPercentage");
+    pnlPercentage->setRange(0, 100);
+    pnlPercentage->setTextVisible(false);
+    LabelPercentDone = label(this, "LabelPercentDone", "0%");
+    LabelPercentDone->setFont(QFont("Monospace"));
+    LabelPercentDone->setMinimumWidth(40);
+    LabelPercentDone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pnlMiniHelp = label(this, "pnlMiniHelp", "");
+    pnlMiniHelp->setFrameShape(QFrame::Panel);
+    pnlMiniHelp->setFrameShadow(QFrame::Sunken);
+    pnlMiniHelp->setMinimumHeight(22);
+}
+
+QHBoxLayout* TransferWindow::buttonRow() const {
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdStart, cmdStop, cmdCommPort, cmdClose}) buttons->addWidget(b);
+    return buttons;
+}
+
+QHBoxLayout* TransferWindow::progressRow() const {
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(pnlPercentage, 1);
+    bar->addWidget(LabelPercentDone);
+    return bar;
+}
+
+void TransferWindow::connectCommon() {
+    // Through the virtual handlers, so each window's own Start, Stop and Close run.
+    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdCommPort, &QPushButton::clicked, this, &TransferWindow::cmdCommPort_Click);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(txtDeviceId, &NumericBox::lostFocus, this, &TransferWindow::txtDeviceId_LostFocus);
+    connect(txtDeviceId_UpDn, &UpDown::spun, this, &TransferWindow::txtDeviceId_LostFocus);
+}
+
+void TransferWindow::restartView(xfer::TransferView& view) {
+    view.start();
+    view.clearStatus();
+    view.clearErrors();
+}
+
+void TransferWindow::bindView(xfer::TransferView& view) {
+    restartView(view);
+    binding_ = std::make_unique<xfer::ViewBinding>(view, pnlPercentage, LabelPercentDone, lstStatus, lstError);
+}
+
+void TransferWindow::SetTransferControls(bool enable) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdClose, cmdStart, cmdCommPort, txtDeviceId, lblDeviceId})
+        w->setEnabled(enable);
+    cmdStop->setEnabled(!enable);
+}
+
+void TransferWindow::txtDeviceId_LostFocus() {
+    fnCheckDeviceID(txtDeviceId);
+    txtDeviceId->setText(toQ(gSetup.gCommDeviceID));
+}
+
+bool TransferWindow::beginRun() {
+    if (running_) return false;
+    if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
+    // The transfer addresses the instrument the box shows.
+    txtDeviceId_LostFocus();
+    running_ = true;
+    SetTransferControls(false);
+    return true;
+}
+
+void TransferWindow::endRun() {
+    running_ = false;
+    SetTransferControls(true);
+    if (closeAfterRun_) cmdClose_Click();
+}
+
+void TransferWindow::cmdStop_Click() {
+    gCommAbort = -1;
+    gUserStop = -1;
+}
+
+void TransferWindow::cmdCommPort_Click() { showPcCommWindow(); }
+
+bool TransferWindow::closeMeansStop() {
+    if (!running_) return false;
+    reject();
+    return true;
+}
+
+void TransferWindow::finishClose() {
+    closing_ = true;
+    binding_.reset();
+    done(QDialog::Accepted);
+}
+
+void TransferWindow::reject() {
+    if (running_) {
+        closeAfterRun_ = true;
+        cmdStop_Click();
+        return;
+    }
+    cmdClose_Click();
+}
+
+void TransferWindow::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    reject();
+}
