@@ -91,6 +91,12 @@ void uploadError(const std::string& line) {
     gReadFailed = -1;
 }
 
+namespace {
+// A selector carries its value inside the code (seven or more characters,
+// "v08,000"): it is written with an empty value and never read.
+bool isSelector(const std::string& item) { return item.size() >= 7; }
+} // namespace
+
 ReadOutcome readItem(std::string& target, const std::string& item, const std::string& label, int count,
                      int16_t* result) {
     if (result) *result = 0;
@@ -102,7 +108,7 @@ ReadOutcome readItem(std::string& target, const std::string& item, const std::st
 
     bool ok = false;
     std::string first;
-    if (item.size() < 7) {
+    if (!isSelector(item)) {
         view.addStatus("Reading " + label);
         logLine("Reading " + label + "    from: " + item);
         // The instrument's refusal words are not values.
@@ -158,7 +164,7 @@ bool xfer::writeItem(const std::string& item, const std::string& value, const st
     // descriptor) would be tried three times and reported as failed while the
     // instrument kept its old text. Sent quoted, the instrument gets the empty
     // text. Selectors carry their value inside the code and stay as they are.
-    const std::string sent = value.empty() && item.size() <= 6 ? std::string("\"\"") : value;
+    const std::string sent = value.empty() && !isSelector(item) ? std::string("\"\"") : value;
     const std::string shown = shownValue(item, sent);
     view.clearStatus();
     view.addStatus("Writing " + label + " = " + shown);
@@ -183,8 +189,10 @@ void WriteItemWithProgress(const std::string& item, const std::string& value, co
     xfer::writeItem(item, value, label);
 }
 
+// The engine already sends an empty text quoted, so the quoted form is the
+// ordinary write; the name stays for the items that are always texts.
 void WriteItemQuoted(const std::string& item, const std::string& value, const std::string& label) {
-    WriteItemWithProgress(item, value.empty() ? std::string("\"\"") : value, label);
+    WriteItemWithProgress(item, value, label);
 }
 
 bool StopFlowCalculations(xfer::TransferView& list) {
