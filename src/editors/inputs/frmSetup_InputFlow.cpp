@@ -204,23 +204,23 @@ void frmSetup_InputFlow::buildControls() {
 
     // The K factors of a pulse input and the stacked-transmitter items share
     // the place below.
-    pnlDigitalItems = new QFrame;
-    pnlDigitalItems->setObjectName("pnlDigitalItems");
-    left->addWidget(pnlDigitalItems);
-    auto* digital = new QVBoxLayout(pnlDigitalItems);
-    digital->setContentsMargins(0, 0, 0, 0);
-    digital->setSpacing(2);
+    // A named panel in the left column with its rows stacked inside.
+    auto panel = [left](QFrame*& frame, const char* name) {
+        frame = new QFrame;
+        frame->setObjectName(name);
+        left->addWidget(frame);
+        auto* rows = new QVBoxLayout(frame);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+        return rows;
+    };
+    auto* digital = panel(pnlDigitalItems, "pnlDigitalItems");
     KFactor = numericRow(digital, "lblKFactor", "K-Factor A", "KFactor", "6.4+[.0001][999999]", 0, 999999, clamp,
                          &lblKFactor, &KFactor_UpDn, &KFactorUnits, "KFactorUnits", "p/dm3");
     KFactorB = numericRow(digital, "lblKFactorB", "K-Factor B", "KFactorB", "6.4+[.0001][999999]", 0, 999999,
                           clamp, &lblKFactorB, &KFactorB_UpDn, &KFactorBUnits, "KFactorBUnits", "p/dm3");
 
-    pnlAnalogItems = new QFrame;
-    pnlAnalogItems->setObjectName("pnlAnalogItems");
-    left->addWidget(pnlAnalogItems);
-    auto* analog = new QVBoxLayout(pnlAnalogItems);
-    analog->setContentsMargins(0, 0, 0, 0);
-    analog->setSpacing(2);
+    auto* analog = panel(pnlAnalogItems, "pnlAnalogItems");
     SwitchUp = numericRow(analog, "lblSwitchUp", "Switch Up", "SwitchUp", "6.3+[0][999999]", 0, 999999, clamp,
                           &lblSwitchUp, &SwitchUp_UpDn, &SwitchUpUnits, "SwitchUpUnits");
     SwitchDown = numericRow(analog, "lblSwitchDown", "Switch Down", "SwitchDown", "6.3+[0][999999]", 0, 999999,
