@@ -10,7 +10,7 @@
 #include <string>
 
 #include "reports/frmShowRpt.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 
 namespace {
 

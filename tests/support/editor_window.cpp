@@ -8,7 +8,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "editors/common/listfill.h"
+#include "kit/listfill.h"
 #include "platform/reset.h"
 #include "setup/flags.h"
 #include "setup/models.h"

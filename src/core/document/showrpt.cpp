@@ -1,4 +1,4 @@
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 
 #include <QCoreApplication>
 #include <array>

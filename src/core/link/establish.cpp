@@ -4,7 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/uiport.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/state.h"
 #include "transfer/transfer_engine.h"
 

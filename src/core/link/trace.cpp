@@ -3,7 +3,7 @@
 #include "link/link_internal.h"
 
 #include "platform/settings.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 
 #include <cerrno>
 #include <cstdio>

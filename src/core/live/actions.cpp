@@ -1,10 +1,10 @@
-#include "main/actions.h"
+#include "live/actions.h"
 
 #include <string>
 #include <vector>
 
 #include "link/link.h"
-#include "main/live_pages.h"
+#include "live/live_pages.h"
 #include "platform/clock.h"
 #include "platform/reset.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "main/live_pages.h"
+#include "live/live_pages.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "main/live_view.h"
+#include "live/live_view.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/live_pages.h"
+#include "live/live_pages.h"
 
 // True while a run is in progress (set by the Start handler around RunLiveView).
 extern int16_t gViewRunning;

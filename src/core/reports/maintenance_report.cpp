@@ -8,7 +8,7 @@
 #include "platform/reset.h"
 #include "platform/uiport.h"
 #include "reports/setup_report.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/status_texts.h"

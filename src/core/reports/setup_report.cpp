@@ -14,7 +14,7 @@
 #include "reports/maintenance_report.h"
 #include "reports/setup_report_sections.h"
 #include "reports/setup_report_values.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"

@@ -2,7 +2,7 @@
 // The system setup report: the whole setup in memory, section by section in
 // the model family's order, one setting per line in fixed columns. It reads
 // only the setup record, the feature flags and the choice lists, and writes
-// every line through AppendReportLine (reports/showrpt.h); the report window
+// every line through AppendReportLine (document/showrpt.h); the report window
 // runs it for report kind 2 after its header block.
 #include <string>
 

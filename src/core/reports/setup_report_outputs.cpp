@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "reports/setup_report_sections.h"
 #include "reports/setup_report_values.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"

@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 #include "platform/uiport.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"

@@ -3,7 +3,7 @@
 // built on them (main window caption, the save question, the device id check),
 // and small classifiers and text builders the editors and reports share.
 // Window-level helpers (centring, modal show, enabled-visible, bounds) are in
-// editors/common/window_utils.h.
+// kit/window_utils.h.
 #include <array>
 #include <cstdint>
 #include <functional>

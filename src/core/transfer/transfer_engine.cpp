@@ -4,7 +4,7 @@
 #include "link/link.h"
 #include "platform/reset.h"
 #include "platform/text.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "translation/message_table.h"

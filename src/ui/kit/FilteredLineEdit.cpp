@@ -1,4 +1,4 @@
-#include "editors/common/FilteredLineEdit.h"
+#include "kit/FilteredLineEdit.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "editors/common/LeaveCheck.h"
+#include "kit/LeaveCheck.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 

@@ -1,4 +1,4 @@
-#include "editors/common/NumericBox.h"
+#include "kit/NumericBox.h"
 
 #include <QFocusEvent>
 #include <QPalette>

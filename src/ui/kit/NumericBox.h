@@ -5,7 +5,7 @@
 // leaving it clamps the value to the range (yellow when it had to).
 #include <cstdint>
 
-#include "editors/common/FilteredLineEdit.h"
+#include "kit/FilteredLineEdit.h"
 
 class NumericBox : public FilteredLineEdit {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -11,10 +11,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "editors/common/LeaveCheck.h"
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/LeaveCheck.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"
 #include "setup/flag_groups.h"

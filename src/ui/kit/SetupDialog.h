@@ -57,7 +57,7 @@
 #include <set>
 #include <string>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "editors/common/TextBox.h"
+#include "kit/TextBox.h"
 
 #include "platform/text.h"
 #include "platform/uiport.h"

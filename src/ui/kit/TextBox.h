@@ -8,7 +8,7 @@
 // (setAllowedChars, a telephone number) can beep at every other one.
 #include <string>
 
-#include "editors/common/FilteredLineEdit.h"
+#include "kit/FilteredLineEdit.h"
 
 class TextBox : public FilteredLineEdit {
     Q_OBJECT

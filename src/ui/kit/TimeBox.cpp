@@ -1,4 +1,4 @@
-#include "editors/common/TimeBox.h"
+#include "kit/TimeBox.h"
 
 #include <QKeyEvent>
 

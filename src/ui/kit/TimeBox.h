@@ -4,7 +4,7 @@
 // colons, Up and Down step the digit under the caret, Delete does nothing, and
 // hours, minutes and seconds are kept within their limits. A tag starting with
 // "1" makes it a 12-hour field. Pasted and dropped text is typed in the same way.
-#include "editors/common/FilteredLineEdit.h"
+#include "kit/FilteredLineEdit.h"
 
 class TimeBox : public FilteredLineEdit {
     Q_OBJECT

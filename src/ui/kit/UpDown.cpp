@@ -1,11 +1,11 @@
-#include "editors/common/UpDown.h"
+#include "kit/UpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
-#include "editors/common/NumericBox.h"
+#include "kit/NumericBox.h"
 #include "platform/text.h"
 #include "setup/field_input.h"
 

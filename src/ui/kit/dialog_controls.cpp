@@ -1,4 +1,4 @@
-#include "editors/common/dialog_controls.h"
+#include "kit/dialog_controls.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
 
 namespace {
 template <class W>

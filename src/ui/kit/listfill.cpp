@@ -1,4 +1,4 @@
-#include "editors/common/listfill.h"
+#include "kit/listfill.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "editors/common/stored_forms.h"
+#include "kit/stored_forms.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 
 #include <QApplication>
 #include <QDialog>

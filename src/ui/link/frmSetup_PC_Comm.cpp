@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editors/common/FilteredLineEdit.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/window_utils.h"
+#include "kit/FilteredLineEdit.h"
+#include "kit/UpDown.h"
+#include "kit/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "platform/clock.h"

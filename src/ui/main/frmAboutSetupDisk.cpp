@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "main/frmMain.h"
 #include "platform/text.h"
 #include "setup/program_state.h"

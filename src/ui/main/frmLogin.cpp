@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "setup/field_input.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

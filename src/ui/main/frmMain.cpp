@@ -13,14 +13,14 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
 #include "link/modem.h"
-#include "main/actions.h"
+#include "live/actions.h"
 #include "main/frmAboutSetupDisk.h"
 #include "main/frmLogin.h"
-#include "main/live_view.h"
+#include "live/live_view.h"
 #include "main/main_help.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

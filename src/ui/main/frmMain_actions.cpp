@@ -1,5 +1,5 @@
 // Instrument actions of the Misc page and the Actions menu.
-#include "main/actions.h"
+#include "live/actions.h"
 #include "main/frmMain.h"
 
 void frmMain::cmdActions_ResetTotalizers_Click() { resetTotalizers(); }

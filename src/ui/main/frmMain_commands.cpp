@@ -7,8 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "editors/common/SetupDialog.h"
-#include "editors/common/window_utils.h"
+#include "kit/SetupDialog.h"
+#include "kit/window_utils.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
 #include "editors/inputs/frmSetup_InputControl.h"
@@ -29,7 +29,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
 #include "main/frmSimulate.h"
-#include "main/live_view.h"
+#include "live/live_view.h"
 #include "reports/frmShowRpt.h"
 #include "reports/maintenance_report.h"
 #include "reports/setup_report.h"

@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <exception>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "main/frmMain.h"
 #include "link/template_link.h"
 #include "main/frmSelectModel.h"
 #include "main/frmSelectTemplate.h"
-#include "main/live_pages.h"
-#include "main/live_view.h"
+#include "live/live_pages.h"
+#include "live/live_view.h"
 #include "main/startup_file.h"
 #include "platform/program_end.h"
 #include "platform/text.h"

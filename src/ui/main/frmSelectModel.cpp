@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/models.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "main/frmMain.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "link/link.h"
-#include "main/actions.h"
+#include "live/actions.h"
 #include "platform/clock.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "main/frmMain.h"

@@ -3,7 +3,7 @@
 // header block, offers a modem call when live data are wanted, runs the
 // report's builder and lets the user print or save the document; modeless, it
 // is the message log the link and the transfers write into. Its text is the
-// document of reports/showrpt.h; this window only shows it.
+// document of document/showrpt.h; this window only shows it.
 #include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 
 class QPrinter;
 

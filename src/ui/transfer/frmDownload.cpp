@@ -15,15 +15,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/window_utils.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/window_utils.h"
 #include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "platform/clock.h"
 #include "platform/text.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/setup_record.h"

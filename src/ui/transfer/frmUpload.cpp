@@ -10,15 +10,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/window_utils.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/window_utils.h"
 #include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
 #include "link/modem.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "transfer/message_transfer.h"

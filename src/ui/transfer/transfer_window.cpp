@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/window_utils.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/window_utils.h"
 #include "link/frmSetup_PC_Comm.h"
 #include "link/link.h"
 #include "link/modem.h"

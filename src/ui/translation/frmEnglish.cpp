@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "translation/message_table.h"
 
 frmEnglish::frmEnglish(QWidget* parent) : QDialog(parent) {

@@ -26,7 +26,7 @@
 #include <exception>
 #include <initializer_list>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "main/frmMain.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

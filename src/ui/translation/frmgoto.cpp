@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/window_utils.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/window_utils.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "translation/message_table.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "translation/message_search.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "platform/clock.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"

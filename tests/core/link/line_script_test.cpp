@@ -37,7 +37,7 @@ std::string conversation(const std::vector<std::string>& replies) {
 }
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/link/fixtures/line/" + name, std::ios::binary);
+    std::ifstream in(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/core/link/fixtures/line/" + name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

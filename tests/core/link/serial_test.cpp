@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "link/link.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "platform/settings.h"

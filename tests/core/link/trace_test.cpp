@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "link/link.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "platform/settings.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"

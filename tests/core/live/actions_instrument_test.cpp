@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "link/link.h"
-#include "main/actions.h"
-#include "main/live_pages.h"
+#include "live/actions.h"
+#include "live/live_pages.h"
 #include "support/skip_clock.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main/live_pages.h"
+#include "live/live_pages.h"
 #include "platform/reset.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/link.h"
-#include "main/live_view.h"
+#include "live/live_view.h"
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "support/skip_clock.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-inline const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden";
+inline const std::string kGoldenFolder = std::string(FLOWSETUP_SOURCE_DIR) + "/tests/core/reports/golden";
 
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -9,7 +9,7 @@
 #include "platform/uiport.h"
 #include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"

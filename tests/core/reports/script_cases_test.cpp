@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "reports/test_script.h"
 #include "script_fixture.h"
 #include "setup/choice_lists.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "golden_files.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "reports/test_script.h"
 #include "script_fixture.h"
 #include "support/fake_ui.h"

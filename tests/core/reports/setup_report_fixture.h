@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reports/setup_report.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/models.h"
 #include "setup/state.h"
 #include "setup/template_file.h"

@@ -29,7 +29,7 @@ struct Scratch {
 };
 
 inline std::string fixturePath(const std::string& name) {
-    return std::string(FLOWSETUP_SOURCE_DIR) + "/tests/setup/fixtures/" + name;
+    return std::string(FLOWSETUP_SOURCE_DIR) + "/tests/core/setup/fixtures/" + name;
 }
 
 } // namespace tpltest

@@ -3,7 +3,7 @@
 // progress maths, and the flow-calculation stop and restart.
 #include <cmath>
 
-#include "main/live_pages.h"
+#include "live/live_pages.h"
 #include "platform/text.h"
 #include "transfer/transfer_fixture.h"
 #include "translation/message_table.h"

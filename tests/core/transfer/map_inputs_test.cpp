@@ -2,7 +2,7 @@
 // commands each model gets, in order, worked out by hand from the group tables,
 // and the conversions at their edges.
 #include "platform/text.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "transfer/map_cases.h"
 #include "transfer/map_inputs.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/link.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"

@@ -1,6 +1,6 @@
 // A whole upload and a whole download of each model's shipped default setup
 // against the simulated instrument, compared command by command with the
-// wire forms written out in tests/transfer/golden/<case>.txt: one command a
+// wire forms written out in tests/core/transfer/golden/<case>.txt: one command a
 // line, from the first command after the connection to the last, each stretch
 // headed by the group check that closes it. The files were worked out by hand
 // from the group tables and the setup files, not recorded from a run; mend a
@@ -19,7 +19,7 @@ struct Golden {
 };
 
 Golden golden(const std::string& name) {
-    std::ifstream in(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/transfer/golden/" + name + ".txt");
+    std::ifstream in(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/core/transfer/golden/" + name + ".txt");
     Golden g;
     std::string line, group = "(start)";
     while (std::getline(in, line)) {

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
 #include "editors/system/frmSetup_Admin.h"
 #include "platform/text.h"
 #include "setup/program_state.h"

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/TimeBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/TimeBox.h"
+#include "kit/UpDown.h"
 #include "editors/system/frmModemSetup.h"
 #include "editors/system/frmSetupNetworkCard.h"
 #include "editors/system/frmSetup_Comm.h"

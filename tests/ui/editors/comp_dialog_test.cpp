@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/inputs/frmSetup_InputComp.h"
 #include "main/frmMain.h"
 #include "platform/text.h"

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TimeBox.h"
+#include "kit/NumericBox.h"
+#include "kit/TimeBox.h"
 #include "setup/field_input.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
 #include "editors/inputs/fluid_columns.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "platform/text.h"

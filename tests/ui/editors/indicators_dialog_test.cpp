@@ -9,9 +9,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "platform/reset.h"
 #include "platform/text.h"

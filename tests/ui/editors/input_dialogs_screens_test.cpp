@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "editors/common/NumericBox.h"
+#include "kit/NumericBox.h"
 #include "editors/inputs/frmOptLinear.h"
 #include "editors/inputs/frmSetup_InputControl.h"
 #include "setup/flags.h"

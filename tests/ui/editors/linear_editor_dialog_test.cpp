@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editors/common/NumericBox.h"
+#include "kit/NumericBox.h"
 #include "editors/inputs/frmOptLinear.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
 #include "platform/text.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "platform/reset.h"
 #include "setup/check_setup.h"
 #include "setup/choice_lists.h"

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_PRELabels.h"
 #include "editors/system/frmSetup_Relay.h"

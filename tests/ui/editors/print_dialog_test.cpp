@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TimeBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/TimeBox.h"
+#include "kit/UpDown.h"
 #include "editors/system/frmSetup_Print.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"

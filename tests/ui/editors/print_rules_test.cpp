@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "editors/common/stored_forms.h"
+#include "kit/stored_forms.h"
 #include "editors/system/print_rules.h"
 #include "platform/reset.h"
 #include "setup/choice_lists.h"

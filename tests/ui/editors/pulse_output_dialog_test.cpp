@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QApplication>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/pulse_output.h"
 #include "main/frmMain.h"

@@ -10,14 +10,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "editors/common/LeaveCheck.h"
-#include "editors/common/NumericBox.h"
-#include "editors/common/SetupDialog.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/LeaveCheck.h"
+#include "kit/NumericBox.h"
+#include "kit/SetupDialog.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/flag_groups.h"
 #include "setup/program_state.h"

@@ -10,9 +10,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/system/frmSetup_SystemDisplay.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"

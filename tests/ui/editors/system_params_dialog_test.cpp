@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/listfill.h"
 #include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/system_rules.h"
 #include "main/frmMain.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "editors/common/TextBox.h"
+#include "kit/TextBox.h"
 #include "editors/system/frmSetup_PrintHeader.h"
 #include "editors/system/frmSetup_SignOnMessage.h"
 #include "main/frmMain.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "editors/common/listfill.h"
+#include "kit/listfill.h"
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/unit_choices.h"
 #include "platform/text.h"

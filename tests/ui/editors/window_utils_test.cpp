@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "platform/reset.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"

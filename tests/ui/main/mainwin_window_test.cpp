@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QFile>
 
-#include "editors/common/window_utils.h"
+#include "kit/window_utils.h"
 #include "link/link.h"
 #include "main/main_help.h"
 #include "mainwin_fixture.h"

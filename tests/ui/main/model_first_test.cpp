@@ -11,7 +11,7 @@
 
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
-#include "main/live_view.h"
+#include "live/live_view.h"
 #include "model_window.h"
 #include "setup/flags.h"
 #include "platform/reset.h"

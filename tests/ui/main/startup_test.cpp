@@ -11,7 +11,7 @@
 #include "link/link.h"
 #include "main/frmMain.h"
 #include "main/frmSelectModel.h"
-#include "main/live_view.h"
+#include "live/live_view.h"
 #include "main/startup_file.h"
 #include "model_window.h"
 #include "platform/reset.h"

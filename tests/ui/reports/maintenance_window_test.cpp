@@ -17,7 +17,7 @@
 #include "reports/frmShowRpt.h"
 #include "reports/maintenance_report.h"
 #include "reports/setup_report.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "support/fake_ui.h"

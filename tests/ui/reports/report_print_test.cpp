@@ -16,7 +16,7 @@
 #include "main/frmMain.h"
 #include "platform/reset.h"
 #include "reports/frmShowRpt.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "report_window_probe.h"
 #include "support/fake_ui.h"
 

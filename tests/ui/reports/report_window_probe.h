@@ -14,7 +14,7 @@
 
 #include "main/frmMain.h"
 #include "reports/frmShowRpt.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 
 // Runs `open`, which shows the report window modally; once the report is
 // built, `atWindow` runs on it and the window is closed.

@@ -18,7 +18,7 @@
 #include "platform/reset.h"
 #include "reports/frmShowRpt.h"
 #include "reports/report_header.h"
-#include "reports/showrpt.h"
+#include "document/showrpt.h"
 #include "script_fixture.h"
 #include "setup/program_state.h"
 #include "support/fake_ui.h"

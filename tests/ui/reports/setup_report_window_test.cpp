@@ -30,7 +30,7 @@ TEST_F(SetupReportWindow, PrintSetupShowsAndSavesTheReport) {
     ASSERT_TRUE(dir.isValid());
     frmMain main;
     loadStandard(2);
-    const std::string golden = readBytes(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/reports/golden/setup_report.ZR2.txt");
+    const std::string golden = readBytes(std::string(FLOWSETUP_SOURCE_DIR) + "/tests/core/reports/golden/setup_report.ZR2.txt");
     ASSERT_FALSE(golden.empty());
     const std::string path = (dir.path() + "/setup.TXT").toStdString();
 

@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
 #include "platform/clock.h"
 #include "platform/reset.h"
 #include "platform/text.h"

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <deque>
 
-#include "editors/common/NumericBox.h"
+#include "kit/NumericBox.h"
 #include "main/frmMain.h"
 #include "platform/reset.h"
 #include "platform/text.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "support/fake_ui.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "editors/common/stored_forms.h"
+#include "kit/stored_forms.h"
 
 namespace {
 constexpr float kMbarPerInH2O = 2.49091f;

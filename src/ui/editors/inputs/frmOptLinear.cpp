@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <exception>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
+#include "kit/NumericBox.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/check_setup.h"

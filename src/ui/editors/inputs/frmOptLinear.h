@@ -7,7 +7,7 @@
 // Enter and Tab move between cells, so no button is ever the default.
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "editors/inputs/linear_table.h"
 
 class NumericBox;

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "editors/common/LeaveCheck.h"
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/LeaveCheck.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "editors/inputs/fluid_columns.h"
 #include "platform/text.h"
 #include "setup/flags.h"

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QComboBox;

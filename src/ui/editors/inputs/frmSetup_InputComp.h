@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "editors/inputs/comp_layout.h"
 
 class GridList;

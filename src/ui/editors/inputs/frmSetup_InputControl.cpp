@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "editors/common/dialog_controls.h"
+#include "kit/dialog_controls.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class QGroupBox;
 class QLabel;

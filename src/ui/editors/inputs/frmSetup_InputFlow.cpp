@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "editors/inputs/dp_factor.h"
 #include "editors/inputs/frmOptLinear.h"
 #include "platform/text.h"

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "editors/inputs/flow_input_rules.h"
 
 class GridList;

@@ -4,7 +4,7 @@
 // when idle, initialises it, and the number, time, day and redials of its
 // call-out. With modem control off every other field is greyed, yet all are
 // stored on OK. Opened from the serial usage dialog; its OK takes effect at once.
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QCheckBox;

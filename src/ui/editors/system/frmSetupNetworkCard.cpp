@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/stored_forms.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/state.h"
 

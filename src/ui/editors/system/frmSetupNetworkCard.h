@@ -4,7 +4,7 @@
 // does not offer shows 9600 and None.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QComboBox;

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "editors/common/LeaveCheck.h"
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
+#include "kit/LeaveCheck.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
 #include "platform/text.h"
 #include "setup/flags.h"
 #include "setup/state.h"

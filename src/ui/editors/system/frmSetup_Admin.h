@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QCheckBox;

@@ -5,7 +5,7 @@
 // those applies its own OK at once, whatever this dialog does afterwards.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QGroupBox;

@@ -7,12 +7,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TextBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/NumericBox.h"
+#include "kit/TextBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"

@@ -6,7 +6,7 @@
 // the edits of a page reach the copy when the page is left or on OK.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "setup/setup_record.h"
 
 class NumericBox;

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editors/common/LeaveCheck.h"
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/LeaveCheck.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "editors/system/current_output_rules.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"

@@ -6,7 +6,7 @@
 // choice come from current_output_rules.h.
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class GridList;
 class NumericBox;

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "editors/system/pulse_output.h"
 #include "platform/text.h"
 #include "setup/flags.h"

@@ -10,7 +10,7 @@
 // cancelled.
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class GridList;
 class NumericBox;

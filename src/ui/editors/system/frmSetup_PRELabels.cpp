@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "editors/common/TextBox.h"
-#include "editors/common/dialog_controls.h"
+#include "kit/TextBox.h"
+#include "kit/dialog_controls.h"
 #include "platform/text.h"
 #include "setup/state.h"
 

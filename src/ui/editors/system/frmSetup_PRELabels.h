@@ -4,7 +4,7 @@
 // blanks included. Relay 4's label is edited whatever the relay count.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class QLabel;
 class QPushButton;

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/TimeBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/stored_forms.h"
+#include "kit/NumericBox.h"
+#include "kit/TimeBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"

@@ -7,7 +7,7 @@
 // from print_rules.h by model and OEM variant.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 #include "editors/system/print_rules.h"
 
 class NumericBox;

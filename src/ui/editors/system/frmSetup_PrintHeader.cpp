@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "editors/common/TextBox.h"
-#include "editors/common/dialog_controls.h"
+#include "kit/TextBox.h"
+#include "kit/dialog_controls.h"
 #include "platform/text.h"
 #include "setup/state.h"
 

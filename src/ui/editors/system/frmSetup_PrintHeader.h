@@ -4,7 +4,7 @@
 // included; a loaded line longer than the 40 the box lets one type stays whole.
 #include <array>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class QFrame;
 class QLabel;

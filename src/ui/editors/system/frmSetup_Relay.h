@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class GridList;
 class NumericBox;

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class QFrame;
 class QLabel;

@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editors/common/NumericBox.h"
-#include "editors/common/UpDown.h"
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
-#include "editors/common/window_utils.h"
+#include "kit/NumericBox.h"
+#include "kit/UpDown.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
+#include "kit/window_utils.h"
 #include "editors/system/system_rules.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QCheckBox;

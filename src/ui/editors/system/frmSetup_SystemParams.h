@@ -15,7 +15,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class NumericBox;
 class QCheckBox;

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editors/common/dialog_controls.h"
-#include "editors/common/listfill.h"
-#include "editors/common/stored_forms.h"
+#include "kit/dialog_controls.h"
+#include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "editors/system/unit_choices.h"
 #include "platform/text.h"
 #include "platform/uiport.h"

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class GridList;
 class QGroupBox;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "editors/common/dialog_controls.h"
+#include "kit/dialog_controls.h"
 #include "platform/text.h"
 #include "setup/state.h"
 

@@ -2,7 +2,7 @@
 // "Time Clock Setup": whether the instrument shows a 24-hour or a 12-hour
 // clock, and for the 12-hour clock AM or PM. The AM/PM choice is greyed for the
 // 24-hour clock but still stored.
-#include "editors/common/SetupDialog.h"
+#include "kit/SetupDialog.h"
 
 class QComboBox;
 class QGroupBox;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editors/common/stored_forms.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
