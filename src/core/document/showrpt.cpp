@@ -29,6 +29,15 @@ const bool registered = plat::registerStateReset([] {
 } // namespace
 
 namespace rpt {
+namespace {
+ReadErrorSink gReadErrorSink = nullptr;
+} // namespace
+
+void setReadErrorSink(ReadErrorSink sink) { gReadErrorSink = sink; }
+void reportReadError(const std::string& line) {
+    if (gReadErrorSink) gReadErrorSink(line);
+}
+
 ReportHooks& reportHooks() {
     static ReportHooks h;
     return h;

@@ -85,4 +85,11 @@ void setReportWindowEnabled(bool enabled);
 // For builders: lets pending window messages run once.
 void letWindowMessagesRun();
 
+// A read the link makes outside the transfer engine (the version probe) reports
+// its error line here; the transfer layer routes it into the view of the running
+// transfer or report. Without a route the line goes nowhere.
+using ReadErrorSink = void (*)(const std::string& line);
+void setReadErrorSink(ReadErrorSink sink);
+void reportReadError(const std::string& line);
+
 } // namespace rpt

@@ -6,7 +6,6 @@
 #include "platform/uiport.h"
 #include "document/showrpt.h"
 #include "setup/state.h"
-#include "transfer/transfer_engine.h"
 
 #include <algorithm>
 #include <optional>
@@ -76,7 +75,7 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
     }
     const std::string text = "Error reading Software Version Number";
     // A report reading the instrument keeps the line in its own view.
-    xfer::readErrorView().addError(text);
+    rpt::reportReadError(text);
     if (gReportShown) AppendReportLine("********" + text);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "transfer/transfer_view.h"
 
+#include "document/showrpt.h"
 #include "platform/reset.h"
 #include "platform/text.h"
+#include "transfer/transfer_engine.h"
 
 namespace xfer {
 
@@ -66,6 +68,10 @@ const bool registered = plat::registerStateReset([] {
     uploadView().reset();
     downloadView().reset();
 });
+// The link sits below the transfers, so its version probe cannot name a view.
+// The route is set here, beside the upload view: whatever can look at that
+// view links this file and so has the route.
+const bool routed = (rpt::setReadErrorSink([](const std::string& line) { readErrorView().addError(line); }), true);
 } // namespace
 
 } // namespace xfer
