@@ -4,10 +4,10 @@
 #include "main/frmMain.h"
 
 #include <QInputDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "kit/SetupDialog.h"
+#include "kit/printer.h"
 #include "kit/window_utils.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
@@ -243,16 +243,9 @@ void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance,
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
-QPrinter& frmMain::printer() {
-    static QPrinter p;
-    return p;
-}
+QPrinter& frmMain::printer() { return programPrinter(); }
 
-void frmMain::ShowPrinterSetup() {
-    QPrintDialog dialog(&printer(), this);
-    dialog.setWindowTitle("Select Printer");
-    dialog.exec();
-}
+void frmMain::ShowPrinterSetup() { showPrinterSetup(this); }
 
 void frmMain::cmdSelectModel_Click() {
     if (refuseWhileTemplateBusy()) return;

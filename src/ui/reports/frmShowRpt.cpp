@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "kit/printer.h"
 #include "kit/window_utils.h"
 #include "link/link.h"
 #include "link/modem.h"
-#include "main/frmMain.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "reports/report_header.h"
@@ -281,7 +281,7 @@ void frmShowRpt::closeEvent(QCloseEvent* event) {
 }
 
 void frmShowRpt::cmdPrnSetup_Click() {
-    if (frmMain* main = frmMain::instance()) main->ShowPrinterSetup();
+    showPrinterSetup(this);
 }
 
 void frmShowRpt::cmdPrint_Click() {
@@ -293,7 +293,7 @@ void frmShowRpt::cmdPrint_Click() {
     mWorking = true;
     setEnabled(false);
     std::string why;
-    if (printLines(frmMain::printer(), &why)) MsgBox("The report has been sent to the print spooler.", vbInformation);
+    if (printLines(programPrinter(), &why)) MsgBox("The report has been sent to the print spooler.", vbInformation);
     else ShowErrorMessage("Error printing the report.", why);
     setEnabled(true);
     mWorking = false;

@@ -26,8 +26,8 @@
 #include <exception>
 #include <initializer_list>
 
+#include "kit/printer.h"
 #include "kit/window_utils.h"
-#include "main/frmMain.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/program_state.h"
@@ -562,19 +562,13 @@ void frmTranslation::cmdPrint_Click() {
 }
 
 void frmTranslation::cmdPrint_Setup_Click() {
-    if (frmMain* main = frmMain::instance()) {
-        main->ShowPrinterSetup();
-        return;
-    }
-    QPrintDialog dialog(&frmMain::printer(), this);
-    dialog.setWindowTitle("Select Printer");
-    dialog.exec();
+    showPrinterSetup(this);
 }
 
 // ============================================================== printing
 
 bool frmTranslation::printListing() {
-    QPrinter& printer = frmMain::printer();
+    QPrinter& printer = programPrinter();
     bool go = false;
     if (gTransPrintDialogHook) {
         go = gTransPrintDialogHook(printer);
