@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "kit/qt_uiport.h"
 #include "main/frmMain.h"
 #include "platform/program_end.h"
 #include "platform/text.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    installQtUi();
     // Paths stay the bytes the system takes; the command line is text.
     setProgramFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     QStringList args = QCoreApplication::arguments();

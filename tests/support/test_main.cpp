@@ -1,5 +1,7 @@
-// Test entry point: a QApplication on the offscreen platform (unless the caller
-// chose one), so window tests and event-loop waits work without a display.
+// Test entry point: for window tests a QApplication on the offscreen platform
+// (unless the caller chose one) with the Qt message boxes as the default UI
+// port, so window tests work without a display; for the logic's tests a
+// QCoreApplication, so event-loop waits work and no widget is linked.
 //
 // Each test program runs in a world of its own: its per-user settings and data
 // folder are in a fresh temporary folder, and serial port 1, the port of the
@@ -10,12 +12,21 @@
 // would also read and change the settings of whoever runs them.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <pty.h>
 #include <unistd.h>
+
+#ifdef FLOWSETUP_TEST_WINDOWS
+#include <QApplication>
+
+#include "kit/qt_uiport.h"
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 namespace {
 
@@ -41,7 +52,10 @@ int main(int argc, char** argv) {
         setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
+#ifdef FLOWSETUP_TEST_WINDOWS
+    installQtUi();
+#endif
     giveSerialPortOneItsOwnLine();
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The logic reaches the person only through this port: message boxes, the busy
-// cursor and a beep. The windows install a Qt implementation; tests install a
-// scripted fake (tests/support/fake_ui.h) that records every box.
+// cursor and a beep. The window layer installs a Qt implementation as the
+// default (kit/qt_uiport.h); tests install a scripted fake
+// (tests/support/fake_ui.h) that records every box. Until a default is
+// installed, boxes go to stderr and are answered OK.
 #include <string>
 
 // Buttons and icons with the old numeric values, so that a style is
@@ -40,6 +42,8 @@ public:
 UiPort& ui();
 // Installs another port (nullptr restores the default). Not owned.
 void setUi(UiPort* port);
+// Sets the default that setUi(nullptr) returns to (nullptr: the stderr port). Not owned.
+void setDefaultUi(UiPort* port);
 
 // The title used when a box gives none: the application title.
 const std::string& appTitle();
