@@ -19,7 +19,7 @@
 #include "reports/frmShowRpt.h"
 #include "reports/report_header.h"
 #include "document/showrpt.h"
-#include "script_fixture.h"
+#include "reports/script_fixture.h"
 #include "setup/program_state.h"
 #include "support/fake_ui.h"
 #include "support/modem_emulator.h"

@@ -8,12 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "golden_files.h"
+#include "reports/golden_files.h"
 #include "main/frmMain.h"
 #include "reports/frmShowRpt.h"
 #include "setup/flags.h"
 #include "report_window_probe.h"
-#include "setup_report_fixture.h"
+#include "reports/setup_report_fixture.h"
 
 namespace {
 
