@@ -160,10 +160,13 @@ void frmUpload::cmdClose_Click() {
         using xfer::RunEnd;
         const RunEnd end = runEnd_;
         bool keep = true;
-        if (gCommAbort || end != RunEnd::Complete) {
-            // Stopped, lost, failed or never connected: nothing of it stays.
+        if (gUserStop || end == RunEnd::None) {
+            // The technician stopped it, or no upload ran (the connection was
+            // refused): nothing of it stays, and there is nothing to ask.
             keep = false;
-        } else if (gReadFailed || xfer::uploadView().errorAdded()) {
+        } else if (end != RunEnd::Complete || gReadFailed || xfer::uploadView().errorAdded()) {
+            // Failed, lost or never reached the instrument: what was read may
+            // still be wanted, so the technician decides.
             const std::string& nl = gCrLf;
             keep = MsgBox("Errors were encountered while uploading the setup." + nl + nl +
                               "This uploaded setup may be invalid. " + nl +
