@@ -235,6 +235,29 @@ TEST(ProgramEndChild, DISABLED_Run) {
 
 // ---------------------------------------------------------------- the parent
 
+// Opens the simulator's end of the link and starts the child on it.
+bool startChild(QProcess& child, sim::InstrumentSim& sim, EndRun run, bool serial) {
+    std::string endpoint;
+    if (serial) {
+        endpoint = sim.openPty();
+    } else {
+        const uint16_t port = sim.listenTcp();
+        if (port) endpoint = std::to_string(port);
+    }
+    if (endpoint.empty()) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVar, QString("%1;%2;%3")
+                              .arg(static_cast<int>(run))
+                              .arg(serial ? "Serial" : "Tcp")
+                              .arg(QString::fromStdString(endpoint)));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
+    return child.waitForStarted(30000);
+}
+
 struct EndCase {
     EndRun run;
     bool serial;
@@ -256,27 +279,8 @@ TEST_P(ProgramEnd, EndsAtOnceAndFreesTheLink) {
         return std::string("OK");
     });
     if (c.run == EndRun::Simulation) sim.changeFaults([](sim::Faults& f) { f.silent = true; });
-    std::string endpoint;
-    if (c.serial) {
-        endpoint = sim.openPty();
-    } else {
-        const uint16_t port = sim.listenTcp();
-        if (port) endpoint = std::to_string(port);
-    }
-    ASSERT_FALSE(endpoint.empty());
-
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVar, QString("%1;%2;%3")
-                              .arg(static_cast<int>(c.run))
-                              .arg(c.serial ? "Serial" : "Tcp")
-                              .arg(QString::fromStdString(endpoint)));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
     const qint64 pid = child.processId();
 
     // A guard against a child that never gets there, not a measure of anything.
@@ -343,27 +347,8 @@ TEST_P(ProgramEndDuringDownload, PutsTheInstrumentBackThenEnds) {
     sim.setItem("v03,11", "0");
     sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01m1012"; });
     const auto before = sim.itemValues();
-    std::string endpoint;
-    if (c.serial) {
-        endpoint = sim.openPty();
-    } else {
-        const uint16_t port = sim.listenTcp();
-        if (port) endpoint = std::to_string(port);
-    }
-    ASSERT_FALSE(endpoint.empty());
-
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVar, QString("%1;%2;%3")
-                              .arg(static_cast<int>(c.run))
-                              .arg(c.serial ? "Serial" : "Tcp")
-                              .arg(QString::fromStdString(endpoint)));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
 
     // Guards against a child that never gets there, not measures of anything.
     QByteArray out;
