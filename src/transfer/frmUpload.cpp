@@ -145,13 +145,10 @@ void frmUpload::cmdStart_Click() {
             runEnd_ = xfer::lastUploadEnd();
         }
     }
+    // The connection is closed once the transfer has put the instrument back,
+    // never under a command: Stop takes effect between exchanges.
     if (result < 99) fnNetClose();
     endRun();
-}
-
-void frmUpload::cmdStop_Click() {
-    TransferWindow::cmdStop_Click();
-    if (fnNetworkSelected()) fnNetClose();
 }
 
 void frmUpload::cmdClose_Click() {
