@@ -337,8 +337,11 @@ void keysSystemPrint(KeyIo& io) {
 }
 
 void keysLinearization(KeyIo& io, int table) {
-    auto& t = table == 0 ? gSetup.gLinTableA : gSetup.gLinTableB;
-    const std::string name = table == 0 ? "Linearization" : "LinearizationB";
+    static const char* const kName[] = {"Linearization", "LinearizationB", "LinearizationDiag"};
+    PointTable* const kTable[] = {&gSetup.gLinTableA, &gSetup.gLinTableB, &gSetup.gLinTableDiag};
+    table = std::clamp(table, 0, 2);
+    auto& t = *kTable[table];
+    const std::string name = kName[table];
     io.section(name, name);
     const int n = linearPointCount();
     for (int i = 0; i < n; ++i) {

@@ -62,7 +62,9 @@ void keysTimeClock(KeyIo& io);
 void keysNetworkCard(KeyIo& io);
 void keysModem(KeyIo& io);
 void keysSystemPrint(KeyIo& io);
-// table 0: point table A (Linearization), 1: table B (LinearizationB).
+// table 0: point table A (Linearization), 1: table B (LinearizationB),
+// 2: the self-diagnostic table (LinearizationDiag), kept like the other two so
+// that what the setup report prints of it is what the file holds.
 void keysLinearization(KeyIo& io, int table);
 void keysCtrlInputs(KeyIo& io);
 

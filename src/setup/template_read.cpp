@@ -243,6 +243,9 @@ void ReadTplLinearization() {
     tpl::fixFirstY(gSetup.gLinTableA);
     tpl::keysLinearization(r, 1);
     tpl::fixFirstY(gSetup.gLinTableB);
+    // No division by its first Y, and files from before it was kept hold no
+    // such section: those load zeros, as they always did.
+    tpl::keysLinearization(r, 2);
 }
 
 void ReadTplCtrlInputs() {

@@ -141,6 +141,7 @@ void writeSections(SaveRun& run) {
     keysSystemPrint(w);
     keysLinearization(w, 0);
     keysLinearization(w, 1);
+    keysLinearization(w, 2);
     if (f1) keysCtrlInputs(w);
 }
 
