@@ -70,6 +70,9 @@ void keysCtrlInputs(KeyIo& io);
 
 // Every section reader in the order a load calls them.
 void readAllSections();
+// Whether the file holds any key of any section a template keeps, for any
+// model: a file without one (empty, a text file, random bytes) holds no setup.
+bool holdsSetup(const std::string& file);
 
 // How many relay sections a save writes for the model and options.
 int relaySectionCount();

@@ -107,7 +107,62 @@ void fixFirstY(PointTable& t) {
     if (zero) t[0][1] = "1.0";
 }
 
+// Looks for any key a template keeps, whatever the model reads of it.
+class Probe : public KeyIo {
+public:
+    explicit Probe(const std::string& file) : file_(file) {}
+    bool found() const { return found_; }
+
+    void section(const std::string& name, const std::string&) override { section_ = name; }
+    void text(const std::string& key, Text&, const std::string&, bool, bool) override { look(key); }
+    void integer(const std::string& key, int16_t&, const std::string&, bool, bool) override { look(key); }
+    void quoted(const std::string& key, Text&) override { look(key); }
+    void deviceId(const std::string& key, Text&, const std::string&) override { look(key); }
+    void option(const std::string& key, OptionButton) override { look(key); }
+
+    void look(const std::string& key) {
+        // No stored value is this control character, so getting it back
+        // means the key is not there.
+        static const std::string kAbsent = "\x01";
+        if (!found_) found_ = plat::GetPrivateProfileStringA(section_, key, kAbsent, 8, file_) != kAbsent;
+    }
+
+private:
+    std::string file_;
+    std::string section_;
+    bool found_ = false;
+};
+
 } // namespace
+
+bool holdsSetup(const std::string& file) {
+    Probe p(file);
+    p.section("Template Control", "");
+    p.look("BuiltIn");
+    p.look("Description");
+    p.section("Setup Diskette Version", "");
+    for (const char* key : {"Major", "Minor", "Model"}) p.look(key);
+    keysPrintHeader(p);
+    keysAdministrative(p);
+    keysSystemParam(p);
+    keysSystemDisp(p);
+    keysIndicators(p);
+    keysSystemUnits(p);
+    keysSystemInputMedium(p);
+    keysSystemInputFlow(p);
+    for (int16_t i = 0; i < 2; ++i) keysCompensation(p, i);
+    keysOutputPulse(p);
+    for (int16_t i = 0; i < 2; ++i) keysOutputCurrent(p, i);
+    for (int16_t i = 0; i < 4; ++i) keysRelay(p, i);
+    keysSystemComm(p);
+    keysTimeClock(p);
+    keysNetworkCard(p);
+    keysModem(p);
+    keysSystemPrint(p);
+    for (int t = 0; t < 3; ++t) keysLinearization(p, t);
+    keysCtrlInputs(p);
+    return p.found();
+}
 
 std::string printHeaderAsRead(const std::string& value, std::size_t bufSize) {
     if (value.empty()) return "";
