@@ -116,6 +116,52 @@ TEST_F(TemplateLink, LinkChosenWhileLoadingKeepsTheSetupChanged) {
     }
 }
 
+// The same, but the person presses Cancel: nothing was chosen, so the setup is
+// as the file holds it (its port too) and nothing asks to save it.
+TEST_F(TemplateLink, CancelInTheLinkWindowLeavesTheSetupAsLoaded) {
+    plat::setSettingsFile(dir.filePath("flowsetup.ini").toStdString());
+    plat::setSerialDevicePath(1, dir.filePath("no-such-port").toStdString());
+    int windows = 0;
+    comm::linkHooks().showPcCommWindow = [&] {
+        ++windows;
+        QTimer::singleShot(0, [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<frmSetup_PC_Comm*>(top); form && form->isVisible()) {
+                    QTest::keyClicks(form->txtPhoneNum, "5551234");
+                    form->cmdCancel_Click();
+                }
+        });
+        return showPcCommWindow();
+    };
+    for (bool builtIn : {true, false}) {
+        SCOPED_TRACE(builtIn ? "built-in template" : "ordinary template");
+        const std::string file = dir.filePath(builtIn ? "Default.ZR1" : "Mine.ZR1").toStdString();
+        QFile::remove(QString::fromStdString(file));
+        ASSERT_TRUE(QFile::copy(FLOWSETUP_BIN_DIR "/Default.ZR1", QString::fromStdString(file)));
+        QFile(QString::fromStdString(file)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!builtIn) ASSERT_TRUE(plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "No", file));
+        const std::string bytes = [&] {
+            QFile f(QString::fromStdString(file));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll().toStdString();
+        }();
+        windows = 0;
+        ui.boxes.clear();
+        fnLoadTemplateFile(file);
+        EXPECT_EQ(windows, 1);
+        EXPECT_FALSE(fnSetupChanged());
+        EXPECT_EQ(gSetup.gCommPort, 1);
+        EXPECT_EQ(gModemPCPhoneNum, "");
+        EXPECT_EQ(gConnectType, kConnectSerial);
+        ui.boxes.clear();
+        EXPECT_TRUE(fnAskSaveChanges());
+        EXPECT_TRUE(ui.boxes.empty());
+        QFile f(QString::fromStdString(file));
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll().toStdString(), bytes);
+    }
+}
+
 // The same window opened from a live view whose port is not open.
 TEST_F(TemplateLink, LinkChosenWhenTheViewCannotReachTheInstrumentKeepsTheSetupChanged) {
     comm::linkHooks().showPcCommWindow = [] { return showPcCommWindowTyping("10.0.0.7P502"); };
