@@ -356,6 +356,33 @@ void keysCtrlInputs(KeyIo& io) {
         io.integer("Ctrl_Input_" + num(i + 1), gSetup.gCtrlInput[i], "0");
 }
 
+void keysInSaveOrder(KeyIo& io, KeyIo* comm, bool everyModel) {
+    // The family is taken once: a key's writing must not change it midway.
+    const bool f1 = everyModel || family1();
+    const int relays = everyModel ? 4 : relaySectionCount();
+    keysPrintHeader(io);
+    keysAdministrative(io);
+    keysSystemParam(io);
+    keysSystemDisp(io);
+    if (f1) keysIndicators(io);
+    keysSystemUnits(io);
+    keysSystemInputMedium(io);
+    keysSystemInputFlow(io);
+    keysCompensation(io, 0);
+    keysCompensation(io, 1);
+    keysOutputPulse(io);
+    keysOutputCurrent(io, 0);
+    keysOutputCurrent(io, 1);
+    for (int16_t i = 0; i < relays; ++i) keysRelay(io, i);
+    keysSystemComm(comm ? *comm : io);
+    keysTimeClock(io);
+    keysNetworkCard(io);
+    keysModem(io);
+    keysSystemPrint(io);
+    for (int table = 0; table < 3; ++table) keysLinearization(io, table);
+    if (f1) keysCtrlInputs(io);
+}
+
 int relaySectionCount() {
     if (IsFlagSet(FLAG_FAMILY_ZR2)) return IsFlagSet(FLAG_THREE_RELAYS) ? 3 : 2;
     if (IsFlagSet(FLAG_FAMILY_ZR1)) return IsFlagSet(FLAG_FOUR_RELAYS) ? 4 : 2;

@@ -68,6 +68,11 @@ void keysSystemPrint(KeyIo& io);
 void keysLinearization(KeyIo& io, int table);
 void keysCtrlInputs(KeyIo& io);
 
+// Every section a save writes, in its order: for the model and its options, or
+// (everyModel) whatever any model keeps. The SystemComm keys go to comm when
+// given (a save does not test those writes).
+void keysInSaveOrder(KeyIo& io, KeyIo* comm = nullptr, bool everyModel = false);
+
 // Every section reader in the order a load calls them.
 void readAllSections();
 // Whether the file holds any key of any section a template keeps, for any

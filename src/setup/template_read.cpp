@@ -142,25 +142,7 @@ bool holdsSetup(const std::string& file) {
     p.look("Description");
     p.section("Setup Diskette Version", "");
     for (const char* key : {"Major", "Minor", "Model"}) p.look(key);
-    keysPrintHeader(p);
-    keysAdministrative(p);
-    keysSystemParam(p);
-    keysSystemDisp(p);
-    keysIndicators(p);
-    keysSystemUnits(p);
-    keysSystemInputMedium(p);
-    keysSystemInputFlow(p);
-    for (int16_t i = 0; i < 2; ++i) keysCompensation(p, i);
-    keysOutputPulse(p);
-    for (int16_t i = 0; i < 2; ++i) keysOutputCurrent(p, i);
-    for (int16_t i = 0; i < 4; ++i) keysRelay(p, i);
-    keysSystemComm(p);
-    keysTimeClock(p);
-    keysNetworkCard(p);
-    keysModem(p);
-    keysSystemPrint(p);
-    for (int t = 0; t < 3; ++t) keysLinearization(p, t);
-    keysCtrlInputs(p);
+    keysInSaveOrder(p, nullptr, true);
     return p.found();
 }
 

@@ -131,8 +131,6 @@ bool finish(SaveRun& run, plat::ProfileBatch& batch) {
 }
 
 void writeSections(SaveRun& run) {
-    const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
-
     Writer version(run, false);
     version.section("Setup Diskette Version", "Setup Diskette Version");
     version.write("Major", "05");
@@ -140,33 +138,8 @@ void writeSections(SaveRun& run) {
     version.write("Model", gModelName);
 
     Writer w(run, true);
-    keysPrintHeader(w);
-    keysAdministrative(w);
-    keysSystemParam(w);
-    keysSystemDisp(w);
-    if (f1) keysIndicators(w);
-    keysSystemUnits(w);
-    keysSystemInputMedium(w);
-    keysSystemInputFlow(w);
-    keysCompensation(w, 0);
-    keysCompensation(w, 1);
-    keysOutputPulse(w);
-    keysOutputCurrent(w, 0);
-    keysOutputCurrent(w, 1);
-    const int relays = relaySectionCount();
-    for (int16_t i = 0; i < relays; ++i) keysRelay(w, i);
-    if (!run.aborted) {
-        Writer comm(run, false);
-        keysSystemComm(comm);
-    }
-    keysTimeClock(w);
-    keysNetworkCard(w);
-    keysModem(w);
-    keysSystemPrint(w);
-    keysLinearization(w, 0);
-    keysLinearization(w, 1);
-    keysLinearization(w, 2);
-    if (f1) keysCtrlInputs(w);
+    Writer comm(run, false);
+    keysInSaveOrder(w, &comm);
 }
 
 void save(const std::string& file, bool templateControl) {
