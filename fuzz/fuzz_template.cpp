@@ -95,27 +95,7 @@ public:
     static std::string now() {
         Carried c;
         using namespace tpl;
-        const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
-        keysPrintHeader(c);
-        keysAdministrative(c);
-        keysSystemParam(c);
-        keysSystemDisp(c);
-        if (f1) keysIndicators(c);
-        keysSystemUnits(c);
-        keysSystemInputMedium(c);
-        keysSystemInputFlow(c);
-        for (int16_t i = 0; i < 2; ++i) keysCompensation(c, i);
-        keysOutputPulse(c);
-        for (int16_t i = 0; i < 2; ++i) keysOutputCurrent(c, i);
-        for (int16_t i = 0; i < relaySectionCount(); ++i) keysRelay(c, i);
-        keysSystemComm(c);
-        keysTimeClock(c);
-        keysNetworkCard(c);
-        keysModem(c);
-        keysSystemPrint(c);
-        keysLinearization(c, 0);
-        keysLinearization(c, 1);
-        if (f1) keysCtrlInputs(c);
+        keysInSaveOrder(c);
         return std::move(c.values_);
     }
     void section(const std::string& name, const std::string&) override { section_ = name; }
@@ -169,6 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     makeOld(setting.input);
 
+    if (!tpl::holdsSetup(setting.input)) {
+        // No key of a template in it: refused, for every model alike.
+        tpltest::startProgram(1);
+        require(!fnLoadTemplateFile(setting.input));
+        require(gTemplateFile != setting.input);
+        plat::resetAllState();
+        return 0;
+    }
     for (int model = 1; model <= 5; ++model) {
         tpltest::startProgram(model);
         setting.ui.boxes.clear();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -577,11 +578,32 @@ std::string currentContent(Target& t, std::shared_ptr<const Doc>& out) {
 
 std::string errnoReason() { return std::string(std::strerror(errno)) + "."; }
 
+// Makes room on the disk for a file of `size` bytes before its first byte is
+// overwritten: a disk that fills up halfway would leave the old file cut off
+// with nothing to take its place. "" or the reason, the file as it was.
+std::string reserveRoom(int fd, std::size_t size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errnoReason();
+    const off_t want = static_cast<off_t>(size);
+    if (want <= st.st_size) return {};
+    int err;
+    do err = ::posix_fallocate(fd, st.st_size, want - st.st_size);
+    while (err == EINTR);
+    if (err == 0) return {};
+    (void)!::ftruncate(fd, st.st_size); // nothing half reserved stays on the file's end
+    return "there is no room on the disk for its new content (" + std::string(std::strerror(err)) +
+           "); the file was left as it was.";
+}
+
 // Writes the content over the file itself: the whole of it, cut to its new
 // length, flushed. "" or the reason.
 std::string writeInPlace(const Target& t, const std::string& bytes) {
     int fd = ::open(t.path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errnoReason();
+    if (std::string why = reserveRoom(fd, bytes.size()); !why.empty()) {
+        ::close(fd);
+        return why;
+    }
     if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || !syncToDisk(fd)) {
         std::string reason = errnoReason();
         ::close(fd);
@@ -591,46 +613,96 @@ std::string writeInPlace(const Target& t, const std::string& bytes) {
     return {};
 }
 
+// The new content is written beside the file under the file's name with this
+// mark and six random characters, e.g. ".Site.ZR1.flowsetup-a1B2c3". While it
+// is written its maker holds a lock on it; one left without a lock is what an
+// interrupted save left behind.
+constexpr char kTempMark[] = ".flowsetup-";
+
+std::string tempPrefix(const std::string& path) { return "." + baseOf(path) + kTempMark; }
+
+// A new locked temporary file beside path; its descriptor, or -1 (errno set).
+int makeLockedTemp(const std::string& path, std::string& tmp) {
+    const std::string tmpl = folderOf(path) + "/" + tempPrefix(path) + "XXXXXX";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        // A clean-up of another save may have taken the file in the moment
+        // before it was locked; then it is gone and another is made.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            tmp = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Removes the temporary files of path that saves interrupted before their
+// rename left behind; those still being written are locked and stay.
+void removeStaleTemps(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = tempPrefix(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string stale = folder + "/" + name;
+        int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, now {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(stale.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            ::unlink(stale.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 // Writes the content beside the file, flushed to the disk, with the old file's
 // mode and owner, then renames it over the file. "" or the reason; on failure
-// the old file is as it was.
+// the old file is as it was. A success also clears away what interrupted
+// saves of the file left.
 std::string writeAndRename(const Target& t, const std::string& bytes) {
     const std::string& path = t.path;
     const std::string folder = folderOf(path);
-    std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    std::string tmp;
+    int fd = makeLockedTemp(path, tmp);
     if (fd < 0) return errnoReason();
-    const std::string tmp(tmpName.data());
+    // The lock lives as long as any descriptor of the file: this one keeps it
+    // until the rename is done, while fd is closed and its result tested first.
+    const int lockFd = ::dup(fd);
     auto abandon = [&] {
         std::string reason = errnoReason();
-        ::close(fd);
         ::unlink(tmp.c_str());
+        if (fd >= 0) ::close(fd);
+        if (lockFd >= 0) ::close(lockFd);
         return reason;
     };
+    if (lockFd < 0) return abandon();
 
     const mode_t mode = t.exists ? (t.st.st_mode & 07777) : (0666 & ~currentUmask());
     if (!writeAll(fd, bytes)) return abandon();
     if (::fchmod(fd, mode) != 0) return abandon();
     if (t.exists) (void)!::fchown(fd, t.st.st_uid, t.st.st_gid); // keeps the owner when we may
     if (!syncToDisk(fd)) return abandon();
-    if (::close(fd) != 0) {
-        std::string reason = errnoReason();
-        ::unlink(tmp.c_str());
-        return reason;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string reason = errnoReason();
-        ::unlink(tmp.c_str());
-        return reason;
-    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon();
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon();
+    ::close(lockFd);
     // The rename itself reaches the disk only with its folder.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         (void)syncToDisk(dfd);
         ::close(dfd);
     }
+    removeStaleTemps(path);
     return {};
 }
 
