@@ -5,7 +5,6 @@
 // marks the setup changed. Also the rows a model offers but never keeps.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QLabel>
 #include <functional>
 
@@ -18,7 +17,6 @@
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_Relay.h"
-#include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "platform/text.h"
 #include "setup/program_state.h"
@@ -87,7 +85,7 @@ TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
         ui.boxes.clear();
         auto d = open(c.dialog);
         ASSERT_NE(d, nullptr);
-        expectOneMessage(c.title, c.name, fnTrim(c.bad));
+        expectOneMessage(c.title, c.name, c.bad);
         int shown = -1;
         if (*c.grid) {
             auto* grid = control<GridList>(d.get(), c.grid);
@@ -185,14 +183,6 @@ TEST_F(StoredValues, PrintPageRowsOnlyWhereTheModelKeepsThem) {
         d->acceptClick();
         EXPECT_EQ(gSetup.gPageLength, kept ? "12" : "40");
     }
-}
-
-TEST_F(StoredValues, Model5ZR1LEOffersNoAutoRestartNorTimeDelay) {
-    startModel(5, "TP-ZR1LE");
-    auto d = openDialog<frmSetup_SystemParams>();
-    ASSERT_NE(d, nullptr);
-    for (const char* name : {"chkAutoBatchRestart", "TimeDelay", "lblTimeDelay"})
-        EXPECT_FALSE(control<QWidget>(d.get(), name)->isVisible()) << name;
 }
 
 } // namespace

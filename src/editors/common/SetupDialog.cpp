@@ -93,7 +93,9 @@ void SetupDialog::restoreFlagGroups() {
 
 int SetupDialog::storedChoice(const std::string& stored, int count, const std::string& field, int fallback) {
     constexpr int kNone = -32768;
-    const int code = storedIndex(stored, count, kNone);
+    // A text that is no number reads as 0, yet shows nothing of what is stored.
+    const bool notNumber = !fnTrim(stored).empty() && !holdsNumber(stored);
+    const int code = notNumber ? kNone : storedIndex(stored, count, kNone);
     if (code != kNone) return code;
     noteReplaced(field, stored, fallback <= 0 ? "the first choice offered" : "choice " + fnStr(fallback + 1));
     return fallback;

@@ -26,13 +26,15 @@ bool holdsNumber(const std::string& text) {
 }
 
 StoredNumber storedNumberText(const std::string& stored, const std::string& tag, const std::string& fallback) {
-    const bool blank = fnTrim(stored).empty();
+    // A blank is the setup's way of leaving a number unset: it shows 0 as it
+    // always has, whatever the range (the field's leave step bounds it).
+    if (fnTrim(stored).empty()) return {"0", false};
     const double v = fnVal(stored);
     // fnVal gives the largest finite value for a number too large to hold.
     const bool finite = std::isfinite(v) && std::fabs(v) < DBL_MAX;
     const bool bounded = tag.find('[') != std::string::npos;
     StoredNumber out;
-    if (!blank && !holdsNumber(stored)) {
+    if (!holdsNumber(stored)) {
         out = {fallback, true};
     } else if (!finite && !bounded) {
         out = {fallback, true};

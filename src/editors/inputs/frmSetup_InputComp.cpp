@@ -227,10 +227,10 @@ bool frmSetup_InputComp::loadValues() {
         show(kRowLowAlarm, rec.LowAlarm);
         show(kRowHighAlarm, rec.HighAlarm);
     }
-    show(rowField[kRowOffset], rec.OffsetTemp);
+    show(kRowOffset, rec.OffsetTemp);
     if (tempLimitsEdited()) {
-        show(rowField[kRowLowTempTotal], rec.LowTempTotalLimit);
-        show(rowField[kRowHighTempTotal], rec.HighTempTotalLimit);
+        show(kRowLowTempTotal, rec.LowTempTotalLimit);
+        show(kRowHighTempTotal, rec.HighTempTotalLimit);
     }
 
     SelectGridRow(InputSignalComp, SignalRow);

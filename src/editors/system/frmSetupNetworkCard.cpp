@@ -72,7 +72,11 @@ bool frmSetupNetworkCard::loadValues() {
     cboProtocol->addItem(kModbusRtu);
     cboProtocol->setCurrentIndex(0);
     int baud = storedChoice(s.gNetBaudRate, kLastBaud + 1, "Baud Rate", kDefaultBaud);
-    if (baud < kFirstBaud) baud = kDefaultBaud;
+    if (baud < kFirstBaud) {
+        // A code below the rates offered: no option shows it.
+        noteReplaced("Baud Rate", s.gNetBaudRate, "the default rate");
+        baud = kDefaultBaud;
+    }
     optBaud[baud]->setChecked(true);
     optParity[storedChoice(s.gNetParity, 3, "Parity")]->setChecked(true);
     return true;
