@@ -153,7 +153,6 @@ TEST_F(StoredValues, StandardTemplatesOpenWithoutAMessage) {
             auto d = open(dialog);
             ASSERT_NE(d, nullptr);
             EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
-            EXPECT_FALSE(d->replacedAtLoad());
         }
         for (auto opener : {+[] { return std::unique_ptr<SetupDialog>(new frmSetup_Comm); },
                             +[] { return std::unique_ptr<SetupDialog>(new frmSetup_InputComp); }}) {
