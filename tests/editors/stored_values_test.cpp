@@ -40,6 +40,16 @@ protected:
         return nullptr;
     }
 
+    // The model's default setup with one stored value spoiled, then the dialog
+    // (the setup field is reached through its own place in gSetup).
+    std::unique_ptr<SetupDialog> openWith(Dlg which, int model, Text* field, const std::string& bad) {
+        startModel(model);
+        gChannelIndex = 0;
+        *field = bad;
+        ui.boxes.clear();
+        return open(which);
+    }
+
     // The one message of the Load names the field and the stored value.
     void expectOneMessage(const std::string& title, const std::string& field, const std::string& value) {
         ASSERT_EQ(ui.boxes.size(), 1u) << field;
@@ -77,14 +87,9 @@ TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startModel(c.model);
-        gChannelIndex = 0;
-        // Tied to the setup's own place, not to this copy.
-        Text& field = *c.field;
-        field = c.bad;
-        ui.boxes.clear();
-        auto d = open(c.dialog);
+        auto d = openWith(c.dialog, c.model, c.field, c.bad);
         ASSERT_NE(d, nullptr);
+        const Text& field = *c.field;
         expectOneMessage(c.title, c.name, c.bad);
         int shown = -1;
         if (*c.grid) {
@@ -125,13 +130,9 @@ TEST_F(StoredValues, NumberOutsideItsFieldShowsTheNearestBoundAndOkStoresIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.bad);
-        startModel(c.model);
-        gChannelIndex = 0;
-        Text& field = *c.field;
-        field = c.bad;
-        ui.boxes.clear();
-        auto d = open(c.dialog);
+        auto d = openWith(c.dialog, c.model, c.field, c.bad);
         ASSERT_NE(d, nullptr);
+        const Text& field = *c.field;
         expectOneMessage("", c.name, c.bad);
         auto* box = control<NumericBox>(d.get(), c.box);
         EXPECT_EQ(fromQ(box->text()), c.shown);
