@@ -1,4 +1,6 @@
-// Loads arbitrary bytes as a template for each of the five models. Beyond not
+// Loads arbitrary bytes as a template for one of the five models, chosen by
+// the input's first byte (its value modulo five, so every model is one byte
+// away from any input); the rest of the input is the template. Beyond not
 // crashing, a load must leave only clean, bounded text in the setup, and what
 // it loaded must survive a save: the saved file, loaded again, gives the same
 // record, flags and link settings (a save that cannot be read back the same
@@ -143,6 +145,14 @@ struct Loaded {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setting setting;
+    // One model per input: five loads, saves and reloads of every input ran
+    // the fuzzer at a fifth of the speed, and a mutation of the first byte
+    // reaches each model as readily.
+    const int model = size > 0 ? data[0] % 5 + 1 : 1;
+    if (size > 0) {
+        ++data;
+        --size;
+    }
     {
         std::ofstream out(setting.input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -151,31 +161,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (!tpl::holdsSetup(setting.input)) {
         // No key of a template in it: refused, for every model alike.
-        tpltest::startProgram(1);
+        tpltest::startProgram(model);
         require(!fnLoadTemplateFile(setting.input));
         require(gTemplateFile != setting.input);
         plat::resetAllState();
         return 0;
     }
-    for (int model = 1; model <= 5; ++model) {
-        tpltest::startProgram(model);
-        setting.ui.boxes.clear();
-        templateHooks().unknownModel = [] { __builtin_trap(); };
-        require(fnLoadTemplateFile(setting.input));
-        require(gTemplateFile == setting.input);
-        checkLoaded();
-        const Loaded first = Loaded::now();
+    tpltest::startProgram(model);
+    setting.ui.boxes.clear();
+    templateHooks().unknownModel = [] { __builtin_trap(); };
+    require(fnLoadTemplateFile(setting.input));
+    require(gTemplateFile == setting.input);
+    checkLoaded();
+    const Loaded first = Loaded::now();
 
-        // A fresh file each time: a save over an old one keeps keys it does not write.
-        fs::remove(setting.saved);
-        fnSaveTemplateFile(setting.saved);
-        require(gTemplateFile == setting.saved);  // the save worked
-        makeOld(setting.saved);
-        require(fnLoadTemplateFile(setting.saved));
-        require(gTemplateFile == setting.saved);
-        checkLoaded();
-        require(Loaded::now() == first);
-    }
+    // A fresh file each time: a save over an old one keeps keys it does not write.
+    fs::remove(setting.saved);
+    fnSaveTemplateFile(setting.saved);
+    require(gTemplateFile == setting.saved);  // the save worked
+    makeOld(setting.saved);
+    require(fnLoadTemplateFile(setting.saved));
+    require(gTemplateFile == setting.saved);
+    checkLoaded();
+    require(Loaded::now() == first);
+
     // Back to the empty start state: an input then frees all it allocated,
     // and the fuzzer does not run it again looking for a leak that is only
     // the kept state of a bigger template.

@@ -20,9 +20,12 @@
 #include <mutex>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/reset.h"
@@ -343,19 +346,133 @@ int64_t wallNs() {
 
 // File times are coarse (a clock tick, up to seconds on some file systems): a
 // change made in the same tick as our read leaves the stamp unchanged. Until a
-// file's time is safely older than our read, its bytes are compared again.
+// file's time is safely older than our read, the stamp alone proves nothing:
+// the kernel's word that nobody changed the file does (see FileWatch), and
+// without it the bytes are compared again.
 constexpr int64_t kRacyNs = 2'000'000'000;
+
+// A kernel watch on the file a cache entry was read from. A file saved or
+// copied a moment ago is read some 500 times, one key at a time; comparing its
+// bytes at every read cost five times the read of an older file. The watch is
+// placed on the opened file before its bytes are read, so any later write,
+// truncation, change of times, rename or removal of that file queues an event
+// that the next read sees. Only on file systems whose every change passes
+// through this machine's kernel: a network share changed by another computer
+// raises no event here, so its files keep the byte comparison.
+class FileWatch {
+public:
+    FileWatch() = default;
+    FileWatch(FileWatch&& o) noexcept : wd_(std::exchange(o.wd_, -1)), clean_(o.clean_) {}
+    FileWatch& operator=(FileWatch&& o) noexcept {
+        if (this != &o) {
+            release();
+            wd_ = std::exchange(o.wd_, -1);
+            clean_ = o.clean_;
+        }
+        return *this;
+    }
+    ~FileWatch() { release(); }
+
+    // A watch on the open file, or none when this file or system cannot give one.
+    static FileWatch on(int fd);
+    // No change reported since the watch was placed. Call with gMutex held.
+    bool holds();
+
+private:
+    static int queue(); // the inotify descriptor, -1 when there is none
+    static void drain();
+    void release();
+
+    int wd_ = -1;
+    bool clean_ = false;
+};
 
 struct CacheEntry {
     std::shared_ptr<const Doc> doc;
     std::string bytes; // what the file held when doc was made from it
     FileStamp stamp;
     int64_t loadedAtNs = 0;
+    FileWatch watch;
     bool racy() const { return stamp.mtimeNs + kRacyNs >= loadedAtNs; }
 };
 
+// Two names of one file (links, other spellings) share the kernel's watch:
+// it goes only with the last entry that uses it. Declared before the cache,
+// whose entries release their watches when it is destroyed at exit.
+std::unordered_map<int, int> gWatchUsers;
 std::mutex gMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
+
+int FileWatch::queue() {
+    static const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return fd;
+}
+
+FileWatch FileWatch::on(int fd) {
+    FileWatch w;
+    struct statfs fs {};
+    if (queue() < 0 || ::fstatfs(fd, &fs) != 0) return w;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x4d44:     // FAT (USB sticks)
+    case 0x2011BAB0: // exFAT
+        break;
+    default:
+        return w; // network, FUSE, overlay and the rest: compare bytes
+    }
+    // Through the descriptor, so the watch is on the very file that is read
+    // even if its name is replaced meanwhile. Writes through a shared memory
+    // map raise no event; like the stamp, this trusts files written by write().
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int wd = ::inotify_add_watch(queue(), self.c_str(),
+                                       IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF);
+    if (wd < 0) return w;
+    ++gWatchUsers[wd];
+    w.wd_ = wd;
+    w.clean_ = true;
+    return w;
+}
+
+void FileWatch::release() {
+    if (wd_ < 0) return;
+    auto it = gWatchUsers.find(wd_);
+    if (it != gWatchUsers.end() && --it->second > 0) return;
+    if (it != gWatchUsers.end()) gWatchUsers.erase(it);
+    ::inotify_rm_watch(queue(), wd_);
+    wd_ = -1;
+}
+
+// Marks every entry whose file changed. An event the queue lost, or a read
+// of the queue that failed, could be anyone's: every entry is compared again.
+void FileWatch::drain() {
+    alignas(inotify_event) char buf[4096];
+    auto spoilAll = [] {
+        for (auto& [name, e] : gCache) e.watch.clean_ = false;
+    };
+    while (true) {
+        const ssize_t n = ::read(queue(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) return spoilAll();
+        for (ssize_t at = 0; at < n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+            if (ev->mask & IN_Q_OVERFLOW) spoilAll();
+            for (auto& [name, e] : gCache)
+                if (e.watch.wd_ == ev->wd) e.watch.clean_ = false;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        }
+    }
+}
+
+bool FileWatch::holds() {
+    if (wd_ < 0 || !clean_) return false;
+    drain();
+    return clean_;
+}
 constexpr size_t kMaxCachedFiles = 64;
 
 // Files held as read once for a run of reads (see ProfileReadScope).
@@ -408,7 +525,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
         return Load::Failed;
     }
     auto it = gCache.find(path);
-    if (it != gCache.end() && it->second.stamp == stampOf(st) && !it->second.racy()) {
+    if (it != gCache.end() && it->second.stamp == stampOf(st) && (!it->second.racy() || it->second.watch.holds())) {
         out = it->second.doc;
         return Load::Ok;
     }
@@ -423,6 +540,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
         if (reason) *reason = std::strerror(errno);
         return Load::Failed;
     }
+    FileWatch watch = FileWatch::on(fd); // before the read: no change after it goes unseen
     struct stat fst {};
     std::string bytes;
     bool ok = ::fstat(fd, &fst) == 0 && readAll(fd, fst.st_size, bytes, reason);
@@ -435,6 +553,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
     if (it != gCache.end() && it->second.bytes == bytes) {
         it->second.stamp = stampOf(fst);
         it->second.loadedAtNs = readAt;
+        it->second.watch = std::move(watch);
         out = it->second.doc;
         return Load::Ok;
     }
@@ -444,6 +563,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
     e.bytes = std::move(bytes);
     e.stamp = stampOf(fst);
     e.loadedAtNs = readAt;
+    e.watch = std::move(watch);
     out = e.doc;
     gCache[path] = std::move(e);
     return Load::Ok;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/file.h>
@@ -613,6 +614,49 @@ TEST_F(Profile, NeverServesStaleDataAfterAChangeOnDisk) {
     EXPECT_EQ(get(path()), "[S]\r\nA=8\r\nC=7\r\n");
     fs::remove(path());
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "gone", 80, path()), "gone");
+}
+
+// A file read a moment ago, whose second read takes what the first one found,
+// is read anew after any change to it: through any of its names, and even when
+// the change keeps its size and modification time.
+TEST_F(Profile, ReadsAJustReadFileAnewAfterAnyChange) {
+    const std::string other = path("sub/other.ini"); // a second name of the same file
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"rewritten in place", [&] { put(path(), "[S]\r\nA=2\r\n"); }},
+        {"rewritten, its time put back",
+         [&] {
+             struct stat st {};
+             ::stat(path().c_str(), &st);
+             put(path(), "[S]\r\nA=2\r\n");
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, path().c_str(), times, 0);
+         }},
+        {"replaced by a rename",
+         [&] {
+             put(path("new.ini"), "[S]\r\nA=2\r\n");
+             fs::rename(path("new.ini"), path());
+         }},
+        {"written through its other name after that name's read found nothing",
+         [&] {
+             fs::rename(path("sub"), path("gone"));
+             EXPECT_EQ(GetPrivateProfileStringA("S", "A", "none", 80, other), "none");
+             put(path("gone/other.ini"), "[S]\r\nA=2\r\n");
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path("gone"));
+        fs::create_directory(path("sub"));
+        put(path(), "[S]\r\nA=1\r\n");
+        fs::remove(other);
+        fs::create_hard_link(path(), other);
+        for (const std::string& name : {path(), other, path(), other})
+            ASSERT_EQ(GetPrivateProfileStringA("S", "A", "", 80, name), "1") << c.what;
+        c.change();
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "2") << c.what;
+    }
 }
 
 // A run of reads says when the file is there but cannot be read, where each
