@@ -1,4 +1,6 @@
-// Loads arbitrary bytes as a template for each of the five models. Beyond not
+// Loads arbitrary bytes as a template for one of the five models, chosen by
+// the input's first byte (its value modulo five, so every model is one byte
+// away from any input); the rest of the input is the template. Beyond not
 // crashing, a load must leave only clean, bounded text in the setup, and what
 // it loaded must survive a save: the saved file, loaded again, gives the same
 // record, flags and link settings (a save that cannot be read back the same
@@ -95,27 +97,7 @@ public:
     static std::string now() {
         Carried c;
         using namespace tpl;
-        const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
-        keysPrintHeader(c);
-        keysAdministrative(c);
-        keysSystemParam(c);
-        keysSystemDisp(c);
-        if (f1) keysIndicators(c);
-        keysSystemUnits(c);
-        keysSystemInputMedium(c);
-        keysSystemInputFlow(c);
-        for (int16_t i = 0; i < 2; ++i) keysCompensation(c, i);
-        keysOutputPulse(c);
-        for (int16_t i = 0; i < 2; ++i) keysOutputCurrent(c, i);
-        for (int16_t i = 0; i < relaySectionCount(); ++i) keysRelay(c, i);
-        keysSystemComm(c);
-        keysTimeClock(c);
-        keysNetworkCard(c);
-        keysModem(c);
-        keysSystemPrint(c);
-        keysLinearization(c, 0);
-        keysLinearization(c, 1);
-        if (f1) keysCtrlInputs(c);
+        keysInSaveOrder(c);
         return std::move(c.values_);
     }
     void section(const std::string& name, const std::string&) override { section_ = name; }
@@ -163,31 +145,46 @@ struct Loaded {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Setting setting;
+    // One model per input: five loads, saves and reloads of every input ran
+    // the fuzzer at a fifth of the speed, and a mutation of the first byte
+    // reaches each model as readily.
+    const int model = size > 0 ? data[0] % 5 + 1 : 1;
+    if (size > 0) {
+        ++data;
+        --size;
+    }
     {
         std::ofstream out(setting.input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     makeOld(setting.input);
 
-    for (int model = 1; model <= 5; ++model) {
+    if (!tpl::holdsSetup(setting.input)) {
+        // No key of a template in it: refused, for every model alike.
         tpltest::startProgram(model);
-        setting.ui.boxes.clear();
-        templateHooks().unknownModel = [] { __builtin_trap(); };
-        require(fnLoadTemplateFile(setting.input));
-        require(gTemplateFile == setting.input);
-        checkLoaded();
-        const Loaded first = Loaded::now();
-
-        // A fresh file each time: a save over an old one keeps keys it does not write.
-        fs::remove(setting.saved);
-        fnSaveTemplateFile(setting.saved);
-        require(gTemplateFile == setting.saved);  // the save worked
-        makeOld(setting.saved);
-        require(fnLoadTemplateFile(setting.saved));
-        require(gTemplateFile == setting.saved);
-        checkLoaded();
-        require(Loaded::now() == first);
+        require(!fnLoadTemplateFile(setting.input));
+        require(gTemplateFile != setting.input);
+        plat::resetAllState();
+        return 0;
     }
+    tpltest::startProgram(model);
+    setting.ui.boxes.clear();
+    templateHooks().unknownModel = [] { __builtin_trap(); };
+    require(fnLoadTemplateFile(setting.input));
+    require(gTemplateFile == setting.input);
+    checkLoaded();
+    const Loaded first = Loaded::now();
+
+    // A fresh file each time: a save over an old one keeps keys it does not write.
+    fs::remove(setting.saved);
+    fnSaveTemplateFile(setting.saved);
+    require(gTemplateFile == setting.saved);  // the save worked
+    makeOld(setting.saved);
+    require(fnLoadTemplateFile(setting.saved));
+    require(gTemplateFile == setting.saved);
+    checkLoaded();
+    require(Loaded::now() == first);
+
     // Back to the empty start state: an input then frees all it allocated,
     // and the fuzzer does not run it again looking for a leak that is only
     // the kept state of a bigger template.

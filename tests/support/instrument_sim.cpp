@@ -81,6 +81,7 @@ struct InstrumentSim::Impl {
     int64_t lastIn = 0, lastOut = 0, nextChatter = 0;
     bool dropNow = false;
     bool writing = false;  // the thread is handing bytes to the line
+    bool holding = false;  // Faults::holdEchoAt reached: no byte is taken until released
     // TCP: the PC's end, by the address the instrument sees it at.
     sockaddr_storage pcAddr{};
     socklen_t pcAddrLen = 0;
@@ -89,6 +90,16 @@ struct InstrumentSim::Impl {
     int dataFd() const { return ptyMaster >= 0 ? ptyMaster : clientFd; }
 
     // ---- the instrument ------------------------------------------------
+
+    // True while the echo is held; reaching the hold point starts holding.
+    bool holdHere(char c) {
+        if (holding) return true;
+        if (faults.holdEchoAt.empty() || faults.silent || ignoring || c == '\x1b' || cmd + c != faults.holdEchoAt)
+            return false;
+        faults.holdEchoAt.clear();
+        holding = true;
+        return true;
+    }
 
     // One byte from the PC; what to send goes into out.
     void onByte(char c, std::vector<Segment>& out) {
@@ -293,6 +304,7 @@ struct InstrumentSim::Impl {
         outQ.clear();
         cmd.clear();
         ignoring = false;
+        holding = false;
     }
 
     // The thread changes the queues and descriptors only under the lock, and
@@ -307,7 +319,7 @@ struct InstrumentSim::Impl {
             int fd = -1;
             {
                 std::lock_guard<std::recursive_mutex> g(mu);
-                while (!inQ.empty() && inQ.front().first <= now) {
+                while (!inQ.empty() && inQ.front().first <= now && !holdHere(inQ.front().second)) {
                     std::vector<Segment> out;
                     onByte(inQ.front().second, out);
                     const int64_t at = inQ.front().first;
@@ -485,7 +497,8 @@ struct InstrumentSim::Impl {
         if (!inQ.empty()) next = std::min(next, inQ.front().first);
         if (!outQ.empty()) next = std::min(next, outQ.front().first);
         if (faults.chatterMs > 0 && faults.chatterBytes != 0 && dataFd() >= 0) next = std::min(next, nextChatter);
-        st.busy = writing || dropNow || dropRequest || next <= now;
+        // A held echo is on its way: time stands still until it is released.
+        st.busy = writing || holding || dropNow || dropRequest || next <= now;
         if (!st.busy && ptyMaster >= 0) st.busy = readable(ptyMaster) || (pcReads && readable(ptySlave));
         if (!st.busy && listenFd >= 0 && clientFd < 0) st.busy = readable(listenFd);
         if (!st.busy && clientFd >= 0) st.busy = readable(clientFd);
@@ -574,6 +587,7 @@ void InstrumentSim::stop() {
     }
     d->inQ.clear();
     d->outQ.clear();
+    d->holding = false;
     d->pcAddrLen = 0;
     d->pcFd = -1;
 }
@@ -687,6 +701,35 @@ void InstrumentSim::changeFaults(const std::function<void(Faults&)>& change) {
         change(d->faults);
     }
     d->wake();
+}
+
+bool InstrumentSim::holding() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    return d->holding;
+}
+
+void InstrumentSim::releaseEcho() {
+    {
+        std::lock_guard<std::recursive_mutex> g(d->mu);
+        d->holding = false;
+    }
+    d->wake();
+}
+
+bool InstrumentSim::calculationsRunning() const { return item("v03,11") == "0"; }
+
+bool InstrumentSim::serialSettingsHeld() const { return item("v14,09") == "1"; }
+
+std::string InstrumentSim::displayLanguage() const { return item("v07,06"); }
+
+std::map<std::string, std::string> InstrumentSim::itemValues() const {
+    std::lock_guard<std::recursive_mutex> g(d->mu);
+    std::map<std::string, std::string> out;
+    for (const auto& [code, it] : d->items) {
+        out[code] = it.value;
+        for (const auto& [scope, value] : it.scoped) out[code + "@" + scope] = value;
+    }
+    return out;
 }
 
 std::vector<Command> InstrumentSim::commands() const {

@@ -12,6 +12,7 @@
 // baud rate is timed to the microsecond.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ struct Faults {
     int chatterBytes = -1;    // how many noise bytes before the line calms down (-1: no end)
     int baud = 0;             // paces every byte both ways at this baud rate, 10 bits a character
     int dropAfter = -1;       // TCP: the connection drops on the N-th command from now (-1: never)
+    // Once the bytes of a command received so far would make this text
+    // ("d01m1010" holds the echo of the command's 8th character), the
+    // instrument stops taking bytes, so nothing more is echoed or answered,
+    // until releaseEcho(). Once only; meanwhile holding() is true.
+    std::string holdEchoAt;
 };
 
 // What is on the line at a moment, for a clock that runs the program in virtual time.
@@ -110,6 +116,20 @@ public:
     Faults faults() const;
     void setFaults(const Faults& f);
     void changeFaults(const std::function<void(Faults&)>& change);
+
+    // The echo held by Faults::holdEchoAt: true while held; release lets it
+    // and everything behind it go on.
+    bool holding() const;
+    void releaseEcho();
+
+    // What the instrument was left with: the flow calculations run ("v03,11"
+    // is "0"), its serial settings are held ("v14,09" is "1"), the display
+    // language ("v07,06"), and every item's value, each selection of a scoped
+    // item under "code@selection".
+    bool calculationsRunning() const;
+    bool serialSettingsHeld() const;
+    std::string displayLanguage() const;
+    std::map<std::string, std::string> itemValues() const;
 
     // What the instrument saw and said.
     std::vector<Command> commands() const;

@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/reset.h"
 #include "setup/choice_lists.h"
@@ -30,8 +29,8 @@ std::string makeStandardTemplates(const std::string& folder) {
     if (!program.isValid()) return "no scratch folder";
     const std::string savedProgramFolder = programFolder();
     setProgramFolder(program.path().toStdString());
-    const std::string empty = program.path().toStdString() + "/empty";
-    std::ofstream(empty, std::ios::binary).flush();
+    // A file that is not there loads every default.
+    const std::string none = program.path().toStdString() + "/none";
 
     std::string error;
     std::filesystem::remove(folder + "/Template.ini");
@@ -39,7 +38,7 @@ std::string makeStandardTemplates(const std::string& folder) {
         startLikeTheProgram(folder);
         gModelNumber = model;
         SelectInstrumentModel(model);
-        fnLoadTemplateFile(empty);
+        fnLoadTemplateFile(none);
 
         const std::string target = folder + "/Default." + gModelCode;
         std::filesystem::remove(target);

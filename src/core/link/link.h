@@ -73,9 +73,11 @@ bool fnModifyExchange(const std::string& deviceId, const std::string& item, cons
                       std::string& reply);
 // Sends text on the selected link, then checks its echo (echoMode) or collects
 // the reply up to CR (reply mode). False on a wrong echo, and in reply mode when
-// no CR came before the deadline.
+// no CR came before the deadline. Stop does not cut its waits short: an abort
+// takes effect between exchanges, so a command once begun is finished.
 bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode);
-// Puts the instrument's command parser back into a known state and discards pending input.
+// Puts the instrument's command parser back into a known state and discards
+// pending input. Sent also after Stop: it cuts off a half-sent command.
 void fnResyncComm();
 // Clears the abort, stop, lost and failure flags and the reset count; 300 resets tolerated.
 void fnResetCommState();
@@ -134,6 +136,8 @@ std::string fnNetStateText();
 void fnSetConnectType(const std::string& address, int16_t kind);
 // True when the network link is selected.
 bool fnNetworkSelected();
+// True while the selected line (serial port or connection) is open.
+bool fnLineOpen();
 
 // ---------------------------------------------------------------------------
 // Trace
@@ -175,5 +179,29 @@ Transport& serialLine();
 void setSerialLine(Transport* line);   // nullptr: the serial port again
 TcpTransport& netLine();
 void setNetworkLine(Transport* line);  // nullptr: the socket again
+
+// True while a command begun on the line was neither finished nor cut off
+// by a resynchronisation; the next exchange resynchronises first.
+bool commandOpen();
+// Before the program ends: a half-sent command is cut off (the
+// resynchronisation written and flushed, nothing waited for).
+void cutOpenCommand();
+
+// A point on the clock beyond which the link waits for nothing: every wait
+// ends there and no further attempt starts (-1: no limit). For the bounded
+// closing writes when the program is told to end.
+void setEndLimit(int64_t atMs);
+bool pastEndLimit();
+
+// While an object lives, the closing writes of a stopped transfer run: the
+// abort flag (Stop pressed again, a close request) does not stop their
+// attempts; the link giving up (gCommLost) and the end limit do.
+class ClosingScope {
+public:
+    ClosingScope();
+    ~ClosingScope();
+    ClosingScope(const ClosingScope&) = delete;
+    ClosingScope& operator=(const ClosingScope&) = delete;
+};
 
 } // namespace comm

@@ -77,6 +77,8 @@ void showStatus(const std::string& text) {
 
 } // namespace comm
 
+bool fnLineOpen() { return comm::currentLine().isOpen(); }
+
 void fnResetCommState() {
     gCommAbort = 0;
     gUserStop = 0;
@@ -90,13 +92,16 @@ void fnResetCommState() {
 namespace {
 
 // Before the program ends, however it ends: every running series of commands
-// is told to stop, as Stop tells the live view (nothing more is sent), then the
-// serial port and the network connection are freed for the next start.
+// is told to stop, as Stop tells the live view (nothing more is sent but the
+// resynchronisation that cuts off a half-sent command), then the serial port
+// and the network connection are freed for the next start.
 const bool endStepRegistered = plat::registerEndStep([] {
     gCommAbort = -1;
     gUserStop = -1;
     gModemAbort = -1;
     fnCloseViewLog();
+    comm::cutOpenCommand();
+    comm::setEndLimit(-1);
     comm::serialLine().close();
     fnCloseCommPort();
     comm::netLine().close();

@@ -5,6 +5,7 @@
 #include "link/modem.h"
 
 #include "platform/clock.h"
+#include "platform/reset.h"
 #include "platform/text.h"
 #include "setup/flags.h"
 #include "setup/state.h"
@@ -20,7 +21,27 @@ constexpr size_t kMaxReply = 4096;
 constexpr int64_t kMaxReplyExtension = 10000;
 constexpr int64_t kNetFetchDelay = 40;
 
-bool aborted() { return gCommAbort != 0; }
+// A command begun on the line and neither finished (its CR sent) nor cut off
+// by a resynchronisation: nothing else may go out before one of the two.
+bool gCommandOpen = false;
+// The closing writes of a transfer run (comm::ClosingWrites): a Stop no longer stops them.
+int gClosingDepth = 0;
+// Nothing is waited for beyond this point on the clock (-1: no limit).
+int64_t gEndLimit = -1;
+
+// No further attempt starts: Stop, the link given up, or the end limit passed.
+// Inside an exchange none of them counts but the limit: a command once begun
+// is finished.
+bool aborted() {
+    if (comm::pastEndLimit()) return true;
+    return gClosingDepth > 0 ? gCommLost != 0 : gCommAbort != 0;
+}
+
+// The end limit only: what may end a wait inside an exchange or a resync.
+bool limitPassed() { return comm::pastEndLimit(); }
+
+// A deadline brought forward to the end limit.
+int64_t limited(int64_t deadline) { return gEndLimit >= 0 ? std::min(deadline, gEndLimit) : deadline; }
 
 bool hasBadChar(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) {
@@ -37,19 +58,25 @@ bool validDeviceId(const std::string& id) {
 
 void removeAll(std::string& s, char c) { s.erase(std::remove(s.begin(), s.end(), c), s.end()); }
 
-// Waits on the line until cond() holds, the deadline passes, the link is
-// aborted or the line goes down. Returns cond().
+// Waits on the line until cond() holds, the deadline or the end limit passes,
+// or the line goes down. Returns cond().
 template <class Cond>
 bool waitLine(comm::Transport& line, int64_t deadline, Cond cond) {
     auto& clk = plat::clock();
-    return clk.waitFor(std::max<int64_t>(0, deadline - clk.nowMs()),
-                       [&] { return cond() || aborted() || !line.isOpen(); }) &&
+    return clk.waitFor(std::max<int64_t>(0, limited(deadline) - clk.nowMs()),
+                       [&] { return cond() || limitPassed() || !line.isOpen(); }) &&
            cond();
+}
+
+// A pause of the protocol, cut short only by the end limit.
+void pause(int64_t ms) {
+    if (gEndLimit >= 0) ms = std::min(ms, std::max<int64_t>(0, gEndLimit - plat::clock().nowMs()));
+    fnWaitMs(ms, limitPassed);
 }
 
 // The pause after each exchange on the models of the second and RQV families.
 void familyPause() {
-    if (IsFlagClear(FLAG_FAMILY_ZR1)) fnWaitMs(100, aborted);
+    if (IsFlagClear(FLAG_FAMILY_ZR1)) pause(100);
 }
 
 bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::string& reply, int64_t deadline) {
@@ -67,7 +94,7 @@ bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::st
     };
     waitLine(line, deadline, enough);
     if (net && line.isOpen()) {
-        fnWaitMs(kNetFetchDelay, aborted);
+        pause(kNetFetchDelay);
         take();
     } else if (line.bytesAvailable() > 0) {
         take();
@@ -81,9 +108,9 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
     auto& clk = plat::clock();
     const int64_t hardEnd = deadline + kMaxReplyExtension;
     size_t end = std::string::npos;
-    while (end == std::string::npos && !aborted() && clk.nowMs() < deadline) {
+    while (end == std::string::npos && clk.nowMs() < limited(deadline)) {
         if (!waitLine(line, deadline, [&] { return line.bytesAvailable() > 0; })) break;
-        if (net) fnWaitMs(kNetFetchDelay, aborted);
+        if (net) pause(kNetFetchDelay);
         std::string got = line.readAll();
         if (net) removeAll(got, '\0');
         removeAll(got, '\n');
@@ -114,7 +141,7 @@ void drainLine() {
     comm::Transport& line = comm::currentLine();
     if (comm::networkLine()) {
         if (!line.isOpen()) return;
-        fnWaitMs(kNetFetchDelay, aborted);
+        pause(kNetFetchDelay);
     }
     line.readAll();
 }
@@ -137,8 +164,11 @@ bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode)
     reply.clear();
     comm::Transport& line = comm::currentLine();
     const bool net = comm::networkLine();
-    if (!line.isOpen() || aborted()) return false;
+    if (!line.isOpen() || limitPassed()) return false;
     if (!line.write(text)) return false;
+    // The device id and the item begin a command; the CR (the one text sent
+    // in reply mode) completes it for the instrument, answered or not.
+    gCommandOpen = echoMode;
     const int64_t deadline = plat::clock().nowMs() + 2 * (static_cast<int64_t>(gReplyTimeout) + 100);
     return echoMode ? echoPhase(line, net, text, reply, deadline) : replyPhase(line, net, reply, deadline);
 }
@@ -146,8 +176,12 @@ bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode)
 namespace {
 
 // One exchange: device id and item (with its value) each echoed, then CR and the reply.
+// Once begun, it runs to its end whatever Stop says: an abort takes effect
+// between exchanges. A command left half-sent (a wrong or missing echo) is cut
+// off by a resynchronisation before the next one begins.
 bool exchange(const std::string& deviceId, const std::string& command, std::string& reply) {
     const ModemExchangeGuard overTheCall;
+    if (gCommandOpen) fnResyncComm();
     drainLine();
     if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
         fnCommWriteRead("\r", reply, false))
@@ -226,15 +260,44 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
 
 void fnResyncComm() {
     static const std::string kResync = "\x1b\x1b\x1b\x1b\r\r";
-    // After an abort the line is being given up: say nothing more to it.
-    if (aborted()) return;
+    // Sent whatever Stop says: it is what cuts off a half-sent command before
+    // anything else goes out. Only the end limit shortens its waits.
     comm::Transport& line = comm::currentLine();
-    if (line.isOpen()) line.write(kResync);
-    fnWaitMs(200, aborted);
+    if (line.isOpen() && line.write(kResync)) gCommandOpen = false;
+    pause(200);
     // A chattering line would keep this going for ever: give up after 2 s.
-    const int64_t end = plat::clock().nowMs() + 2000;
-    while (line.isOpen() && line.bytesAvailable() > 0 && !aborted() && plat::clock().nowMs() < end) {
+    const int64_t end = limited(plat::clock().nowMs() + 2000);
+    while (line.isOpen() && line.bytesAvailable() > 0 && !limitPassed() && plat::clock().nowMs() < end) {
         line.readAll();
-        fnWaitMs(50, aborted);
+        pause(50);
     }
 }
+
+namespace comm {
+
+bool commandOpen() { return gCommandOpen; }
+
+void cutOpenCommand() {
+    if (!gCommandOpen) return;
+    Transport& line = currentLine();
+    if (line.isOpen() && line.write("\x1b\x1b\x1b\x1b\r\r")) {
+        line.flush();
+        gCommandOpen = false;
+    }
+}
+
+void setEndLimit(int64_t atMs) { gEndLimit = atMs; }
+
+bool pastEndLimit() { return gEndLimit >= 0 && plat::clock().nowMs() >= gEndLimit; }
+
+ClosingScope::ClosingScope() { ++gClosingDepth; }
+ClosingScope::~ClosingScope() { --gClosingDepth; }
+
+} // namespace comm
+
+namespace {
+const bool registered = plat::registerStateReset([] {
+    gCommandOpen = false;
+    gEndLimit = -1;
+});
+} // namespace

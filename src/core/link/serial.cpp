@@ -106,9 +106,15 @@ void fnApplyTemplateCommSettings() {
            vbExclamation);
     gSetup.gCommPort = 0;
     const bool accepted = comm::linkHooks().showPcCommWindow && comm::linkHooks().showPcCommWindow();
+    if (!accepted) {
+        // Cancel chose nothing: the setup stays as the file holds it, port
+        // included, and is not offered for saving because of this.
+        gSetup.gCommPort = port;
+        return;
+    }
     // Store what the person chose, but never into a built-in template; a choice
     // not stored leaves the setup changed so that it is offered for saving.
-    if (accepted && gBuiltInTemplate == 0)
+    if (gBuiltInTemplate == 0)
         WriteTplSystemComm(gTemplateFile);
     else
         gSetup.gSetupChanged = -1;

@@ -154,6 +154,10 @@ void SerialTransport::clearBuffers() {
     port_->readAll();  // what Qt had already fetched into its own buffer
 }
 
+void SerialTransport::flush() {
+    if (port_->isOpen()) port_->flush();
+}
+
 bool SerialTransport::reopen() {
     if (path_.empty()) return false;
     return open(path_, framing_, nullptr);
@@ -240,6 +244,10 @@ int64_t TcpTransport::bytesToWrite() { return sock_->isOpen() ? sock_->bytesToWr
 
 void TcpTransport::clearBuffers() {
     if (sock_->isOpen()) sock_->readAll();
+}
+
+void TcpTransport::flush() {
+    if (sock_->isOpen()) sock_->flush();
 }
 
 bool TcpTransport::reopen() { return false; }

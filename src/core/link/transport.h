@@ -33,6 +33,8 @@ public:
     virtual int64_t bytesToWrite() = 0;
     // Discards pending input and output.
     virtual void clearBuffers() = 0;
+    // Hands what is queued for sending to the device now, without waiting.
+    virtual void flush() {}
     // Closes and opens again with the same parameters; false when it stays closed.
     virtual bool reopen() = 0;
 
@@ -86,6 +88,7 @@ public:
     std::string readAll() override;
     int64_t bytesToWrite() override;
     void clearBuffers() override;
+    void flush() override;
     bool reopen() override;
 
 private:
@@ -119,6 +122,7 @@ public:
     std::string readAll() override;
     int64_t bytesToWrite() override;
     void clearBuffers() override;
+    void flush() override;
     bool reopen() override;  // a socket is not reopened: false
 
 private:

@@ -19,9 +19,13 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/reset.h"
@@ -342,19 +346,133 @@ int64_t wallNs() {
 
 // File times are coarse (a clock tick, up to seconds on some file systems): a
 // change made in the same tick as our read leaves the stamp unchanged. Until a
-// file's time is safely older than our read, its bytes are compared again.
+// file's time is safely older than our read, the stamp alone proves nothing:
+// the kernel's word that nobody changed the file does (see FileWatch), and
+// without it the bytes are compared again.
 constexpr int64_t kRacyNs = 2'000'000'000;
+
+// A kernel watch on the file a cache entry was read from. A file saved or
+// copied a moment ago is read some 500 times, one key at a time; comparing its
+// bytes at every read cost five times the read of an older file. The watch is
+// placed on the opened file before its bytes are read, so any later write,
+// truncation, change of times, rename or removal of that file queues an event
+// that the next read sees. Only on file systems whose every change passes
+// through this machine's kernel: a network share changed by another computer
+// raises no event here, so its files keep the byte comparison.
+class FileWatch {
+public:
+    FileWatch() = default;
+    FileWatch(FileWatch&& o) noexcept : wd_(std::exchange(o.wd_, -1)), clean_(o.clean_) {}
+    FileWatch& operator=(FileWatch&& o) noexcept {
+        if (this != &o) {
+            release();
+            wd_ = std::exchange(o.wd_, -1);
+            clean_ = o.clean_;
+        }
+        return *this;
+    }
+    ~FileWatch() { release(); }
+
+    // A watch on the open file, or none when this file or system cannot give one.
+    static FileWatch on(int fd);
+    // No change reported since the watch was placed. Call with gMutex held.
+    bool holds();
+
+private:
+    static int queue(); // the inotify descriptor, -1 when there is none
+    static void drain();
+    void release();
+
+    int wd_ = -1;
+    bool clean_ = false;
+};
 
 struct CacheEntry {
     std::shared_ptr<const Doc> doc;
     std::string bytes; // what the file held when doc was made from it
     FileStamp stamp;
     int64_t loadedAtNs = 0;
+    FileWatch watch;
     bool racy() const { return stamp.mtimeNs + kRacyNs >= loadedAtNs; }
 };
 
+// Two names of one file (links, other spellings) share the kernel's watch:
+// it goes only with the last entry that uses it. Declared before the cache,
+// whose entries release their watches when it is destroyed at exit.
+std::unordered_map<int, int> gWatchUsers;
 std::mutex gMutex;
 std::unordered_map<std::string, CacheEntry> gCache;
+
+int FileWatch::queue() {
+    static const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return fd;
+}
+
+FileWatch FileWatch::on(int fd) {
+    FileWatch w;
+    struct statfs fs {};
+    if (queue() < 0 || ::fstatfs(fd, &fs) != 0) return w;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // f2fs
+    case 0x4d44:     // FAT (USB sticks)
+    case 0x2011BAB0: // exFAT
+        break;
+    default:
+        return w; // network, FUSE, overlay and the rest: compare bytes
+    }
+    // Through the descriptor, so the watch is on the very file that is read
+    // even if its name is replaced meanwhile. Writes through a shared memory
+    // map raise no event; like the stamp, this trusts files written by write().
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int wd = ::inotify_add_watch(queue(), self.c_str(),
+                                       IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF);
+    if (wd < 0) return w;
+    ++gWatchUsers[wd];
+    w.wd_ = wd;
+    w.clean_ = true;
+    return w;
+}
+
+void FileWatch::release() {
+    if (wd_ < 0) return;
+    auto it = gWatchUsers.find(wd_);
+    if (it != gWatchUsers.end() && --it->second > 0) return;
+    if (it != gWatchUsers.end()) gWatchUsers.erase(it);
+    ::inotify_rm_watch(queue(), wd_);
+    wd_ = -1;
+}
+
+// Marks every entry whose file changed. An event the queue lost, or a read
+// of the queue that failed, could be anyone's: every entry is compared again.
+void FileWatch::drain() {
+    alignas(inotify_event) char buf[4096];
+    auto spoilAll = [] {
+        for (auto& [name, e] : gCache) e.watch.clean_ = false;
+    };
+    while (true) {
+        const ssize_t n = ::read(queue(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) return spoilAll();
+        for (ssize_t at = 0; at < n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+            if (ev->mask & IN_Q_OVERFLOW) spoilAll();
+            for (auto& [name, e] : gCache)
+                if (e.watch.wd_ == ev->wd) e.watch.clean_ = false;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        }
+    }
+}
+
+bool FileWatch::holds() {
+    if (wd_ < 0 || !clean_) return false;
+    drain();
+    return clean_;
+}
 constexpr size_t kMaxCachedFiles = 64;
 
 // Files held as read once for a run of reads (see ProfileReadScope).
@@ -407,7 +525,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
         return Load::Failed;
     }
     auto it = gCache.find(path);
-    if (it != gCache.end() && it->second.stamp == stampOf(st) && !it->second.racy()) {
+    if (it != gCache.end() && it->second.stamp == stampOf(st) && (!it->second.racy() || it->second.watch.holds())) {
         out = it->second.doc;
         return Load::Ok;
     }
@@ -422,6 +540,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
         if (reason) *reason = std::strerror(errno);
         return Load::Failed;
     }
+    FileWatch watch = FileWatch::on(fd); // before the read: no change after it goes unseen
     struct stat fst {};
     std::string bytes;
     bool ok = ::fstat(fd, &fst) == 0 && readAll(fd, fst.st_size, bytes, reason);
@@ -434,6 +553,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
     if (it != gCache.end() && it->second.bytes == bytes) {
         it->second.stamp = stampOf(fst);
         it->second.loadedAtNs = readAt;
+        it->second.watch = std::move(watch);
         out = it->second.doc;
         return Load::Ok;
     }
@@ -443,6 +563,7 @@ Load loadLocked(const std::string& path, std::shared_ptr<const Doc>& out, std::s
     e.bytes = std::move(bytes);
     e.stamp = stampOf(fst);
     e.loadedAtNs = readAt;
+    e.watch = std::move(watch);
     out = e.doc;
     gCache[path] = std::move(e);
     return Load::Ok;
@@ -577,11 +698,32 @@ std::string currentContent(Target& t, std::shared_ptr<const Doc>& out) {
 
 std::string errnoReason() { return std::string(std::strerror(errno)) + "."; }
 
+// Makes room on the disk for a file of `size` bytes before its first byte is
+// overwritten: a disk that fills up halfway would leave the old file cut off
+// with nothing to take its place. "" or the reason, the file as it was.
+std::string reserveRoom(int fd, std::size_t size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errnoReason();
+    const off_t want = static_cast<off_t>(size);
+    if (want <= st.st_size) return {};
+    int err;
+    do err = ::posix_fallocate(fd, st.st_size, want - st.st_size);
+    while (err == EINTR);
+    if (err == 0) return {};
+    (void)!::ftruncate(fd, st.st_size); // nothing half reserved stays on the file's end
+    return "there is no room on the disk for its new content (" + std::string(std::strerror(err)) +
+           "); the file was left as it was.";
+}
+
 // Writes the content over the file itself: the whole of it, cut to its new
 // length, flushed. "" or the reason.
 std::string writeInPlace(const Target& t, const std::string& bytes) {
     int fd = ::open(t.path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errnoReason();
+    if (std::string why = reserveRoom(fd, bytes.size()); !why.empty()) {
+        ::close(fd);
+        return why;
+    }
     if (!writeAll(fd, bytes) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || !syncToDisk(fd)) {
         std::string reason = errnoReason();
         ::close(fd);
@@ -591,46 +733,96 @@ std::string writeInPlace(const Target& t, const std::string& bytes) {
     return {};
 }
 
+// The new content is written beside the file under the file's name with this
+// mark and six random characters, e.g. ".Site.ZR1.flowsetup-a1B2c3". While it
+// is written its maker holds a lock on it; one left without a lock is what an
+// interrupted save left behind.
+constexpr char kTempMark[] = ".flowsetup-";
+
+std::string tempPrefix(const std::string& path) { return "." + baseOf(path) + kTempMark; }
+
+// A new locked temporary file beside path; its descriptor, or -1 (errno set).
+int makeLockedTemp(const std::string& path, std::string& tmp) {
+    const std::string tmpl = folderOf(path) + "/" + tempPrefix(path) + "XXXXXX";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat st {};
+        // A clean-up of another save may have taken the file in the moment
+        // before it was locked; then it is gone and another is made.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            tmp = name.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Removes the temporary files of path that saves interrupted before their
+// rename left behind; those still being written are locked and stay.
+void removeStaleTemps(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = tempPrefix(path);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string stale = folder + "/" + name;
+        int fd = ::open(stale.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, now {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(stale.c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            ::unlink(stale.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 // Writes the content beside the file, flushed to the disk, with the old file's
 // mode and owner, then renames it over the file. "" or the reason; on failure
-// the old file is as it was.
+// the old file is as it was. A success also clears away what interrupted
+// saves of the file left.
 std::string writeAndRename(const Target& t, const std::string& bytes) {
     const std::string& path = t.path;
     const std::string folder = folderOf(path);
-    std::string tmpl = folder + "/." + baseOf(path) + ".XXXXXX";
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    std::string tmp;
+    int fd = makeLockedTemp(path, tmp);
     if (fd < 0) return errnoReason();
-    const std::string tmp(tmpName.data());
+    // The lock lives as long as any descriptor of the file: this one keeps it
+    // until the rename is done, while fd is closed and its result tested first.
+    const int lockFd = ::dup(fd);
     auto abandon = [&] {
         std::string reason = errnoReason();
-        ::close(fd);
         ::unlink(tmp.c_str());
+        if (fd >= 0) ::close(fd);
+        if (lockFd >= 0) ::close(lockFd);
         return reason;
     };
+    if (lockFd < 0) return abandon();
 
     const mode_t mode = t.exists ? (t.st.st_mode & 07777) : (0666 & ~currentUmask());
     if (!writeAll(fd, bytes)) return abandon();
     if (::fchmod(fd, mode) != 0) return abandon();
     if (t.exists) (void)!::fchown(fd, t.st.st_uid, t.st.st_gid); // keeps the owner when we may
     if (!syncToDisk(fd)) return abandon();
-    if (::close(fd) != 0) {
-        std::string reason = errnoReason();
-        ::unlink(tmp.c_str());
-        return reason;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string reason = errnoReason();
-        ::unlink(tmp.c_str());
-        return reason;
-    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon();
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon();
+    ::close(lockFd);
     // The rename itself reaches the disk only with its folder.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         (void)syncToDisk(dfd);
         ::close(dfd);
     }
+    removeStaleTemps(path);
     return {};
 }
 

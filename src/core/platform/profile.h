@@ -11,9 +11,11 @@
 // section, creates a missing file, and keeps every other byte. CRLF, LF and
 // lone CR files all read. Writes go to a file beside the old one that is then
 // renamed over it, so a failed write never leaves a half-written file; a batch
-// (ProfileBatch) makes a run of writes one such replace. Only where the folder
-// takes no new file but the file itself is writable (a read-only share) is
-// the file written in place, whole, and flushed.
+// (ProfileBatch) makes a run of writes one such replace; a replace that
+// succeeds also removes the files that interrupted writes of the same file
+// left beside it. Only where the folder takes no new file but the file itself
+// is writable (a read-only share) is the file written in place, whole, and
+// flushed, once the disk has room for all of it: a full disk leaves it as it was.
 //
 // Kept different from Windows on purpose:
 // - a file that exists but cannot be read reads as missing here too, but a

@@ -4,6 +4,7 @@
 // first, in the order registered (the link stops every running series of
 // instrument commands and frees the serial port and the network connection),
 // then the process ends. Nothing else ends the program.
+#include <cstdint>
 #include <functional>
 
 namespace plat {
@@ -23,7 +24,16 @@ void endProgram(int code);
 [[noreturn]] void endProgramNow(int code);
 
 // From now on SIGTERM, SIGINT and SIGHUP end the program through the end
-// steps (call once, when the application object exists).
+// steps (call once, when the application object exists). While work
+// registered below runs, it is first asked to stop and given until the grace
+// limit to finish; the program ends once it has, or at the limit.
 void endOnTerminationSignals();
+
+// How long work that must not be cut off (a transfer putting the instrument
+// back) may still run after a termination signal, in ms.
+constexpr int64_t kSignalGraceMs = 3000;
+// Registers such work: `running` says whether it runs now; `stop` asks it to
+// stop and be done within limitMs. Returns true (for a static's initialiser).
+bool registerSignalGrace(std::function<bool()> running, std::function<void(int64_t limitMs)> stop);
 
 } // namespace plat

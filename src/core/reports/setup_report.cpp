@@ -29,6 +29,18 @@ void writeTitle(const char* title, const char* underline) {
     AppendReportLine(title);
     AppendReportLine(underline);
 }
+
+Value unitsTimeBase() { return choiceForm(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
+
+Value volumeFlowUnit() { return join(choiceForm(gVolumeUnits, gSetup.gUnitsVolumeFlow), unitsTimeBase()); }
+
+Value heatFlowUnit() {
+    const int16_t i = intOf(gSetup.gUnitsHeatFlow);
+    const Value unit = choiceForm(gHeatFlowUnits, gSetup.gUnitsHeatFlow);
+    // These heat-flow units are a rate already.
+    if (i == 1 || i == 4 || i == 5) return unit;
+    return join(unit, unitsTimeBase());
+}
 } // namespace rpt
 
 namespace {
@@ -306,15 +318,6 @@ struct UnitRow {
 };
 
 Value unitAt(ChoiceList list, const Text& stored) { return choiceForm(list, stored); }
-Value unitsTimeBase() { return unitAt(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
-
-// The heat-flow unit with the time base, except for units that are already a rate.
-Value heatFlowUnit() {
-    const int16_t i = intOf(gSetup.gUnitsHeatFlow);
-    const Value unit = unitAt(gHeatFlowUnits, gSetup.gUnitsHeatFlow);
-    if (i == 1 || i == 4 || i == 5) return unit;
-    return join(unit, unitsTimeBase());
-}
 
 const UnitRow kUnitRows[] = {
     {"Time Base Unit            ", [] { return true; }, unitsTimeBase},
@@ -331,7 +334,7 @@ const UnitRow kUnitRows[] = {
     {"Corr Volume Total Unit:   ", [] { return IsFlagOn(FLAG_CORR_VOLUME); },
      [] { return unitAt(gStdVolUnits, gSetup.gUnitsStdVolTotal); }},
     {"Vol Flow Unit             ", [] { return IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM); },
-     [] { return join(unitAt(gVolumeUnits, gSetup.gUnitsVolumeFlow), unitsTimeBase()); }},
+     volumeFlowUnit},
     {"Vol Total Unit            ", [] { return IsFlagOn(FLAG_LIQUID) || IsFlagOn(FLAG_GAS) || IsFlagOn(FLAG_STEAM); },
      [] { return unitAt(gVolumeUnits, gSetup.gUnitsVolTotal); }},
     {"Definition bbl Unit       ", [] { return IsFlagOn(FLAG_LIQUID) && numberIs(gSetup.gUnitsVolTotal, 0); },

@@ -88,17 +88,19 @@ void WriteFlowInputZR2() {
     line(row("Input Signal              ", choiceForm(gFlowInputSignalNames, s.gFlowInputSignal)));
     if (sqrLawOrExtracted) line(row("Square Law Type           ", choiceForm(gDPMeterTypeNames, s.gSquareLawType)));
 
+    // A linear meter's signal stands for the volume flow ("m3/hr").
+    const std::string volumeFlow = unitText(volumeFlowUnit());
     std::string scaleUnit;
     if (IsFlagOn(FLAG_ANALOG_INPUT)) {
         if (linear || (squareLawType == 6 && sqrLawOrExtracted))
-            scaleUnit = "V";
+            scaleUnit = volumeFlow;
         else if (squareLaw)
             scaleUnit = pressure();
         numberRow("Low Scale                 ", s.gFlowLowScale, " " + scaleUnit);
         numberRow("Full Scale                ", s.gFlowFullScale, " " + scaleUnit);
         numberRow("Low Flow Cutoff           ", s.gLowFlowCutoff, " " + scaleUnit);
     }
-    const std::string switchUnit = " " + (linear ? std::string("V") : squareLaw ? pressure() : scaleUnit);
+    const std::string switchUnit = " " + (linear ? volumeFlow : squareLaw ? pressure() : scaleUnit);
     const int16_t signal = intOf(s.gFlowInputSignal);
     if (IsFlagOn(FLAG_STACKED_INPUT) && (signal == 9 || signal == 10)) {
         numberRow("Switch Up                   ", s.gSwitchUp, switchUnit);

@@ -20,17 +20,8 @@ void line(const std::string& text) { AppendReportLine(text); }
 
 Value unitOf(ChoiceList list, const std::string& stored) { return choiceForm(list, stored); }
 
-// Time base A (indicators) and B (units section).
+// The indicators' time base, which the first family's rates use.
 Value timeBaseA() { return entryAt(gTimeBaseUnits, static_cast<long>(gSetup.Indicators.gIndicatorTimebase)); }
-Value timeBaseB() { return unitOf(gTimeBaseUnits, gSetup.gUnitsTimeBase); }
-// The volume-flow unit of models 2 and 4.
-Value volumeFlowB() { return join(unitOf(gVolumeUnits, gSetup.gUnitsVolumeFlow), timeBaseB()); }
-// The heat-flow unit of models 2 and 4; some units are already a rate.
-Value heatFlowB() {
-    const int16_t i = intOf(gSetup.gUnitsHeatFlow);
-    const Value unit = unitOf(gHeatFlowUnits, gSetup.gUnitsHeatFlow);
-    return (i == 1 || i == 4 || i == 5) ? unit : join(unit, timeBaseB());
-}
 
 bool oneOf(int v, std::initializer_list<int> set) {
     for (int x : set)
@@ -90,17 +81,17 @@ Value currentOutUnit(int a) {
         case 10: return ind.gUnitLabelVol;
         case 11: return ind.gUnitLabelMass;
         case 14:
-        case 15: return volumeFlowB();
+        case 15: return volumeFlowUnit();
         default: return std::nullopt;
         }
     }
     switch (a) {
-    case 0: return heatFlowB();
-    case 1: return join(unitOf(gMassUnits, s.gUnitsMassFlow), timeBaseB());
-    case 2: return join(unitOf(gStdVolUnits, s.gUnitsStdVolFlow), timeBaseB());
+    case 0: return heatFlowUnit();
+    case 1: return join(unitOf(gMassUnits, s.gUnitsMassFlow), unitsTimeBase());
+    case 2: return join(unitOf(gStdVolUnits, s.gUnitsStdVolFlow), unitsTimeBase());
     case 3:
     case 14:
-    case 15: return volumeFlowB();
+    case 15: return volumeFlowUnit();
     case 4:
     case 5:
     case 6: return unitOf(gTemperatureUnits, s.gUnitsTemperature);
@@ -118,11 +109,7 @@ void WriteCurrentOutput(int n) {
     writeTitle(title.c_str(), "------------------");
     const int16_t a = zeroPrefixedIndexOf(c.AssignCurrentOut);
     line(row("Assign Current Out        ", upper(entryAt(gCurrentOutAssignNames, static_cast<long>(a)))));
-    const std::optional<int16_t> range = indexOf(c.CurrentRange);
-    line(row("Current Range             ", !range        ? Value()
-                                           : *range == 0 ? Value("4 - 20 mA")
-                                           : *range == 1 ? Value("0 - 20 mA")
-                                                         : Value("Not Assigned")));
+    line("Current Range             " + currentRangeForm(c.CurrentRange));
     const std::string unit = " " + unitText(currentOutUnit(a));
     line("Low Scale                 " + numberForm(c.LowScale) + unit);
     line("Full Scale                " + numberForm(c.FullScale) + unit);

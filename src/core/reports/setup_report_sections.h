@@ -4,6 +4,8 @@
 // feature flags and the choice lists and writes its lines with
 // AppendReportLine. The output writers take the zero-based output or relay
 // number.
+#include "reports/setup_report_values.h"
+
 namespace rpt {
 
 // General settings
@@ -34,4 +36,11 @@ void WriteDatalogPrint();
 
 // Lines shared by the writers: an empty line, the title and its underline.
 void writeTitle(const char* title, const char* underline);
+
+// Units of models 2 and 4 shared by the writers, each followed by the units
+// section's time base where it is a rate ("m3/hr"); empty when a stored
+// choice lies outside its list.
+Value unitsTimeBase();
+Value volumeFlowUnit();
+Value heatFlowUnit();
 } // namespace rpt

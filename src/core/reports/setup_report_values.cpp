@@ -85,6 +85,8 @@ std::string yesNoForm(bool yes) { return yes ? "Yes" : "No"; }
 
 bool isOne(const std::string& stored) { return fnVal(stored) == 1; }
 
+std::string currentRangeForm(const std::string& stored) { return isOne(stored) ? "0 - 20 mA" : "4 - 20 mA"; }
+
 bool numberIs(const std::string& stored, double n) { return fnVal(stored) == n; }
 
 int16_t intOf(const std::string& stored) { return indexOf(stored).value_or(int16_t(-1)); }

@@ -57,6 +57,10 @@ std::string enabledForm(bool on);
 std::string yesNoForm(bool yes);
 // True when the stored text's number is 1.
 bool isOne(const std::string& stored);
+// A current output's range as its editor shows it: 1 is "0 - 20 mA", any
+// other value (the templates store 2) "4 - 20 mA". The test script and the
+// setup report both print it so.
+std::string currentRangeForm(const std::string& stored);
 // The stored text's number equals n (a non-number counts as 0).
 bool numberIs(const std::string& stored, double n);
 // The integer value of a stored text that drives a row's layout: its index,

@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "platform/uiport.h"
+#include "reports/setup_report_values.h"
 #include "document/showrpt.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
@@ -106,14 +107,6 @@ void indicatorSetting(const std::string& label, const V& value) {
 // Print items and the first family's printing options: the dialog stores a
 // ticked box as "-1", an upload as "1".
 std::string yesNo(const std::string& stored) { return std::fabs(num(stored)) == 1 ? "Yes" : "No"; }
-
-// The current range, the same texts in both families.
-std::string currentRangeText(const std::string& stored) {
-    const double n = num(stored);
-    if (n == 0) return "4 - 20 mA";
-    if (n == 1) return "0 - 20 mA";
-    return "Not Assigned";
-}
 
 // The pressure unit of models 2 and 4; its entries carry the absolute or
 // gauge letter already.
@@ -461,7 +454,7 @@ void WriteScriptCurrentOutput(int n) {
     if (!zr1) put("Select CURRENT " + fnStr(n + 1));
     const double a = num(c.AssignCurrentOut);
     setting("Set Current usage to ", caps(entry(gCurrentOutAssignNames, a)));
-    setting("Set Current Range to ", V(currentRangeText(c.CurrentRange)));
+    setting("Set Current Range to ", V(rpt::currentRangeForm(c.CurrentRange)));
     V unit;
     if (zr1) {
         if (a == 1) unit = V(ind().gUnitLabelMass) + timeBase();

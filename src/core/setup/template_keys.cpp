@@ -337,8 +337,11 @@ void keysSystemPrint(KeyIo& io) {
 }
 
 void keysLinearization(KeyIo& io, int table) {
-    auto& t = table == 0 ? gSetup.gLinTableA : gSetup.gLinTableB;
-    const std::string name = table == 0 ? "Linearization" : "LinearizationB";
+    static const char* const kName[] = {"Linearization", "LinearizationB", "LinearizationDiag"};
+    PointTable* const kTable[] = {&gSetup.gLinTableA, &gSetup.gLinTableB, &gSetup.gLinTableDiag};
+    table = std::clamp(table, 0, 2);
+    auto& t = *kTable[table];
+    const std::string name = kName[table];
     io.section(name, name);
     const int n = linearPointCount();
     for (int i = 0; i < n; ++i) {
@@ -351,6 +354,33 @@ void keysCtrlInputs(KeyIo& io) {
     io.section("SystemPrint", "SystemPrint");
     for (int i = 0; i < 3; ++i)
         io.integer("Ctrl_Input_" + num(i + 1), gSetup.gCtrlInput[i], "0");
+}
+
+void keysInSaveOrder(KeyIo& io, KeyIo* comm, bool everyModel) {
+    // The family is taken once: a key's writing must not change it midway.
+    const bool f1 = everyModel || family1();
+    const int relays = everyModel ? 4 : relaySectionCount();
+    keysPrintHeader(io);
+    keysAdministrative(io);
+    keysSystemParam(io);
+    keysSystemDisp(io);
+    if (f1) keysIndicators(io);
+    keysSystemUnits(io);
+    keysSystemInputMedium(io);
+    keysSystemInputFlow(io);
+    keysCompensation(io, 0);
+    keysCompensation(io, 1);
+    keysOutputPulse(io);
+    keysOutputCurrent(io, 0);
+    keysOutputCurrent(io, 1);
+    for (int16_t i = 0; i < relays; ++i) keysRelay(io, i);
+    keysSystemComm(comm ? *comm : io);
+    keysTimeClock(io);
+    keysNetworkCard(io);
+    keysModem(io);
+    keysSystemPrint(io);
+    for (int table = 0; table < 3; ++table) keysLinearization(io, table);
+    if (f1) keysCtrlInputs(io);
 }
 
 int relaySectionCount() {

@@ -62,12 +62,22 @@ void keysTimeClock(KeyIo& io);
 void keysNetworkCard(KeyIo& io);
 void keysModem(KeyIo& io);
 void keysSystemPrint(KeyIo& io);
-// table 0: point table A (Linearization), 1: table B (LinearizationB).
+// table 0: point table A (Linearization), 1: table B (LinearizationB),
+// 2: the self-diagnostic table (LinearizationDiag), kept like the other two so
+// that what the setup report prints of it is what the file holds.
 void keysLinearization(KeyIo& io, int table);
 void keysCtrlInputs(KeyIo& io);
 
+// Every section a save writes, in its order: for the model and its options, or
+// (everyModel) whatever any model keeps. The SystemComm keys go to comm when
+// given (a save does not test those writes).
+void keysInSaveOrder(KeyIo& io, KeyIo* comm = nullptr, bool everyModel = false);
+
 // Every section reader in the order a load calls them.
 void readAllSections();
+// Whether the file holds any key of any section a template keeps, for any
+// model: a file without one (empty, a text file, random bytes) holds no setup.
+bool holdsSetup(const std::string& file);
 
 // How many relay sections a save writes for the model and options.
 int relaySectionCount();

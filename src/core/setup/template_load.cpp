@@ -2,6 +2,7 @@
 // to date, the setup checked, and the person told when the check had to
 // correct the file.
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/clock.h"
@@ -113,6 +114,11 @@ bool loadSetup(const std::string& file, bool defaultsOnly) {
         // setup of defaults for theirs.
         plat::ProfileReadScope reading(file);
         if (!reading.error().empty()) throw std::runtime_error(reading.error());
+        // Nor must a file that is no template (empty, a text file, bytes of
+        // anything else): it too would load as every default under its name.
+        std::error_code ec;
+        if (!defaultsOnly && std::filesystem::exists(file, ec) && !tpl::holdsSetup(file))
+            throw std::runtime_error("The file holds no setup: none of the sections of a template are in it.");
         gTemplateFile = file;
         tpl::readAllSections();
         if (defaultsOnly) {

@@ -107,7 +107,44 @@ void fixFirstY(PointTable& t) {
     if (zero) t[0][1] = "1.0";
 }
 
+// Looks for any key a template keeps, whatever the model reads of it.
+class Probe : public KeyIo {
+public:
+    explicit Probe(const std::string& file) : file_(file) {}
+    bool found() const { return found_; }
+
+    void section(const std::string& name, const std::string&) override { section_ = name; }
+    void text(const std::string& key, Text&, const std::string&, bool, bool) override { look(key); }
+    void integer(const std::string& key, int16_t&, const std::string&, bool, bool) override { look(key); }
+    void quoted(const std::string& key, Text&) override { look(key); }
+    void deviceId(const std::string& key, Text&, const std::string&) override { look(key); }
+    void option(const std::string& key, OptionButton) override { look(key); }
+
+    void look(const std::string& key) {
+        // No stored value is this control character, so getting it back
+        // means the key is not there.
+        static const std::string kAbsent = "\x01";
+        if (!found_) found_ = plat::GetPrivateProfileStringA(section_, key, kAbsent, 8, file_) != kAbsent;
+    }
+
+private:
+    std::string file_;
+    std::string section_;
+    bool found_ = false;
+};
+
 } // namespace
+
+bool holdsSetup(const std::string& file) {
+    Probe p(file);
+    p.section("Template Control", "");
+    p.look("BuiltIn");
+    p.look("Description");
+    p.section("Setup Diskette Version", "");
+    for (const char* key : {"Major", "Minor", "Model"}) p.look(key);
+    keysInSaveOrder(p, nullptr, true);
+    return p.found();
+}
 
 std::string printHeaderAsRead(const std::string& value, std::size_t bufSize) {
     if (value.empty()) return "";
@@ -243,6 +280,9 @@ void ReadTplLinearization() {
     tpl::fixFirstY(gSetup.gLinTableA);
     tpl::keysLinearization(r, 1);
     tpl::fixFirstY(gSetup.gLinTableB);
+    // No division by its first Y, and files from before it was kept hold no
+    // such section: those load zeros, as they always did.
+    tpl::keysLinearization(r, 2);
 }
 
 void ReadTplCtrlInputs() {

@@ -4,6 +4,8 @@
 // end, so a save that fails anywhere leaves the file as it was, never half old
 // and half new.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -24,9 +26,25 @@ struct SaveRun {
     explicit SaveRun(std::string f) : file(std::move(f)) {}
     std::string file;
     bool failed = false;   // some write failed
+    bool asked = false;    // the person was asked whether to stop
     bool aborted = false;  // the person chose to stop
     std::string reason;    // why the last failed write failed
+    std::size_t testedKeys = 0;
+    std::vector<std::string> failedKeys;  // "[section] key" of the tested writes that failed
 };
+
+// The failed keys, for the one report at the end of a save the person let go on.
+std::string failedKeysText(const SaveRun& run) {
+    const auto& f = run.failedKeys;
+    if (f.empty()) return "";
+    if (f.size() == run.testedKeys) return "None of the " + std::to_string(f.size()) + " keys of the setup could be saved.";
+    std::string out = f.size() == 1 ? std::string("This key could not be saved:")
+                                    : "These " + std::to_string(f.size()) + " keys could not be saved:";
+    constexpr std::size_t kListed = 10;
+    for (std::size_t i = 0; i < f.size() && i < kListed; ++i) out += gCrLf + "    " + f[i];
+    if (f.size() > kListed) out += gCrLf + "    and " + std::to_string(f.size() - kListed) + " more";
+    return out;
+}
 
 // A value in the form a load gives back unchanged, so that a file saved,
 // loaded and saved again keeps its bytes: blanks around it never come back
@@ -73,11 +91,17 @@ public:
 
     void write(const std::string& key, const std::string& value) {
         if (run_.aborted) return;
+        if (tested_) ++run_.testedKeys;
         std::string why;
         if (plat::WritePrivateProfileStringA(section_, key, value, run_.file, &why)) return;
         run_.failed = true;
         run_.reason = why;
         if (!tested_) return;
+        run_.failedKeys.push_back("[" + section_ + "] " + key);
+        // One question per save: a file that takes no key would otherwise ask
+        // for every key. After No the failed keys are told once, at the end.
+        if (run_.asked) return;
+        run_.asked = true;
         ReportTemplateSaveError(failName_, why);
         if (MsgBox("Abort save to file : " + displayPath(run_.file), vbYesNo) == vbYes) run_.aborted = true;
     }
@@ -107,8 +131,6 @@ bool finish(SaveRun& run, plat::ProfileBatch& batch) {
 }
 
 void writeSections(SaveRun& run) {
-    const bool f1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
-
     Writer version(run, false);
     version.section("Setup Diskette Version", "Setup Diskette Version");
     version.write("Major", "05");
@@ -116,32 +138,8 @@ void writeSections(SaveRun& run) {
     version.write("Model", gModelName);
 
     Writer w(run, true);
-    keysPrintHeader(w);
-    keysAdministrative(w);
-    keysSystemParam(w);
-    keysSystemDisp(w);
-    if (f1) keysIndicators(w);
-    keysSystemUnits(w);
-    keysSystemInputMedium(w);
-    keysSystemInputFlow(w);
-    keysCompensation(w, 0);
-    keysCompensation(w, 1);
-    keysOutputPulse(w);
-    keysOutputCurrent(w, 0);
-    keysOutputCurrent(w, 1);
-    const int relays = relaySectionCount();
-    for (int16_t i = 0; i < relays; ++i) keysRelay(w, i);
-    if (!run.aborted) {
-        Writer comm(run, false);
-        keysSystemComm(comm);
-    }
-    keysTimeClock(w);
-    keysNetworkCard(w);
-    keysModem(w);
-    keysSystemPrint(w);
-    keysLinearization(w, 0);
-    keysLinearization(w, 1);
-    if (f1) keysCtrlInputs(w);
+    Writer comm(run, false);
+    keysInSaveOrder(w, &comm);
 }
 
 void save(const std::string& file, bool templateControl) {
@@ -166,7 +164,9 @@ void save(const std::string& file, bool templateControl) {
     if (run.failed) {
         // Nothing was written: the file holds the last good save, and the
         // setup still counts as unsaved.
-        ShowErrorMessage("Error saving template to file : " + displayPath(file), run.reason);
+        std::string why = run.reason;
+        if (!run.aborted && !run.failedKeys.empty()) why += gCrLf + gCrLf + failedKeysText(run);
+        ShowErrorMessage("Error saving template to file : " + displayPath(file), why);
         return;
     }
     MsgBox("Template was saved to file " + displayPath(file), vbInformation | vbOKOnly);

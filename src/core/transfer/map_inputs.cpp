@@ -20,8 +20,10 @@ int code(const std::string& text) { return fnCInt(fnVal(text)); }
 
 // ---- conditions ----------------------------------------------------------------
 bool v425OrNj582() { return gTemplateV425 != 0 || gTemplateNJ582 != 0; }
-bool model1() { return gModelNumber == 1; }
-bool notModel1() { return gModelNumber != 1; }
+// Models 1 and 5 keep one fluid in their template; an instrument of either is
+// sent and read that one only, so nothing it cannot hold reaches fluids 1 to 9.
+bool oneFluid() { return model15(); }
+bool tenFluids() { return !oneFluid(); }
 bool type20() { return value(gSetup.gFlowmeterType) == 20; }
 bool analog() { return flagSet(FLAG_ANALOG_INPUT); }
 bool pulse() { return flagSet(FLAG_PULSE_INPUT); }
@@ -65,7 +67,7 @@ bool comp2Pressure() { return flagSet(FLAG_COMP2_PRESSURE); }
 bool noDensityInput() { return !flagSet(FLAG_DENSITY_INPUT); }
 bool gasFluidA() { return flagSet(FLAG_GAS) && flagSet(FLAG_FLUID_A); }
 bool flowZFactor() { return gasFluidA() || flagSet(FLAG_LIQUID); }
-bool model1NoDensityInput() { return model1() && noDensityInput(); }
+bool oneFluidNoDensityInput() { return oneFluid() && noDensityInput(); }
 
 // ---- conversions ---------------------------------------------------------------
 // A good but empty answer leaves these fields as they were; an empty one becomes "0".
@@ -368,32 +370,32 @@ const std::vector<Row>& comp2Rows() {
 
 const std::vector<Row>& fluidRows() {
     static const std::vector<Row> rows = {
-        rd("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", notModel1, emptyToZero),
-        rd("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Desity Extraction Method", notModel1),
-        rd("v08,08", TEXT_FIELD(gBarPressure), "Fluid: Barometric Pressure", notModel1, emptyToZero),
-        rd("v10,18", TEXT_FIELD(gFluidNumber), "Fluid: Select", notModel1),
-        call(R, readTenFluids, notModel1),
-        rd("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", model1),
-        rd("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Desity Extraction Method", model1),
-        rd("v10,02", TEXT_ELEM(gRefDensity, 0), "Fluid: Ref Density", model1),
-        rd("v10,03", TEXT_ELEM(gCFactor, 0), "Fluid: Therm. Exp. Coef.", model1),
-        rd("v10,11", TEXT_ELEM(gRefTemperature, 0), "Fluid: Reference Temperature", model1),
-        rd("v10,09", TEXT_ELEM(gViscCoeffA, 0), "Fluid: Viscosity coeff A", model1),
-        rd("v10,10", TEXT_ELEM(gViscCoeffB, 0), "Fluid: Viscosity coeff B", model1),
+        rd("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", tenFluids, emptyToZero),
+        rd("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Desity Extraction Method", tenFluids),
+        rd("v08,08", TEXT_FIELD(gBarPressure), "Fluid: Barometric Pressure", tenFluids, emptyToZero),
+        rd("v10,18", TEXT_FIELD(gFluidNumber), "Fluid: Select", tenFluids),
+        call(R, readTenFluids, tenFluids),
+        rd("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", oneFluid),
+        rd("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Desity Extraction Method", oneFluid),
+        rd("v10,02", TEXT_ELEM(gRefDensity, 0), "Fluid: Ref Density", oneFluid),
+        rd("v10,03", TEXT_ELEM(gCFactor, 0), "Fluid: Therm. Exp. Coef.", oneFluid),
+        rd("v10,11", TEXT_ELEM(gRefTemperature, 0), "Fluid: Reference Temperature", oneFluid),
+        rd("v10,09", TEXT_ELEM(gViscCoeffA, 0), "Fluid: Viscosity coeff A", oneFluid),
+        rd("v10,10", TEXT_ELEM(gViscCoeffB, 0), "Fluid: Viscosity coeff B", oneFluid),
 
-        wr("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", notModel1),
-        wr("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Density Extraction Method", notModel1),
-        wr("v08,08", TEXT_FIELD(gBarPressure), "Fluid: Barometric Pressure", notModel1),
-        call(W, writeTenFluids, notModel1),
-        wr("v10,18", TEXT_FIELD(gFluidNumber), "Fluid: Number", notModel1),
-        wr("v10,12", TEXT_FIELD(gCalibDensity), "Fluid: Calibration Density", model1),
-        wr("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", model1),
-        wr("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Density Extraction Method", model1),
-        wr("v10,02", TEXT_ELEM(gRefDensity, 0), "Fluid: Ref Density", model1),
-        wr("v10,03", TEXT_ELEM(gCFactor, 0), "Fluid: Therm. Exp. Coef.", model1NoDensityInput),
-        wr("v10,11", TEXT_ELEM(gRefTemperature, 0), "Fluid: Reference Temperature", model1),
-        wr("v10,09", TEXT_ELEM(gViscCoeffA, 0), "Fluid: Viscosity coeff A", model1),
-        wr("v10,10", TEXT_ELEM(gViscCoeffB, 0), "Fluid: Viscosity coeff B", model1),
+        wr("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", tenFluids),
+        wr("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Density Extraction Method", tenFluids),
+        wr("v08,08", TEXT_FIELD(gBarPressure), "Fluid: Barometric Pressure", tenFluids),
+        call(W, writeTenFluids, tenFluids),
+        wr("v10,18", TEXT_FIELD(gFluidNumber), "Fluid: Number", tenFluids),
+        wr("v10,12", TEXT_FIELD(gCalibDensity), "Fluid: Calibration Density", oneFluid),
+        wr("v10,13", TEXT_FIELD(gH2ODensity), "Fluid: H2O Density at 4C", oneFluid),
+        wr("v08,10", TEXT_FIELD(gDensityExtraction), "Fluid: Density Extraction Method", oneFluid),
+        wr("v10,02", TEXT_ELEM(gRefDensity, 0), "Fluid: Ref Density", oneFluid),
+        wr("v10,03", TEXT_ELEM(gCFactor, 0), "Fluid: Therm. Exp. Coef.", oneFluidNoDensityInput),
+        wr("v10,11", TEXT_ELEM(gRefTemperature, 0), "Fluid: Reference Temperature", oneFluid),
+        wr("v10,09", TEXT_ELEM(gViscCoeffA, 0), "Fluid: Viscosity coeff A", oneFluid),
+        wr("v10,10", TEXT_ELEM(gViscCoeffB, 0), "Fluid: Viscosity coeff B", oneFluid),
     };
     return rows;
 }

@@ -39,17 +39,6 @@ void closeViewLog() {
     gViewLogFile = 0;
 }
 
-// Starts the flow calculations again on a way out other than the normal end.
-// The abort flag that ended the transfer would stop this one write too, so it
-// is lifted for it. (Callers skip it when the link is lost: no write would get through.)
-bool restartOnWayOut(TransferView& view) {
-    const int16_t abort = gCommAbort;
-    gCommAbort = 0;
-    const bool ok = RestartFlowCalculations(view);
-    gCommAbort = abort;
-    return ok;
-}
-
 // The message pace of the download follows the messages actually sent, while
 // the table keeps its own count.
 class PaceCount {
@@ -83,41 +72,49 @@ public:
 private:
     bool series(bool english);
     void endUpload();
-    void language(const char* value, const char* label);
-    // Restarts the flow calculations this upload stopped; the closing line then
+    bool language(const char* value, const char* label);
+    // On a way out other than the normal end: the display language back to
+    // English, as the normal end leaves it, and the flow calculations this
+    // upload stopped restarted, as closing writes. The closing line then
     // follows the restart's own line (otherwise the status list starts empty).
-    void restartIfStopped();
+    void putBack();
 
     TransferView& view_ = uploadView();
     bool stopped_ = false;  // this upload stopped the flow calculations
+    bool other_ = false;    // the display language may be the other one
 };
 
-void MessageUpload::restartIfStopped() {
-    if (stopped_ && !gCommLost)
-        restartOnWayOut(view_);
-    else
-        view_.clearStatus();
-    stopped_ = false;
+void MessageUpload::putBack() {
+    view_.clearStatus();
+    if (stopped_ || other_) {
+        ClosingWrites closing;
+        if (other_) closing.write([&] { return language("0", "Reset language"); });
+        if (stopped_)
+            closing.write([&] { return RestartFlowCalculations(view_); });
+        else
+            view_.clearStatus();
+    }
+    stopped_ = other_ = false;
 }
 
 // Stop pressed, or the instrument lost.
 void MessageUpload::endUpload() {
-    restartIfStopped();
+    putBack();
     view_.addStatus(gUserStop ? "User cancelled communications" : "Device " + gUploadDeviceId + " not responding");
     closeViewLog();
 }
 
 void MessageUpload::failureEnd(const std::string& why) {
     ShowErrorMessage("Unhandled error in upload", why);
-    restartIfStopped();
+    putBack();
     view_.addStatus("Upload failed");
     closeViewLog();
 }
 
 // The language write belongs to the upload: it reports into the upload's own lists.
-void MessageUpload::language(const char* value, const char* label) {
+bool MessageUpload::language(const char* value, const char* label) {
     ReportInto into(view_);
-    WriteItemWithProgress(kLanguageItem, value, label);
+    return writeItem(kLanguageItem, value, label);
 }
 
 // One series of reads over the messages of the table; false when it was stopped.
@@ -206,6 +203,7 @@ void MessageUpload::run() {
     if (messageUploadOptions().both) {
         view_.clearErrors();
         view_.clearStatus();
+        other_ = !gCommAbort;  // a write Stop prevented changes nothing
         language("7", "Get Other");
         view_.setBar(0);
         view_.setTotal(0);
@@ -213,7 +211,7 @@ void MessageUpload::run() {
             endUpload();
             return;
         }
-        language("0", "Reset language");
+        other_ = !language("0", "Reset language");
         view_.setBar(100);
         view_.clearStatus();
         view_.addStatus("Upload of Other complete.");
@@ -222,8 +220,13 @@ void MessageUpload::run() {
     gTransFile = gDirFilePath;
     ShowTransPath();
     gTransChanged = true;
-    RestartFlowCalculations(view_);
-    stopped_ = false;
+    {
+        // Closing writes (a connection dropped meanwhile is made again once).
+        ClosingWrites closing;
+        if (other_) closing.write([&] { return language("0", "Reset language"); });
+        closing.write([&] { return RestartFlowCalculations(view_); });
+    }
+    stopped_ = other_ = false;
 }
 
 // ---- download ------------------------------------------------------------------
@@ -235,30 +238,50 @@ public:
 
 private:
     bool stoppedHere();
+    void putBack();
 
     TransferView& view_ = downloadView();
+    bool stopped_ = false;     // the flow calculations are off since this download stopped them
+    bool languageSet_ = false; // the display language is not yet back to original_
+    std::string original_;     // the display language before the download ("" unknown)
 };
 
+// The closing writes of a way out other than the normal end: the display
+// language put back, then the flow calculations this download stopped
+// restarted. The status list holds the restart's line, or nothing.
+void MessageDownload::putBack() {
+    view_.clearStatus();
+    const bool language = languageSet_ && !original_.empty();
+    if (!language && !stopped_) return;
+    ClosingWrites closing;
+    if (language) languageSet_ = !closing.write([&] { return writeItem(kLanguageItem, original_, "Reset language"); });
+    if (stopped_) {
+        const bool restarted = closing.write([&] { return RestartFlowCalculations(view_); });
+        gFlowCalcsStopped = restarted ? -1 : 0;
+        stopped_ = !restarted;
+    } else {
+        view_.clearStatus();
+    }
+}
+
 // The group check: after Stop or a lost instrument the closing report, the
-// flow calculations this download stopped started again, and nothing more is sent.
+// instrument put back, and nothing more is sent.
 bool MessageDownload::stoppedHere() {
     if (!gCommAbort) return false;
-    OnTransferFailure();  // restarts them itself after the user's Stop
-    if (gFlowCalcsStopped && !gUserStop && !gCommLost) {
-        const std::vector<std::string> report = view_.status();
-        gFlowCalcsStopped = restartOnWayOut(view_) ? -1 : 0;
-        for (const std::string& line : report) view_.addStatus(line);
-    }
+    const int16_t calcs = gFlowCalcsStopped;
+    gFlowCalcsStopped = 0;  // the restart is the way out's, with the language
+    OnTransferFailure();
+    gFlowCalcsStopped = calcs;
+    const std::vector<std::string> report = view_.status();
+    putBack();
+    for (const std::string& line : report) view_.addStatus(line);
     closeViewLog();
     return true;
 }
 
 void MessageDownload::failureEnd(const std::string& why) {
     ShowErrorMessage("Unhandled error in download", why);
-    if (gFlowCalcsStopped && !gCommLost)
-        gFlowCalcsStopped = restartOnWayOut(view_) ? -1 : 0;
-    else
-        view_.clearStatus();
+    putBack();
     view_.addStatus("Download failed");
     closeViewLog();
 }
@@ -280,17 +303,19 @@ void MessageDownload::run() {
     // The connection's own tolerance of two port resets would give up the
     // whole table at the first message that fails.
     fnResetCommState();
-    if (!gDownloadFamilyZR1) gFlowCalcsStopped = StopFlowCalculations(view_) ? -1 : 0;
+    if (!gDownloadFamilyZR1) {
+        stopped_ = StopFlowCalculations(view_);
+        gFlowCalcsStopped = stopped_ ? -1 : 0;
+    }
     if (stoppedHere()) return;
     if (!gDownloadFamilyZR1) downloadPrintInitiate();
 
     std::string countText = "0";
-    std::string original;
     {
         // These reads belong to the download: they report into its own lists.
         ReportInto into(view_);
         ReadItemWithProgress(countText, kCountItem, " Get maximum # of messages ", 2);
-        ReadItemWithProgress(original, kLanguageItem, " Get original language", 2);
+        ReadItemWithProgress(original_, kLanguageItem, " Get original language", 2);
     }
     if (stoppedHere()) return;
     // Never more than the instrument takes, the table holds, or the table can hold.
@@ -301,6 +326,7 @@ void MessageDownload::run() {
         return;
     }
 
+    languageSet_ = !gCommAbort;
     WriteItemWithProgress(kLanguageItem, "0", "Get English");
     if (stoppedHere()) return;
 
@@ -321,14 +347,27 @@ void MessageDownload::run() {
         return;
     }
 
-    // An unknown original language (its read failed) leaves the instrument in English.
-    if (!original.empty()) WriteItemWithProgress(kLanguageItem, original, "Reset language");
-    if (stoppedHere()) return;
-    gFlowCalcsStopped = RestartFlowCalculations(view_) ? -1 : 0;
+    bool restarted = false;
+    {
+        // Closing writes (a connection dropped meanwhile is made again once).
+        // An unknown original language (its read failed) leaves the instrument in English.
+        ClosingWrites closing;
+        languageSet_ = !original_.empty() &&
+                       !closing.write([&] { return writeItem(kLanguageItem, original_, "Reset language"); });
+        restarted = closing.write([&] { return RestartFlowCalculations(view_); });
+    }
+    gFlowCalcsStopped = restarted ? -1 : 0;
+    stopped_ = stopped_ && !restarted;
 
     view_.setBar(100);
     view_.clearStatus();
-    view_.addStatus("Download complete");
+    // Complete only with the instrument put back; a failed write is in the error list.
+    if (!stopped_ && !languageSet_) {
+        view_.addStatus("Download complete");
+    } else {
+        view_.addStatus("Download failed");
+        if (stopped_) view_.addStatus("Unable to restart flow calculations");
+    }
     closeViewLog();
 }
 

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "link/link.h"
+#include "platform/clock.h"
+#include "platform/program_end.h"
 #include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
@@ -318,29 +320,29 @@ void DownloadRun::body() {
 }
 
 // Every way out: flow calculations running again, serial settings released,
-// and the last status telling how it ended.
+// and the last status telling how it ended. The status never says complete
+// when the instrument could not be put back.
 void DownloadRun::finish(bool failed) {
     TransferView& view = downloadView();
     const bool aborted = gCommAbort != 0;
-    const int16_t abortWas = gCommAbort;
     const double bar = view.bar();
     const float total = view.total();
     const std::vector<std::string> report = view.status();
 
-    // The abort flag is cleared for these writes only (a link that gives up
-    // sets it again, so each write gets its own chance).
-    if (calcsStopped_ && !calcsRestarted_) {
-        gCommAbort = 0;
-        calcsRestarted_ = RestartFlowCalculations(view);
-        restartFailed_ = !calcsRestarted_;
+    bool released = false;
+    {
+        ClosingWrites closing;
+        if (calcsStopped_ && !calcsRestarted_) {
+            calcsRestarted_ = closing.write([&] { return RestartFlowCalculations(view); });
+            restartFailed_ = !calcsRestarted_;
+        }
+        released = closing.write([] { return writeItem("v14,09", "0", "Resume Serial Changes"); });
     }
     gFlowCalcsStopped = calcsStopped_ && !calcsRestarted_ ? -1 : 0;
-    gCommAbort = 0;
-    WriteItemQuoted("v14,09", "0", "Resume Serial Changes");
-    gCommAbort = abortWas ? abortWas : gCommAbort;
+    const bool putBack = released && !restartFailed_;
 
     view.clearStatus();
-    if (failed) {
+    if (failed || (!aborted && !putBack)) {
         view.setBar(bar);
         view.setTotal(total);
         view.addStatus("Download failed");
@@ -358,7 +360,7 @@ void DownloadRun::finish(bool failed) {
     }
     if (restartFailed_) view.addStatus("Unable to restart flow calculations");
     closeViewLog();
-    gDownloadEnd = failed ? RunEnd::Failed : aborted ? RunEnd::Aborted : RunEnd::Complete;
+    gDownloadEnd = failed || (!aborted && !putBack) ? RunEnd::Failed : aborted ? RunEnd::Aborted : RunEnd::Complete;
 }
 
 void DownloadRun::run() {
@@ -423,10 +425,23 @@ void keepUploadedSetup() {
 }
 
 bool transferRunning() { return gRunning > 0; }
+
+void stopTransfer() {
+    gCommAbort = -1;
+    gUserStop = -1;
+}
 TransferScope::TransferScope() { ++gRunning; }
 TransferScope::~TransferScope() { --gRunning; }
 
 namespace {
+// A termination signal stops a running transfer and gives it the grace time
+// to put the instrument back; the link waits for nothing beyond it.
+const bool graceRegistered = plat::registerSignalGrace([] { return transferRunning(); },
+                                                       [](int64_t limitMs) {
+                                                           comm::setEndLimit(plat::clock().nowMs() + limitMs);
+                                                           stopTransfer();
+                                                       });
+
 const bool registered = plat::registerStateReset([] {
     gUploadEnd = gDownloadEnd = RunEnd::None;
     gSignOnPending = false;

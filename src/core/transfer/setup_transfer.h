@@ -32,7 +32,7 @@ enum class RunEnd {
     None,         // not run since the window opened
     NoContact,    // the instrument did not answer at connection (or Stop while connecting)
     Aborted,      // stopped, or the link was lost, after the connection
-    Failed,       // an unexpected error ended it
+    Failed,       // an unexpected error ended it, or the instrument could not be put back
     Complete,     // went through to the end
 };
 RunEnd lastUploadEnd();
@@ -59,6 +59,10 @@ void keepUploadedSetup();
 
 // True while a driver runs (a series of instrument commands).
 bool transferRunning();
+// Stops the running transfer: the one call every stop path makes (the
+// windows' Stop and close, the close of the program, a termination signal).
+// It takes effect between exchanges; the transfer then puts the instrument back.
+void stopTransfer();
 // Marks a transfer as running for the life of the object.
 class TransferScope {
 public:

@@ -222,20 +222,60 @@ bool RestartFlowCalculations(xfer::TransferView& list) {
     return false;
 }
 
+// Not only after the user's Stop: an instrument that fell silent and came back
+// must not be left with its calculations off either.
 void OnTransferFailure() {
     xfer::TransferView& list = xfer::downloadView();
     list.clearStatus();
-    if (gUserStop) {
-        if (gFlowCalcsStopped && !gCommLost) {
-            gCommAbort = 0;
-            gFlowCalcsStopped = RestartFlowCalculations(list) ? -1 : 0;
-            gCommAbort = -1;
-        }
-        list.addStatus("User cancelled communications");
-    } else {
-        list.addStatus("Device " + gDownloadDeviceId + " not responding");
+    if (gFlowCalcsStopped) {
+        xfer::ClosingWrites closing;
+        gFlowCalcsStopped = closing.write([&] { return RestartFlowCalculations(list); }) ? -1 : 0;
     }
+    if (gUserStop)
+        list.addStatus("User cancelled communications");
+    else
+        list.addStatus("Device " + gDownloadDeviceId + " not responding");
 }
+
+namespace xfer {
+
+ClosingWrites::ClosingWrites() : abort_(gCommAbort), userStop_(gUserStop), lost_(gCommLost) {
+    gCommAbort = 0;
+    if (comm::pastEndLimit()) return;
+    reconnectIfLost();
+    // Whatever a stopped transfer left half-said to the instrument is cut off first.
+    if (abort_ || comm::commandOpen()) fnResyncComm();
+}
+
+ClosingWrites::~ClosingWrites() {
+    // The transfer stays stopped; a link that gave up on these writes says so too.
+    if (abort_) gCommAbort = abort_;
+    if (userStop_) gUserStop = userStop_;
+    if (lost_) gCommLost = lost_;
+}
+
+// A dropped connection is made again, once for all the closing writes: the
+// instrument may well be there.
+bool ClosingWrites::reconnectIfLost() {
+    if (reconnected_ || !fnNetworkSelected() || fnLineOpen() || comm::pastEndLimit()) return false;
+    reconnected_ = true;
+    return fnNetConnect(gModemPCPhoneNum, nullptr, 2) == 1;
+}
+
+bool ClosingWrites::write(const std::function<bool()>& send) {
+    const comm::ClosingScope closing;
+    auto attempt = [&] {
+        gCommAbort = 0;
+        gCommLost = 0;
+        gPortResetCount = 0;
+        return send();
+    };
+    reconnectIfLost();
+    // A connection that dropped under the write is made again and the write tried once more.
+    return attempt() || (reconnectIfLost() && attempt());
+}
+
+} // namespace xfer
 
 namespace {
 const bool registered = plat::registerStateReset([] {

@@ -12,6 +12,7 @@
 // Stopping a running transfer: set gCommAbort and gUserStop (link/link.h); every
 // later call returns at once and the driver ends at its next group check.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "transfer/transfer_view.h"
@@ -47,10 +48,39 @@ void WriteItemQuoted(const std::string& item, const std::string& value, const st
 bool StopFlowCalculations(xfer::TransferView& list);
 // Switches them on again; true on success.
 bool RestartFlowCalculations(xfer::TransferView& list);
-// Closing report of a download that the user cancelled or that lost the instrument.
+// Closing report of a download that the user cancelled or that lost the
+// instrument; flow calculations still stopped (gFlowCalcsStopped) are
+// restarted first, as a closing write.
 void OnTransferFailure();
 
 namespace xfer {
+
+// The writes that put the instrument back however a transfer ends: the flow
+// calculations restarted, the display language a message transfer changed
+// put back, the serial settings released. While an object lives the abort
+// flag is lifted and Stop no longer stops them. When the transfer was stopped
+// or a command was left half-sent, the line is readied first: over the
+// network one reconnect when the connection was lost (at most one for all
+// the writes, also when it drops under one of them), then a
+// resynchronisation. Each write gets its normal attempts and a fresh
+// port-reset allowance. Afterwards the flags say the transfer was stopped (or
+// lost the instrument) as before.
+class ClosingWrites {
+public:
+    ClosingWrites();
+    ~ClosingWrites();
+    ClosingWrites(const ClosingWrites&) = delete;
+    ClosingWrites& operator=(const ClosingWrites&) = delete;
+
+    // Runs one closing write; its result.
+    bool write(const std::function<bool()>& send);
+
+private:
+    bool reconnectIfLost();
+
+    int16_t abort_, userStop_, lost_;
+    bool reconnected_ = false;
+};
 
 // The outcome of one engine read, for the item groups that must tell a failed
 // read from an empty answer.

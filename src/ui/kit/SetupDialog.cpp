@@ -15,8 +15,10 @@
 #include "kit/NumericBox.h"
 #include "kit/UpDown.h"
 #include "kit/listfill.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/check_setup.h"
+#include "setup/field_input.h"
 #include "setup/flag_groups.h"
 #include "setup/program_state.h"
 
@@ -62,11 +64,13 @@ bool SetupDialog::load() {
         tracked_ = true;
     }
     LoadingForm = true;
+    replaced_.clear();
     CenterOnMainForm(this);
     arrangeLayout();
     saveFlagGroups();
     const bool ok = loadValues();
     if (ok) applyConditions();
+    if (ok) reportReplaced();
     LoadingForm = false;
     DialogChanged = 0;
     if (!ok) restoreFlagGroups();
@@ -83,6 +87,42 @@ void SetupDialog::restoreFlagGroups() {
     if (!flagsSaved_) return;
     for (const auto& g : kGroups)
         if (frame.flagGroups & g.bit) g.restore();
+}
+
+// ------------------------------------------------------------------ stored values
+
+int SetupDialog::storedChoice(const std::string& stored, int count, const std::string& field, int fallback) {
+    constexpr int kNone = -32768;
+    // A text that is no number reads as 0, yet shows nothing of what is stored.
+    const bool notNumber = !fnTrim(stored).empty() && !holdsNumber(stored);
+    const int code = notNumber ? kNone : storedIndex(stored, count, kNone);
+    if (code != kNone) return code;
+    noteReplaced(field, stored, fallback <= 0 ? "the first choice offered" : "choice " + fnStr(fallback + 1));
+    return fallback;
+}
+
+void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, const std::string& field,
+                                   const std::string& fallback) {
+    if (!box) return;
+    const StoredNumber n = storedNumberText(stored, box->tag(), fallback);
+    box->setText(toQ(n.text));
+    box->setBackColor(n.replaced ? kFieldYellow : kFieldWhite);
+    if (n.replaced) noteReplaced(field, stored, n.text);
+}
+
+void SetupDialog::noteReplaced(const std::string& field, const std::string& stored, const std::string& shown) {
+    if (!LoadingForm) return;
+    replaced_.push_back(field + ": the stored value \"" + stored + "\" cannot be shown; it shows " + shown + ".");
+}
+
+void SetupDialog::reportReplaced() {
+    if (replaced_.empty()) return;
+    std::string why;
+    for (const auto& line : replaced_) why += line + "\n";
+    why += "OK stores what the dialog shows.";
+    const std::string text =
+        frame.loadErrorText.empty() ? "Error loading " + fromQ(windowTitle()) : frame.loadErrorText;
+    ShowErrorMessage(text, why);
 }
 
 // ------------------------------------------------------------------ edits
@@ -160,6 +200,8 @@ void SetupDialog::acceptClick() {
     if (cancelling_ || !isEnabled()) return;
     if (!runLeaveSteps()) return;
     if (!acceptChanges()) return;
+    // What Load could not show was replaced: the setup now differs from its file.
+    if (replacedAtLoad()) SetSetupChanged();
     accept();
 }
 

@@ -19,10 +19,18 @@
 //
 // Load: LoadingForm on; centre over the main window; arrangeLayout; save the
 // flag groups of `frame.flagGroups`; loadValues; applyConditions; LoadingForm
-// off; DialogChanged := 0. A value a control cannot show takes the dialog's
-// default (storedIndex in stored_forms.h); loadValues returns false only for a
-// failure the dialog has already reported, and the dialog then closes as
-// Cancel without showing.
+// off; DialogChanged := 0. loadValues returns false only for a failure the
+// dialog has already reported, and the dialog then closes as Cancel without
+// showing.
+//
+// A stored value a control cannot show (a code that is none of its choices, a
+// number outside the field's range, not finite, or no number at all) is read
+// through storedChoice / showStoredNumber: the control shows the first choice
+// offered (a pick-list grid: its first visible row), the nearest bound or the
+// field's default instead, and loading goes on. Once loadValues is done, one
+// message (frame.loadErrorText) names every such field with its stored value,
+// and OK then stores what the controls show and marks the setup changed, even
+// without an edit: nothing is replaced unseen or written back unseen.
 //
 // Edits: every user change of a line edit, check box, option button, combo
 // box, list box, pick-list grid (not a Load pick) or spin button sets
@@ -56,9 +64,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kit/window_utils.h"
 
+class NumericBox;
 class QLabel;
 class QPushButton;
 
@@ -85,6 +95,9 @@ public:
         unsigned flagGroups = 0;
         bool helpNeverCleared = false;  // "" entries and the background leave the line
         bool helpOnClick = false;       // a press on a control shows its sentence too
+        // The message that names stored values the controls could not show;
+        // "" gives "Error loading " and the caption.
+        std::string loadErrorText;
     };
 
     explicit SetupDialog(QWidget* parent = nullptr);
@@ -116,6 +129,9 @@ public:
     // Call before the dialog loads.
     void ignoreChanges(QObject* control);
 
+    // Whether this Load replaced a stored value the controls could not show.
+    bool replacedAtLoad() const { return !replaced_.empty(); }
+
     QPushButton* acceptButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     bool isCancelling() const { return cancelling_; }
@@ -132,6 +148,18 @@ public:
 protected:
     // Wires OK (default button, Enter) and Cancel (Escape) to the frame.
     void setButtons(QPushButton* ok, QPushButton* cancel);
+
+    // --- stored values the controls cannot show (see Load) ---
+    // The stored code when it is one of `count` choices, else `fallback` (-1
+    // for a pick-list grid: SelectGridRow makes that its first visible row);
+    // a replaced code is noted under the field's name.
+    int storedChoice(const std::string& stored, int count, const std::string& field, int fallback = 0);
+    // Puts a stored number into the box, bounded by its tag (storedNumberText);
+    // a replaced value shows on yellow and is noted under the field's name.
+    void showStoredNumber(NumericBox* box, const std::string& stored, const std::string& field,
+                          const std::string& fallback = "0");
+    // Notes a stored value replaced while loading: what it was, what shows.
+    void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
 
     virtual void arrangeLayout() {}
     virtual bool loadValues() = 0;
@@ -151,6 +179,7 @@ private:
     void saveFlagGroups();
     void restoreFlagGroups();
     void watchForHelp(QWidget* w);
+    void reportReplaced();
     const HelpEntry* helpEntryFor(QObject* watched) const;
 
     QPushButton* ok_ = nullptr;
@@ -158,6 +187,7 @@ private:
     QLabel* helpLine_ = nullptr;
     std::map<const QObject*, HelpEntry> help_;
     std::set<const QObject*> untracked_;
+    std::vector<std::string> replaced_;  // one line per replaced stored value
     bool tracked_ = false;
     bool cancelling_ = false;
     bool flagsSaved_ = false;

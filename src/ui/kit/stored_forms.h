@@ -4,6 +4,7 @@
 // ad-hoc conversions, so that every dialog reads and writes the same way:
 //
 //   a numeric field shown      fieldNumberText(stored)      "25.50" -> "25.5"
+//   a number in a ranged box   storedNumberText(stored, tag) (SetupDialog::showStoredNumber)
 //   a numeric field written    fnLTrim(text) / fnTrim(text) (platform/text.h)
 //   a code written bare        fnStr(code)                  "3"
 //   a code written " n"        blankNumberText(code)        " 3", "-1"
@@ -21,6 +22,22 @@
 std::string fieldNumberText(const std::string& stored);
 // The same for a number.
 std::string fieldNumberText(double value);
+
+// Whether a text starts with a number (blanks, a sign and a point allowed in
+// front of the first digit).
+bool holdsNumber(const std::string& text);
+
+// What a numeric box with this format tag shows for a stored number: its
+// shortest text when it is finite and inside the tag's bounds; a bound as the
+// range check writes it when it lies outside them or is not finite; the
+// fallback (then bounded alike) for a text that holds no number. A blank text
+// (an unset number) shows 0 and counts as shown. `replaced` tells that the
+// stored value could not be shown.
+struct StoredNumber {
+    std::string text;
+    bool replaced = false;
+};
+StoredNumber storedNumberText(const std::string& stored, const std::string& tag, const std::string& fallback = "0");
 
 // A whole number with a blank in front of a value of 0 or more (" 3", "-1"),
 // the form some setup fields keep.

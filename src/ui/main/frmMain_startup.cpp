@@ -231,7 +231,16 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool frmMain::QueryUnload() {
-    // 1. Unsaved translations, then an unsaved setup, are offered for saving
+    // 1. A running transfer is stopped first and puts the instrument back
+    //    (flow calculations, display language, serial settings): no question
+    //    is asked while a command may be half-sent. The close request comes
+    //    back once the transfer has ended.
+    if (xfer::transferRunning()) {
+        xfer::stopTransfer();
+        QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
+        return false;
+    }
+    // 2. Unsaved translations, then an unsaved setup, are offered for saving
     //    (a modeless editor would lose them silently); Cancel keeps the
     //    program, and a running live view's current item fails (the view
     //    decides what follows).
@@ -243,17 +252,11 @@ bool frmMain::QueryUnload() {
         }
         mEndAgreed = true;
     }
-    // 2. Every running series of instrument commands (the live view, the
-    //    self-check wait, the simulation window's commands, a transfer) is told
-    //    to stop, as Stop tells the live view: nothing more is sent.
+    // 3. Every running series of instrument commands (the live view, the
+    //    self-check wait, the simulation window's commands) is told to stop,
+    //    as Stop tells the live view: nothing more is sent.
     gCommAbort = -1;
     gUserStop = -1;
-    // 3. A running transfer ends its own way first (a download releases the
-    //    instrument's serial settings); the close request comes back once it has.
-    if (xfer::transferRunning()) {
-        QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
-        return false;
-    }
     // 4. A modem call is hung up. A modem task still running has been told to
     //    stop; the close request comes back once it has.
     if (!fnModemHangupBeforeExit()) {

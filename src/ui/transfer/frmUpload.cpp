@@ -145,13 +145,10 @@ void frmUpload::cmdStart_Click() {
             runEnd_ = xfer::lastUploadEnd();
         }
     }
+    // The connection is closed once the transfer has put the instrument back,
+    // never under a command: Stop takes effect between exchanges.
     if (result < 99) fnNetClose();
     endRun();
-}
-
-void frmUpload::cmdStop_Click() {
-    TransferWindow::cmdStop_Click();
-    if (fnNetworkSelected()) fnNetClose();
 }
 
 void frmUpload::cmdClose_Click() {
@@ -160,10 +157,13 @@ void frmUpload::cmdClose_Click() {
         using xfer::RunEnd;
         const RunEnd end = runEnd_;
         bool keep = true;
-        if (gCommAbort || end != RunEnd::Complete) {
-            // Stopped, lost, failed or never connected: nothing of it stays.
+        if (gUserStop || end == RunEnd::None) {
+            // The technician stopped it, or no upload ran (the connection was
+            // refused): nothing of it stays, and there is nothing to ask.
             keep = false;
-        } else if (gReadFailed || xfer::uploadView().errorAdded()) {
+        } else if (end != RunEnd::Complete || gReadFailed || xfer::uploadView().errorAdded()) {
+            // Failed, lost or never reached the instrument: what was read may
+            // still be wanted, so the technician decides.
             const std::string& nl = gCrLf;
             keep = MsgBox("Errors were encountered while uploading the setup." + nl + nl +
                               "This uploaded setup may be invalid. " + nl +

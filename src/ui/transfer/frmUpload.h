@@ -21,8 +21,6 @@ public:
     QRadioButton* chBoth = nullptr;
 
     void cmdStart_Click() override;
-    // Also drops the network link, so a read waiting on it ends at once.
-    void cmdStop_Click() override;
     void cmdClose_Click() override;
     void SetTransferControls(bool enable) override;
 

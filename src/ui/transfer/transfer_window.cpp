@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "transfer/setup_transfer.h"
 #include "transfer/transfer_view.h"
 #include "transfer/transfer_widgets.h"
 
@@ -139,10 +140,7 @@ void TransferWindow::endRun() {
     if (closeAfterRun_) cmdClose_Click();
 }
 
-void TransferWindow::cmdStop_Click() {
-    gCommAbort = -1;
-    gUserStop = -1;
-}
+void TransferWindow::cmdStop_Click() { xfer::stopTransfer(); }
 
 void TransferWindow::cmdCommPort_Click() { showPcCommWindow(); }
 

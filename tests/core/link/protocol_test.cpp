@@ -270,34 +270,34 @@ TEST_P(ProtocolTest, ChatteringLineIsDrainedWithinBounds) {
     EXPECT_LE(plat::clock().nowMs() - start, 200 + 2000 + 50);  // its pause, the limit, one last wait
 }
 
-TEST_P(ProtocolTest, StopDuringAWaitEndsTheReadAtOnce) {
-    clock.reset();  // Stop comes from a real timer: the wait runs in real time
-    startSeries(5000);  // a deadline of 10.2 s per step
-    sim().changeFaults([](sim::Faults& f) { f.silent = true; });
-    // Stop is pressed once the device id is out and the link waits for its echo.
-    QTimer stop;
-    QObject::connect(&stop, &QTimer::timeout, [&] {
-        if (sim().received().size() < 3) return;
-        gUserStop = -1;
-        gCommAbort = -1;
-        stop.stop();
-    });
-    stop.start(5);
-    const int64_t start = plat::realClock().nowMs();
-    std::string value = "x";
-    const int16_t statusBefore = gReplyStatus;
-    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
-    EXPECT_LT(plat::realClock().nowMs() - start, 5000);
-    EXPECT_EQ(gReadFailed, -1);
-    EXPECT_EQ(value, "");
-    EXPECT_EQ(sim().received(), "d01");  // one attempt, and no resync once stopped
-
-    // Once aborted, nothing more is sent and the status stays as it was.
-    sim().clearLog();
-    gReplyStatus = statusBefore;
-    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
-    EXPECT_EQ(gReplyStatus, statusBefore);
-    EXPECT_EQ(sim().received(), "");
+// Stop while the instrument holds back the echo in the middle of a modify:
+// the command is finished, or, when the instrument fell silent in it, cut off
+// by a resynchronisation before anything else is sent. No further attempt.
+TEST_P(ProtocolTest, StopTakesEffectBetweenExchanges) {
+    for (bool silentInIt : {false, true}) {
+        SCOPED_TRACE(silentInIt ? "silent in the command" : "answering");
+        TearDown();  // a fresh instrument and link for each
+        SetUp();
+        startSeries();
+        sim().changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01v03,0"; });
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (!sim().holding()) return;
+            stop.stop();
+            gUserStop = gCommAbort = -1;
+            if (silentInIt) sim().changeFaults([](sim::Faults& f) { f.silent = true; });
+            sim().releaseEcho();
+        });
+        stop.start(1);
+        EXPECT_EQ(fnModifyItem(fnDeviceId(), "v03,08", "1"), !silentInIt);
+        EXPECT_EQ(sim().item("v03,08"), silentInIt ? "0" : "1");
+        EXPECT_EQ(sim().received(), "d01v03,081" + (silentInIt ? kResync : std::string("\r")));
+        EXPECT_FALSE(comm::commandOpen());
+        // Once stopped, no further command starts.
+        sim().clearLog();
+        EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "2"));
+        EXPECT_EQ(sim().received(), "");
+    }
 }
 
 TEST_P(ProtocolTest, UnsafeTextAndBadDeviceIdsAreNeverSent) {

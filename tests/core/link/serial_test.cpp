@@ -89,7 +89,8 @@ TEST_F(SerialTest, TemplatePortThatWillNotOpenIsStoredOnlyWhenTheWindowWasAccept
         int16_t builtIn;
         bool written;
         int16_t changed;
-    } cases[] = {{true, 0, true, 0}, {false, 0, false, -1}, {true, -1, false, -1}};
+        int16_t portAfter;  // Cancel keeps the port the template holds
+    } cases[] = {{true, 0, true, 0, 0}, {false, 0, false, 0, 5}, {false, -1, false, 0, 5}, {true, -1, false, -1, 0}};
     const std::string tpl = link.dataFolder() + "/Site.ZR1";
     for (const auto& c : cases) {
         ui.boxes.clear();
@@ -108,7 +109,7 @@ TEST_F(SerialTest, TemplatePortThatWillNotOpenIsStoredOnlyWhenTheWindowWasAccept
         EXPECT_EQ(text.rfind("Could not open port at settings: COM5 9600,n,8,1\r\n", 0), 0u) << text;
         EXPECT_NE(text.find("/nonexistent/ttyX"), std::string::npos);  // which device, and why
         EXPECT_NE(text.find("Select different settings from the communication screen."), std::string::npos);
-        EXPECT_EQ(gSetup.gCommPort, 0);
+        EXPECT_EQ(gSetup.gCommPort, c.portAfter);
         EXPECT_EQ(pcWindow, 1);
         // The port the person chose in the window (here still none) went into the template.
         EXPECT_EQ(plat::GetPrivateProfileStringA("SystemComm", "Port", "missing", 64, tpl),

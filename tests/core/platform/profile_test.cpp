@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/profile.h"
@@ -449,6 +454,96 @@ TEST_F(Profile, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
 }
 
+// Written in place, the old bytes go from the first one on: a disk that fills
+// up before the new content is all there must cost nothing of the old file.
+TEST_F(Profile, AFullDiskLeavesAFileWrittenInPlaceUntouched) {
+    const std::string folder = dir.path().toStdString();
+    const std::string before = "[S]\r\nA=" + std::string(100, 'o') + "\r\n";
+    const std::string longer(300, 'n');
+    const std::function<bool(std::string*)> writes[] = {
+        [&](std::string* err) { return WritePrivateProfileStringA("S", "A", longer, path(), err); },
+        [&](std::string* err) {
+            ProfileBatch batch(path());
+            return WritePrivateProfileStringA("S", "A", longer, path(), err) && batch.commit(err);
+        },
+    };
+    rlimit unlimited{};
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const auto& write : writes) {
+        put(path(), before);
+        ::chmod(folder.c_str(), 0555);
+        const rlimit small{200, unlimited.rlim_max};  // room for the old file, not the new one
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::string err;
+        const bool written = write(&err);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_FALSE(written);
+        EXPECT_NE(err.find(path()), std::string::npos) << err;
+        EXPECT_NE(err.find("no room on the disk"), std::string::npos) << err;
+        EXPECT_EQ(get(path()), before);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// A write that succeeds clears away the temporary files that interrupted
+// writes of the same file left beside it, and nothing else.
+TEST_F(Profile, ASuccessfulWriteRemovesWhatInterruptedWritesOfTheFileLeft) {
+    // A write cut off by the end of its process, half way through the new content.
+    const auto interruptedWrite = [](const std::string& file) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit small{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            WritePrivateProfileStringA("S", "A", std::string(500, 'x'), file);
+            ::_exit(0);  // not reached: the write beyond the limit ends the process
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    };
+    put(path(), "[S]\r\nA=1\r\n");
+    put(path("other.ini"), "[S]\r\nA=1\r\n");
+    // The person's own files, named much like them.
+    put(path(".t.ini.backup"), "mine");
+    put(path("t.ini.bak"), "mine");
+    const auto ours = folderEntries();
+    ASSERT_TRUE(interruptedWrite(path()));
+    ASSERT_TRUE(interruptedWrite(path()));
+    ASSERT_TRUE(interruptedWrite(path("other.ini")));
+    std::vector<std::string> left;
+    for (const auto& name : folderEntries())
+        if (std::find(ours.begin(), ours.end(), name) == ours.end()) left.push_back(name);
+    ASSERT_EQ(left.size(), 3u);
+    std::vector<std::string> leftOfT, leftOfOther;
+    for (const auto& name : left) (name.find("other") == std::string::npos ? leftOfT : leftOfOther).push_back(name);
+    ASSERT_EQ(leftOfT.size(), 2u);
+
+    // One of them is still being written by a save that is alive: it stays.
+    const int busy = ::open(path(leftOfT[0]).c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));
+    auto expected = ours;
+    expected.push_back(leftOfT[0]);
+    expected.push_back(leftOfOther[0]);
+    auto now = folderEntries();
+    std::sort(now.begin(), now.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(now, expected);
+    ::close(busy);
+
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "3", path()));
+    expected.erase(std::find(expected.begin(), expected.end(), leftOfT[0]));
+    now = folderEntries();
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(get(path(".t.ini.backup")), "mine");
+    EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "3");
+}
+
 TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
     put(path(), "[S]\r\nA=1\r\n");
     ::chmod(path().c_str(), 0640);
@@ -519,6 +614,49 @@ TEST_F(Profile, NeverServesStaleDataAfterAChangeOnDisk) {
     EXPECT_EQ(get(path()), "[S]\r\nA=8\r\nC=7\r\n");
     fs::remove(path());
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "gone", 80, path()), "gone");
+}
+
+// A file read a moment ago, whose second read takes what the first one found,
+// is read anew after any change to it: through any of its names, and even when
+// the change keeps its size and modification time.
+TEST_F(Profile, ReadsAJustReadFileAnewAfterAnyChange) {
+    const std::string other = path("sub/other.ini"); // a second name of the same file
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"rewritten in place", [&] { put(path(), "[S]\r\nA=2\r\n"); }},
+        {"rewritten, its time put back",
+         [&] {
+             struct stat st {};
+             ::stat(path().c_str(), &st);
+             put(path(), "[S]\r\nA=2\r\n");
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, path().c_str(), times, 0);
+         }},
+        {"replaced by a rename",
+         [&] {
+             put(path("new.ini"), "[S]\r\nA=2\r\n");
+             fs::rename(path("new.ini"), path());
+         }},
+        {"written through its other name after that name's read found nothing",
+         [&] {
+             fs::rename(path("sub"), path("gone"));
+             EXPECT_EQ(GetPrivateProfileStringA("S", "A", "none", 80, other), "none");
+             put(path("gone/other.ini"), "[S]\r\nA=2\r\n");
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path("gone"));
+        fs::create_directory(path("sub"));
+        put(path(), "[S]\r\nA=1\r\n");
+        fs::remove(other);
+        fs::create_hard_link(path(), other);
+        for (const std::string& name : {path(), other, path(), other})
+            ASSERT_EQ(GetPrivateProfileStringA("S", "A", "", 80, name), "1") << c.what;
+        c.change();
+        EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "2") << c.what;
+    }
 }
 
 // A run of reads says when the file is there but cannot be read, where each

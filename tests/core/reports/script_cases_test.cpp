@@ -94,6 +94,13 @@ TEST(TestScriptCases, Rows) {
          {"Set Current Range to 4 - 20 mA"}, {}},
         {"current range 1", 2, [] { gSetup.gCurrentOut[1].CurrentRange = " 1"; },
          {"Set Current Range to 0 - 20 mA"}, {}},
+        // The templates store 2, which the current output editor shows as 4 - 20 mA.
+        {"current range 2", 1, [] { gSetup.gCurrentOut[0].CurrentRange = "2"; },
+         {"Set Current Range to 4 - 20 mA"}, {}},
+        {"current range 1, first family", 5, [] { gSetup.gCurrentOut[0].CurrentRange = "1"; },
+         {"Set Current Range to 0 - 20 mA"}, {}},
+        {"current range not a number", 4, [] { gSetup.gCurrentOut[0].CurrentRange = "x"; },
+         {"Set Current Range to 4 - 20 mA"}, {"Set Current Range to Not Assigned"}},
         {"second compensation input without a unit", 2,
          [] {
              ClearFlag(FLAG_COMP2_TEMPERATURE2), ClearFlag(FLAG_COMP2_PRESSURE), ClearFlag(FLAG_DENSITY_INPUT);

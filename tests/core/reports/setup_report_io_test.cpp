@@ -161,6 +161,41 @@ TEST_F(SetupReportTest, FlowInputOfModelsTwoAndFour) {
     EXPECT_TRUE(has(written(WriteFlowInputZR2), "K-Factor                  1 *ERR*"));
 }
 
+// Rows whose unit is the volume flow print it with the units' time base.
+TEST_F(SetupReportTest, FlowInputRowsInTheVolumeFlowUnit) {
+    struct Case {
+        const char* name;
+        int flag;  // the meter
+        const char* squareLawType;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"linear meter", FLAG_LINEAR_METER, "0",
+         {"Low Scale                 0 gal/min", "Full Scale                1000 gal/min",
+          "Low Flow Cutoff           0 gal/min", "Switch Up                   9 gal/min",
+          "High Range Low Scale        0 gal/min"}},
+        {"square law type 6", FLAG_SQRLAW_METER, "6",
+         {"Low Scale                 0 gal/min", "Full Scale                1000 gal/min",
+          "Switch Up                   9 in H2O"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadStandard(4);
+        ClearAllFlags();
+        SetFlag(FLAG_FAMILY_RQV);
+        SetFlag(FLAG_ANALOG_INPUT);
+        SetFlag(FLAG_STACKED_INPUT);
+        SetFlag(c.flag);
+        gSetup.gFlowInputSignal = "9";
+        gSetup.gSquareLawType = c.squareLawType;
+        gSetup.gUnitsVolumeFlow = "1";
+        gSetup.gUnitsTimeBase = "1";
+        gSetup.gUnitsPressure = "3";
+        const Lines rows = written(WriteFlowInputZR2);
+        for (const auto& l : c.expected) EXPECT_TRUE(has(rows, l)) << "missing: " << l;
+    }
+}
+
 // --- compensation inputs and fluids ---------------------------------------------
 
 TEST_F(SetupReportTest, CompensationInputScaleRows) {
@@ -267,7 +302,10 @@ TEST_F(SetupReportTest, CurrentOutputRangeAndUnits) {
     EXPECT_EQ(rows, (Lines{"", "Current Output ", "------------------", "Assign Current Out        HEAT FLOW",
                            "Current Range             0 - 20 mA", "Low Scale                 0 *ERR*",
                            "Full Scale                50000 *ERR*", "Time Constant             1"}));
-    const std::pair<const char*, const char*> ranges[] = {{"0", "4 - 20 mA"}, {"2", "Not Assigned"}, {"x", "*ERR*"}};
+    // As the current output editor shows the field: 1 is 0 - 20 mA, anything else
+    // (the templates store 2) 4 - 20 mA.
+    const std::pair<const char*, const char*> ranges[] = {
+        {"0", "4 - 20 mA"}, {" 1", "0 - 20 mA"}, {"2", "4 - 20 mA"}, {"7", "4 - 20 mA"}, {"x", "4 - 20 mA"}};
     for (const auto& [stored, shown] : ranges) {
         c.CurrentRange = stored;
         EXPECT_EQ(written([] { WriteCurrentOutput(0); })[4], std::string("Current Range             ") + shown);

@@ -337,7 +337,7 @@ TEST_F(TemplateList, SelectionLoadsTheChoiceOrTheDefault) {
 }
 
 TEST_F(TemplateList, SupervisorLogsInAgainAfterALoad) {
-    write("Mine.ZR1", "");
+    write("Mine.ZR1", "[SystemParam]\r\nF1=1\r\n");
     gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return path("Mine.ZR1"); };
     int presses = 0;
     gPressLoginHook = [&] { ++presses; };

@@ -162,7 +162,14 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
     QDir().mkpath(QString::fromStdString(folder));
     const std::string netFile = scratch.file(
         "net.ZR1", "[SystemParam]\r\nNetworkOption=-1\r\nFlowEquation=4\r\n[Administrative]\r\nTagNumber=NEW\r\n");
+    const std::string noSetup = "The file holds no setup: none of the sections of a template are in it.";
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 256));
     const Case cases[] = {
+        {"an empty file", scratch.file("empty.ZR1", ""), [] {}, noSetup},
+        {"random bytes", scratch.file("noise.ZR1", noise), [] {}, noSetup},
+        {"a text file", scratch.file("notes.txt", "Site visit 12 May\r\nTag=FT-7 = flow\r\n"), [] {}, noSetup},
+        {"another program's settings", scratch.file("other.ini", "[Window]\r\nTagNumber=FT-7\r\n"), [] {}, noSetup},
         {"a folder", folder, [] {}, "It is a folder, not a file."},
         {"a read that fails", "/proc/self/mem", [] {}, "Input/output error"},
         {"a run-time error halfway", netFile,

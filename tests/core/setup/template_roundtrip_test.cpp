@@ -25,7 +25,7 @@ protected:
 std::string goldenName(int model) { return "default_model" + std::to_string(model) + ".tpl"; }
 
 TEST_P(RoundTrip, DefaultsSaveAsTheGoldenFileAndReloadWithoutChange) {
-    fnLoadTemplateFile(scratch.file("empty.tpl", ""));
+    fnLoadTemplateFile(scratch.path("none.tpl"));
     const SetupRecord loaded = gSetup;
     const std::string first = scratch.path("first.tpl");
     fnSaveTemplateFile(first);
@@ -43,6 +43,45 @@ TEST_P(RoundTrip, DefaultsSaveAsTheGoldenFileAndReloadWithoutChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, RoundTrip, ::testing::Values(1, 2, 3, 4, 5));
+
+// The self-diagnostic table is part of the setup like the two linearization
+// tables: what the editor made of it is what a reload gives back. A file kept
+// before it was stored loads it as zeros, its first point included.
+TEST(SelfDiagnosticTable, TravelsWithTheFile) {
+    FakeUi ui;
+    VirtualClock clock;
+    Scratch scratch;
+    for (int16_t points : {40, 16}) {
+        SCOPED_TRACE(points);
+        startProgram(1);
+        fnLoadTemplateFile(scratch.path("none.ZR1"));
+        gNumLinearPoints = points;
+        for (int i = 0; i < points; ++i) {
+            gSetup.gLinTableDiag[i][0] = std::to_string(10 * i) + ".0000";
+            gSetup.gLinTableDiag[i][1] = std::to_string(i + 1) + ".5000";
+        }
+        const PointTable edited = gSetup.gLinTableDiag;
+        const PointTable tableA = gSetup.gLinTableA;
+        const std::string file = scratch.path("diag.ZR1");
+        fnSaveTemplateFile(file);
+        for (auto& point : gSetup.gLinTableDiag) point[0] = point[1] = "9";
+        fnLoadTemplateFile(file);
+        for (int i = 0; i < 41; ++i) {
+            EXPECT_EQ(gSetup.gLinTableDiag[i][0], i < points ? edited[i][0] : "9") << i;
+            EXPECT_EQ(gSetup.gLinTableDiag[i][1], i < points ? edited[i][1] : "9") << i;
+        }
+        EXPECT_EQ(gSetup.gLinTableA, tableA);
+
+        std::string older = readBytes(file);
+        older.erase(older.find("[LinearizationDiag]"));
+        fnLoadTemplateFile(scratch.file("older.ZR1", older));
+        for (int i = 0; i < points; ++i) {
+            EXPECT_EQ(gSetup.gLinTableDiag[i][0], "0.0") << i;
+            EXPECT_EQ(gSetup.gLinTableDiag[i][1], "0.0") << i;
+        }
+        std::remove(file.c_str());
+    }
+}
 
 // A setup kept by an older version and edited by hand: CRLF lines, blank lines
 // and a comment, names in odd letter case, quoted values, keys and a section

@@ -145,43 +145,54 @@ TEST_F(TemplateWrite, SuccessMakesTheFileCurrentAndTheSetupUnchanged) {
 }
 
 TEST_F(TemplateWrite, AFailedWriteMakesTheWholeSaveFail) {
+    // The question comes once per save, however many keys fail; after No the
+    // failed keys are told once, with the failure at the end.
     struct Case {
         const char* name;
-        std::deque<int> answers;  // to "Abort save to file"
-        size_t questions;
+        bool readOnly;               // else two values no file can hold
+        int answer;                  // to "Abort save to file"
+        std::string firstError;      // start of the first message
+        std::string keys;            // the list in the last message; "" for none
     };
     const Case cases[] = {
-        {"stop at the first failure", {vbYes}, 1},
-        {"go on after every failure", {}, 0},  // every question answered No
+        {"read-only file, stop", true, vbYes, "Error saving template section Print Header", ""},
+        {"read-only file, go on", true, vbNo, "Error saving template section Print Header", "None of the "},
+        {"values refused, stop", false, vbYes, "Error saving template section Administrative", ""},
+        {"values refused, go on", false, vbNo, "Error saving template section Administrative",
+         "These 2 keys could not be saved:\r\n    [Administrative] TagNumber\r\n    [SystemDisp] Disp3"},
     };
-    const std::string readOnly = copyOfGolden(1, "locked.ZR1");
-    ::chmod(readOnly.c_str(), 0444);
-    const std::string bytesBefore = readBytes(readOnly);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         loadDefaults(1);
-        gSetup.gTagNumber = "CHANGED";
+        const std::string file = copyOfGolden(1, "locked.ZR1");
+        if (c.readOnly) {
+            ::chmod(file.c_str(), 0444);
+            gSetup.gTagNumber = "CHANGED";
+        } else {
+            gSetup.gTagNumber = "FT\r\n101";
+            gSetup.gDisplayList[3] = "1\n";
+        }
+        const std::string bytesBefore = readBytes(file);
         const std::string current = gTemplateFile;
         caption.clear();
-        ui.answers = c.answers;
-        if (c.answers.empty())
-            for (int i = 0; i < 1000; ++i) ui.answers.push_back(vbNo);
-        fnSaveTemplateFile(readOnly);
+        ui.answers = {vbOK, c.answer, vbNo, vbNo};
+        fnSaveTemplateFile(file);
 
         const auto texts = ui.texts();
-        ASSERT_GE(texts.size(), 3u);
-        EXPECT_EQ(texts[0].rfind("Error saving template section Print Header", 0), 0u) << texts[0];
-        EXPECT_EQ(texts[1], "Abort save to file : " + readOnly);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0].rfind(c.firstError, 0), 0u) << texts[0];
+        EXPECT_EQ(texts[1], "Abort save to file : " + file);
         EXPECT_EQ(ui.boxes[1].style, vbYesNo);
-        EXPECT_EQ(texts.back().rfind("Error saving template to file : " + readOnly + "\r\n\r\n", 0), 0u)
-            << texts.back();
-        if (c.questions) EXPECT_EQ(texts.size(), 3u);
-        else EXPECT_GT(texts.size(), 400u);
-        for (const auto& t : texts) EXPECT_EQ(t.find("Template was saved"), std::string::npos);
+        EXPECT_EQ(texts[2].rfind("Error saving template to file : " + file + "\r\n\r\n", 0), 0u) << texts[2];
+        const bool listsKeys = texts[2].find("could not be saved:") != std::string::npos ||
+                               texts[2].find("None of the ") != std::string::npos;
+        EXPECT_EQ(listsKeys, !c.keys.empty()) << texts[2];
+        EXPECT_NE(texts[2].find(c.keys), std::string::npos) << texts[2];
         EXPECT_EQ(gTemplateFile, current);
         EXPECT_TRUE(fnSetupChanged());
         EXPECT_TRUE(caption.empty());
-        EXPECT_EQ(readBytes(readOnly), bytesBefore);
+        EXPECT_EQ(readBytes(file), bytesBefore);
+        ::chmod(file.c_str(), 0644);
         ui.boxes.clear();
     }
 }

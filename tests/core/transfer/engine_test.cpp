@@ -324,13 +324,20 @@ TEST(FlowCalculations, RestartAndTheCancelledDownloadsReport) {
         EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "User cancelled communications"}));
     }
     {
+        // The link had given up and the instrument answers again: the restart
+        // gets its own attempts all the same, after a resynchronisation.
         Instrument ins(2);
+        ins.link.sim.setItem("v03,11", "1");
         gDownloadDeviceId = "d01";
         gFlowCalcsStopped = -1;
-        gCommAbort = gUserStop = gCommLost = -1;
+        gCommAbort = gCommLost = -1;
+        gPortResetCount = 3;
         OnTransferFailure();
-        EXPECT_TRUE(ins.written().empty());
-        EXPECT_EQ(downloadView().status(), Lines{"User cancelled communications"});
+        EXPECT_EQ(ins.written(), (std::vector<ItemValue>{{"v03,11", "0"}}));
+        EXPECT_EQ(ins.link.sim.received().rfind("\x1b\x1b\x1b\x1b\r\r", 0), 0u);
+        EXPECT_TRUE(gCommAbort);
+        EXPECT_TRUE(gCommLost);
+        EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "Device d01 not responding"}));
     }
     {
         Instrument ins(2);

@@ -571,13 +571,13 @@ TEST(Fluids, ReadersAskForTheirItemsInOrder) {
     for (int i = 0; i < 10; ++i)
         ten.w("v10,17", fnStr(i))
             .r({"v10,19", "v10,02", "v10,03", "v10,06", "v10,07", "v10,11", "v10,09", "v10,10", "v08,09"});
+    const Writes one = Seq().r({"v10,13", "v08,10", "v10,02", "v10,03", "v10,11", "v10,09", "v10,10"}).items;
     runCases({
-        {"model 1", 1, nullptr, UploadFluids,
-         Seq().r({"v10,13", "v08,10", "v10,02", "v10,03", "v10,11", "v10,09", "v10,10"}).items},
+        {"model 1", 1, nullptr, UploadFluids, one},
         {"model 2", 2, nullptr, UploadFluids, ten.items},
         {"model 3", 3, nullptr, UploadFluids, ten.items},
         {"model 4", 4, nullptr, UploadFluids, ten.items},
-        {"model 5", 5, nullptr, UploadFluids, ten.items},
+        {"model 5", 5, nullptr, UploadFluids, one},
     });
 }
 
@@ -603,18 +603,19 @@ TEST(Fluids, WritersSendTheirItemsInOrder) {
         }
         return s.w("v10,18", "3").items;
     };
+    const Writes one = Seq()
+                           .w("v10,12", "998")
+                           .w("v10,13", "1000")
+                           .w("v08,10", "1")
+                           .w("v10,02", "D0")
+                           .w("v10,03", "C0")
+                           .w("v10,11", "T0")
+                           .w("v10,09", "A0")
+                           .w("v10,10", "B0")
+                           .items;
     runCases({
-        {"model 1", 1, fluidFields, DownloadFluids,
-         Seq()
-             .w("v10,12", "998")
-             .w("v10,13", "1000")
-             .w("v08,10", "1")
-             .w("v10,02", "D0")
-             .w("v10,03", "C0")
-             .w("v10,11", "T0")
-             .w("v10,09", "A0")
-             .w("v10,10", "B0")
-             .items},
+        {"model 1", 1, fluidFields, DownloadFluids, one},
+        {"model 5", 5, fluidFields, DownloadFluids, one},
         {"model 1 density input", 1,
          [] {
              fluidFields();

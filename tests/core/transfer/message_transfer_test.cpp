@@ -268,7 +268,8 @@ TEST(UploadMessages, StopMidSeriesRestartsTheFlowCalculations) {
         UploadMessages();
         Sent expected = connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}};
         if (other) expected = expected + messageReads(20) + Sent{{"v07,06", "7"}};
-        expected = expected + messageReads(10) + kRestart;
+        // Stopped in the other language: English again, as a complete upload leaves it.
+        expected = expected + messageReads(10) + (other ? Sent{{"v07,06", "0"}} : Sent{}) + kRestart;
         EXPECT_EQ(b.sent(), (expected));
         EXPECT_EQ(uploadView().status(), (Lines{"Flow calculations restarted", "User cancelled communications"}));
         // The message Stop caught keeps its texts.
@@ -294,7 +295,7 @@ TEST(UploadMessages, SilentInstrumentIsNotRespondingAndNothingIsRestarted) {
     EXPECT_TRUE(b.ui.boxes.empty());
 }
 
-TEST(UploadMessages, LinkLostMidSeriesEndsWithoutARestartAttempt) {
+TEST(UploadMessages, LinkLostMidSeriesStillTriesTheRestart) {
     MessageBench b(2, 200);
     uploadView().setListener([&](xfer::TransferView::Change c) {
         if (c == xfer::TransferView::Change::Status && !uploadView().status().empty() &&
@@ -303,9 +304,8 @@ TEST(UploadMessages, LinkLostMidSeriesEndsWithoutARestartAttempt) {
     });
     UploadMessages();
     EXPECT_TRUE(gCommLost);
-    EXPECT_EQ(uploadView().status(), Lines{"Device d01 not responding"});
-    // Nothing more is said to the instrument once the link is given up.
-    EXPECT_EQ(b.link.sim.received().find("v03,110"), std::string::npos);
+    // The restart is tried with its own attempts; the instrument stays silent.
+    EXPECT_EQ(uploadView().status(), (Lines{"Unable to restart flow calculations", "Device d01 not responding"}));
     EXPECT_EQ(gMessages[10].English, "E9");
 }
 
@@ -435,8 +435,10 @@ TEST(DownloadMessages, StopMidSeriesRestartsAndDoesNotComplete) {
     b.stopAt(downloadView(), "Writing Message Number 10 = T10");
     DownloadMessages();
     const Sent s = b.sent();
-    ASSERT_GE(s.size(), 2u);
-    EXPECT_EQ(s[s.size() - 2], ItemValue(messageItem(9), "T9"));
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(s[s.size() - 3], ItemValue(messageItem(9), "T9"));
+    // The display language back as it was, then the calculations restarted.
+    EXPECT_EQ(s[s.size() - 2], ItemValue("v07,06", "0"));
     EXPECT_EQ(s.back(), kRestart.back());
     EXPECT_EQ(downloadView().status(), (Lines{"Flow calculations restarted", "User cancelled communications"}));
     EXPECT_LT(downloadView().bar(), 100);

@@ -355,6 +355,30 @@ TEST(SetupDownload, NoContactSendsNothing) {
     EXPECT_EQ(xfer::lastDownloadEnd(), xfer::RunEnd::NoContact);
 }
 
+// Model 5 keeps one fluid: a download sets that one and leaves the instrument's
+// other fluids, its barometric pressure and its fluid number alone.
+TEST(SetupDownload, Model5WritesItsOneFluidOnly) {
+    Whole w(5, "Default.LE");
+    const char* const perFluid[] = {"v10,19", "v10,02", "v10,03", "v10,06", "v10,07",
+                                    "v10,11", "v10,09", "v10,10", "v08,09"};
+    for (int i = 1; i < 10; ++i)
+        for (const char* item : perFluid) w.ins.link.sim.setScopedItem(item, fnStr(i), "K" + fnStr(i));
+    w.ins.link.sim.setItem("v08,08", "14.2");
+    w.ins.link.sim.setItem("v10,18", "4");
+    gSetup.gRefDensity[0] = "0.82";
+    gSetup.gRefTemperature[0] = "15";
+    DownloadSetup();
+    EXPECT_EQ(xfer::lastDownloadEnd(), xfer::RunEnd::Complete);
+    EXPECT_EQ(downloadView().errors(), Lines{});
+    for (int i = 1; i < 10; ++i)
+        for (const char* item : perFluid) EXPECT_EQ(w.ins.link.sim.scopedItem(item, fnStr(i)), "K" + fnStr(i)) << item;
+    EXPECT_EQ(w.ins.link.sim.item("v08,08"), "14.2");
+    EXPECT_EQ(w.ins.link.sim.item("v10,18"), "4");
+    EXPECT_EQ(w.ins.link.sim.scopedItem("v10,02", "0"), "0.82");
+    EXPECT_EQ(w.ins.link.sim.scopedItem("v10,11", "0"), "15");
+    for (const auto& l : w.all()) EXPECT_NE(l.rfind("v10,17", 0), 0u) << "a fluid was selected: " << l;
+}
+
 TEST(SetupDownload, SignOnLinesAreCutOrPaddedToTwentyEach) {
     Whole w(1, "Default.ZR1");
     gSignOnLine = {"SHORT", "A LINE LONGER THAN TWENTY CHARACTERS"};

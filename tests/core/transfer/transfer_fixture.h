@@ -1,6 +1,6 @@
 #pragma once
-// An instrument of one model on the serial line, in virtual time, with the
-// report window taking lines and both transfer views fresh.
+// An instrument of one model on the serial line (or TCP), in virtual time,
+// with the report window taking lines and both transfer views fresh.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,7 +20,7 @@
 using ItemValue = std::pair<std::string, std::string>;
 
 struct Instrument {
-    explicit Instrument(int model) : link(Wire::Serial, model), clock(link.sim) {
+    explicit Instrument(int model, Wire wire = Wire::Serial) : link(wire, model), clock(link.sim) {
         // SimLink reset the program: the family flags of the model, both family copies.
         SetFlagTo(FLAG_FAMILY_ZR2, model == 2 ? 1 : 0);
         SetFlagTo(FLAG_FAMILY_RQV, model == 4 ? 1 : 0);

@@ -21,7 +21,7 @@ inline std::string wire(const sim::Command& c) { return c.item + c.value; }
 // An instrument of the model holding the shipped default setup, with the
 // setup of the same file loaded in the program.
 struct Whole {
-    Whole(int model, const char* file, bool le = false) : ins(model) {
+    Whole(int model, const char* file, bool le = false, Wire wire = Wire::Serial) : ins(model, wire) {
         gSignOnLine = {};
         SelectInstrumentModel(static_cast<int16_t>(model));
         if (le) gTemplateZR1LE = -1;

@@ -65,6 +65,9 @@ TEST_F(CommDialog, LoadShowsNumbersAndOkWritesTheBlankForms) {
         {"7", "3", "5", "7", 0, 0, " 0", " 0"},  {"", "-1", "x", "0", 0, 0, " 0", " 0"},
     };
     for (const auto& c : cases) {
+        // Codes no option shows are named at Load and OK marks the setup changed.
+        const bool replaced = &c >= &cases[2];
+        ui.boxes.clear();
         gSetup.gCommDeviceID = c.deviceId;
         gSetup.gCommHandshake = c.handshake;
         gSetup.gCommLineFeed = c.lineFeed;
@@ -79,7 +82,9 @@ TEST_F(CommDialog, LoadShowsNumbersAndOkWritesTheBlankForms) {
         EXPECT_EQ(gSetup.gCommDeviceID, c.shownId);
         EXPECT_EQ(gSetup.gCommHandshake, c.storedHandshake);
         EXPECT_EQ(gSetup.gCommLineFeed, c.storedLineFeed);
-        EXPECT_FALSE(fnSetupChanged()) << c.deviceId;
+        EXPECT_EQ(ui.boxes.size(), replaced ? 1u : 0u) << c.handshake;
+        EXPECT_EQ(fnSetupChanged(), replaced) << c.deviceId;
+        ClearSetupChanged();
     }
 }
 
@@ -334,6 +339,9 @@ TEST_F(NetworkCardDialog, LoadDefaultsAndOkForms) {
         {"9", "6", "-1", "9", 6, 0, " 6", " 0"},
     };
     for (const auto& c : cases) {
+        // Codes no option shows are named at Load and OK marks the setup changed.
+        const bool replaced = &c >= &cases[2];
+        ui.boxes.clear();
         gSetup.gNetDeviceID = c.deviceId;
         gSetup.gNetBaudRate = c.baud;
         gSetup.gNetParity = c.parity;
@@ -350,7 +358,9 @@ TEST_F(NetworkCardDialog, LoadDefaultsAndOkForms) {
         EXPECT_EQ(gSetup.gNetBaudRate, c.storedBaud);
         EXPECT_EQ(gSetup.gNetParity, c.storedParity);
         EXPECT_EQ(gSetup.gNetProtocol, "0");
-        EXPECT_FALSE(fnSetupChanged()) << c.deviceId;
+        EXPECT_EQ(ui.boxes.size(), replaced ? 1u : 0u) << c.baud;
+        EXPECT_EQ(fnSetupChanged(), replaced) << c.deviceId;
+        ClearSetupChanged();
     }
 }
 

@@ -144,11 +144,13 @@ TEST_F(CurrentOutput, OfferedAssignmentsByModelAndVariant) {
 TEST_F(CurrentOutput, HiddenOrUnknownStoredAssignmentIsReplacedAndStored) {
     startModel(1);  // volume: no "Mass Flow"
     for (const char* stored : {"1", "77", "-4", "abc"}) {
+        ui.boxes.clear();
         gSetup.gCurrentOut[0].AssignCurrentOut = stored;
         auto d = open();
         EXPECT_EQ(d->OutputAssignment, 3) << stored;
         EXPECT_EQ(d->ACO1->row(), 3) << stored;
-        EXPECT_TRUE(ui.boxes.empty()) << stored;
+        // A row the model hides goes quietly; a code of no row is named.
+        EXPECT_EQ(ui.boxes.size(), std::string(stored) == "1" ? 0u : 1u) << stored;
         d->SystemOutputOK_Click();
         EXPECT_EQ(gSetup.gCurrentOut[0].AssignCurrentOut, " 3") << stored;
     }
@@ -234,16 +236,16 @@ TEST_F(CurrentOutput, TimeConstantLeaveCheckRefusesPutsBackAndNeverClamps) {
 
 TEST_F(CurrentOutput, CancelNeverRunsTheTimeConstantCheck) {
     startModel(1);
-    gSetup.gCurrentOut[0].TimeConstant = "250";  // a stored value the check refuses
     auto d = open();
     enterField(d->TimeConstant1);
+    d->TimeConstant1->setText("250");  // a value the check refuses
     d->SystemOutputCancel->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
     QTest::mouseClick(d->SystemOutputCancel, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    EXPECT_EQ(gSetup.gCurrentOut[0].TimeConstant, "250");
+    EXPECT_NE(gSetup.gCurrentOut[0].TimeConstant, "250");
 }
 
 TEST_F(CurrentOutput, FullScaleFiltersItsKeysAndClampsOnLeaving) {

@@ -135,12 +135,14 @@ TEST_P(PulseDialog, LoadShowsTheFamilyAndOkWithoutEditStoresBlankCodes) {
 TEST_P(PulseDialog, AnAssignmentNotOfferedIsReplacedAtLoadEvenOnCancel) {
     useEquation(kLiquidVolume);
     for (const char* stored : {"0", "9", "-2"}) {
+        ui.boxes.clear();
         gSetup.gAssignPulseOut = stored;
         auto d = openDialog<frmSetup_OutputPulse>();
         EXPECT_EQ(gSetup.gAssignPulseOut, " 3") << stored;
         d->cmdCancel_Click();
         EXPECT_EQ(gSetup.gAssignPulseOut, " 3") << stored;
-        EXPECT_TRUE(ui.boxes.empty()) << stored;
+        // A total the model hides goes quietly; a code of no total is named.
+        EXPECT_EQ(ui.boxes.size(), std::string(stored) == "0" ? 0u : 1u) << stored;
     }
 }
 
@@ -181,7 +183,7 @@ TEST_P(PulseDialog, StoredWidthsOnTheListFamily) {
         const char* stored;
         int index;
         bool error;
-    } cases[] = {{"0.01", 0, false}, {"1", 1, false}, {"5", 0, false}, {"-1", 0, false}, {"1.5", 0, true}};
+    } cases[] = {{"0.01", 0, false}, {"1", 1, false}, {"5", 0, true}, {"-1", 0, true}, {"1.5", 0, true}};
     for (const auto& c : cases) {
         ui.boxes.clear();
         gSetup.gPulseWidth = c.stored;

@@ -264,18 +264,18 @@ TEST_F(SystemParams, Lh4092OffersTheStartStopKey) {
     EXPECT_EQ(gSetup.gNoTotalForBatchDelay, "1");
 }
 
-TEST_F(SystemParams, Zr1leWorksWithTheFixedEquationAndOffersTheTimeDelay) {
+// Model 5 neither keeps nor sends the auto restart and the time delay, so a
+// ZR1LE template offers them no more than the standard one.
+TEST_F(SystemParams, Zr1leWorksWithTheFixedEquationAndHidesWhatModel5NeverKeeps) {
     stored = {{&SetupRecord::gFlowEquation, "13"}};
     auto d = open(5, "TP-ZR1LE");
     EXPECT_EQ(d->FlowEqnSel, 13);
     EXPECT_TRUE(IsFlagSet(FLAG_LIQUID));
     EXPECT_EQ(d->MaxBatchPreset.units->text(), "gal");
-    EXPECT_FALSE(d->chkAutoBatchRestart->isHidden());
-    EXPECT_FALSE(d->TimeDelay.field->isHidden());
+    EXPECT_TRUE(d->chkAutoBatchRestart->isHidden());
+    EXPECT_TRUE(d->TimeDelay.field->isHidden());
+    EXPECT_TRUE(d->TimeDelay.label->isHidden());
     press(d->optInstrument[1]);
-    EXPECT_FALSE(d->TimeDelay.field->isEnabled());
-    press(d->chkAutoBatchRestart);
-    EXPECT_TRUE(d->TimeDelay.field->isEnabled());
     d->cmdOK_Click();
     EXPECT_EQ(gSetup.gFlowEquation, "13");
 }

@@ -64,7 +64,7 @@ TEST_F(SystemRules, OfferByModelAndVariant) {
         {3, {false, true, false}, {false, false, true, true, false, true, true, true, true, true, false, false}},
         {4, {}, {true, true, true, true, false, true, true, true, false, true, false, false}},
         {5, {}, {false, false, false, false, true, false, false, false, false, true, false, true}},
-        {5, {false, false, true}, {false, false, false, false, true, true, true, false, false, true, false, true}},
+        {5, {false, false, true}, {false, false, false, false, true, false, false, false, false, true, false, true}},
         {1, {true, false, false}, {false, false, true, false, true, false, false, false, false, false, true, true}},
         {1, {false, true, false}, {false, false, true, false, true, false, false, false, false, true, false, true}},
     };

@@ -139,6 +139,7 @@ protected:
         useEquation(kLiquid);
         gSetup.gUnitsSystem = "0";
         for (const auto& q : unitQuantities()) gSetup.*q.field = "2";
+        gSetup.gUnitsLength = "1";  // the length has two units
         gSetup.gUnitsBblDefinition = "3";
         CheckSetup();
         ClearSetupChanged();
@@ -175,7 +176,7 @@ TEST_P(UnitsDialog, LoadOpensOnTimeBaseAndOkWithoutEditStoresBlankNumbers) {
     EXPECT_EQ(gSetup.gUnitsBblDefinition, " 3");
     EXPECT_EQ(gSetup.gUnitsSystem, " 0");
     EXPECT_FALSE(fnSetupChanged());
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.boxes.empty()) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
 }
 
 TEST_P(UnitsDialog, FlowUnitsCarryTheTimeBase) {

@@ -24,17 +24,23 @@
 
 namespace {
 
-// Opens the PC link window, types the address into it and presses OK.
-bool showPcCommWindowTyping(const std::string& address) {
-    QTimer::singleShot(0, [address] {
+// Opens the PC link window, types the address into it and presses OK (or Cancel).
+bool showPcCommWindowTyping(const std::string& address, bool ok = true) {
+    QTimer::singleShot(0, [address, ok] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* form = qobject_cast<frmSetup_PC_Comm*>(top);
             if (!form || !form->isVisible()) continue;
             QTest::keyClicks(form->txtPhoneNum, QString::fromStdString(address));
-            form->cmdOK_Click();
+            if (ok) form->cmdOK_Click();
+            else form->cmdCancel_Click();
         }
     });
     return showPcCommWindow();
+}
+
+std::string bytesOf(const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
 class TemplateLink : public ::testing::Test {
@@ -81,39 +87,52 @@ TEST_F(TemplateLink, BlankAddressSelectsTheSerialCableAndSaveWritesTheLinkValues
 }
 
 // The template's port cannot be opened; the person types a network address in
-// the PC link window and presses OK. That choice outlives the load.
-TEST_F(TemplateLink, LinkChosenWhileLoadingKeepsTheSetupChanged) {
+// the PC link window. OK makes that choice outlive the load (the setup is
+// offered for saving); Cancel chose nothing, so the setup is as the file holds
+// it, its port too, and nothing asks to save it.
+TEST_F(TemplateLink, LinkWindowAtALoadMarksTheSetupChangedOnlyOnOk) {
     plat::setSettingsFile(dir.filePath("flowsetup.ini").toStdString());
     plat::setSerialDevicePath(1, dir.filePath("no-such-port").toStdString());
     int windows = 0;
+    bool pressOk = true;
     comm::linkHooks().showPcCommWindow = [&] {
         ++windows;
-        return showPcCommWindowTyping("10.0.0.7P502");
+        return showPcCommWindowTyping("10.0.0.7P502", pressOk);
     };
-    for (bool builtIn : {true, false}) {
-        SCOPED_TRACE(builtIn ? "built-in template" : "ordinary template");
-        // The shipped default setup (it passes the consistency check as it is) on COM1.
-        const std::string file = dir.filePath(builtIn ? "Default.ZR1" : "Mine.ZR1").toStdString();
-        QFile::remove(QString::fromStdString(file));
-        ASSERT_TRUE(QFile::copy(FLOWSETUP_BIN_DIR "/Default.ZR1", QString::fromStdString(file)));
-        if (!builtIn) ASSERT_TRUE(plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "No", file));
-        windows = 0;
-        ui.boxes.clear();
-        fnLoadTemplateFile(file);
-        EXPECT_EQ(windows, 1);
-        EXPECT_EQ(gBuiltInTemplate != 0, builtIn);
-        EXPECT_EQ(gModemPCPhoneNum, "10.0.0.7P502");
-        EXPECT_EQ(gConnectType, kConnectNetwork);
-        EXPECT_TRUE(fnSetupChanged());
-        for (const auto& b : ui.boxes) EXPECT_EQ(b.text.find("consistency"), std::string::npos) << b.text;
-        // So Exit asks to save it.
-        ui.answers = {vbCancel};
-        EXPECT_FALSE(fnAskSaveChanges());
-        ASSERT_FALSE(ui.boxes.empty());
-        EXPECT_NE(ui.boxes.back().text.find("has not been saved"), std::string::npos);
-        gModemPCPhoneNum.clear();
-        fnSetConnectType("", 0);
-    }
+    for (bool ok : {true, false})
+        for (bool builtIn : {true, false}) {
+            SCOPED_TRACE(std::string(ok ? "OK, " : "Cancel, ") + (builtIn ? "built-in template" : "ordinary template"));
+            pressOk = ok;
+            // The shipped default setup (it passes the consistency check as it is) on COM1.
+            const std::string file = dir.filePath(builtIn ? "Default.ZR1" : "Mine.ZR1").toStdString();
+            QFile::remove(QString::fromStdString(file));
+            ASSERT_TRUE(QFile::copy(FLOWSETUP_BIN_DIR "/Default.ZR1", QString::fromStdString(file)));
+            QFile::setPermissions(QString::fromStdString(file), QFile::ReadOwner | QFile::WriteOwner);
+            if (!builtIn) ASSERT_TRUE(plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "No", file));
+            const std::string bytes = bytesOf(file);
+            windows = 0;
+            ui.boxes.clear();
+            fnLoadTemplateFile(file);
+            EXPECT_EQ(windows, 1);
+            EXPECT_EQ(gBuiltInTemplate != 0, builtIn);
+            EXPECT_EQ(gModemPCPhoneNum, ok ? "10.0.0.7P502" : "");
+            EXPECT_EQ(gConnectType, ok ? kConnectNetwork : kConnectSerial);
+            EXPECT_EQ(fnSetupChanged(), ok);
+            for (const auto& b : ui.boxes) EXPECT_EQ(b.text.find("consistency"), std::string::npos) << b.text;
+            if (!ok) {
+                EXPECT_EQ(gSetup.gCommPort, 1);
+                EXPECT_EQ(bytesOf(file), bytes);
+            }
+            // So Exit asks to save it, and only then.
+            ui.boxes.clear();
+            ui.answers = {vbCancel};
+            EXPECT_EQ(fnAskSaveChanges(), !ok);
+            EXPECT_EQ(ui.boxes.size(), ok ? 1u : 0u);
+            if (ok) EXPECT_NE(ui.boxes.back().text.find("has not been saved"), std::string::npos);
+            ui.answers.clear();
+            gModemPCPhoneNum.clear();
+            fnSetConnectType("", 0);
+        }
 }
 
 // The same window opened from a live view whose port is not open.

@@ -1,8 +1,9 @@
 // The program ends whenever it is told to, also in the middle of a series of
 // instrument commands, and frees the serial port and the network connection
-// before it goes. Each case runs the main window in a child process (this test
-// program again, running the disabled child test) against the instrument
-// simulator here, and watches the child end.
+// before it goes; a download it is told to end puts the instrument back first.
+// Each case runs the main window in a child process (this test program again,
+// running the disabled child test) against the instrument simulator here, and
+// watches the child end.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -28,17 +31,24 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
 #include "support/fake_ui.h"
 #include "support/instrument_sim.h"
+#include "transfer/frmDownload.h"
+#include "transfer/setup_transfer.h"
 
 namespace {
 
 constexpr const char* kChildVar = "FLOWSETUP_END_CHILD";
 // The child says this on its standard output right before it is told to end.
 constexpr const char* kEndingNow = "ENDING-NOW";
+// ... and this when the parent told it to exit (a line on its standard input) and it asked to close.
+constexpr const char* kCloseAsked = "CLOSE-ASKED";
+// ... and this, with "1" or "0", for every message box: whether a transfer ran then.
+constexpr const char* kBoxAsked = "BOX-RUNNING=";
 
 // How the child is told to end, and what runs when it is.
-enum class EndRun { LiveView, SelfCheckWait, Simulation, LiveViewSignal, InternalError };
+enum class EndRun { LiveView, SelfCheckWait, Simulation, LiveViewSignal, InternalError, DownloadSignal, DownloadExit };
 
 const char* runName(EndRun r) {
     switch (r) {
@@ -47,6 +57,8 @@ const char* runName(EndRun r) {
     case EndRun::Simulation: return "Simulation";
     case EndRun::LiveViewSignal: return "LiveViewSignal";
     case EndRun::InternalError: return "InternalError";
+    case EndRun::DownloadSignal: return "DownloadSignal";
+    case EndRun::DownloadExit: return "DownloadExit";
     }
     return "";
 }
@@ -83,6 +95,19 @@ void whenReady(QObject* owner, std::function<bool()> ready) {
     t->start();
 }
 
+// Tells the parent whether a transfer ran while a box was up; answers No to
+// the questions when asked to (the save question of a changed setup).
+class TellingUi : public FakeUi {
+public:
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        std::printf("%s%d\n", kBoxAsked, xfer::transferRunning() ? 1 : 0);
+        std::fflush(stdout);
+        if (sayNo && ((style & 0x7) == vbYesNoCancel || (style & 0x7) == vbYesNo)) answers.push_back(vbNo);
+        return FakeUi::messageBox(text, style, title);
+    }
+    bool sayNo = false;
+};
+
 TEST(ProgramEndChild, DISABLED_Run) {
     const char* order = std::getenv(kChildVar);
     ASSERT_NE(order, nullptr);
@@ -98,11 +123,22 @@ TEST(ProgramEndChild, DISABLED_Run) {
     plat::setUserDataFolder(tmp.path().toStdString());
     setProgramFolder(tmp.path().toStdString());
     plat::endOnTerminationSignals();
-    FakeUi ui;  // Yes to every question, OK to every message
+    TellingUi ui;  // Yes to every question (No in a download's runs), OK to every message
+    const auto endRun = static_cast<EndRun>(run);
+    const bool download = endRun == EndRun::DownloadSignal || endRun == EndRun::DownloadExit;
+    ui.sayNo = download;
 
-    gModelNumber = 1;
-    SelectInstrumentModel(1);
-    SetFlag(FLAG_FAMILY_ZR1);
+    if (download) {
+        // A model whose flow calculations a download stops, with an unsaved setup.
+        gModelNumber = 2;
+        SelectInstrumentModel(2);
+        ASSERT_TRUE(fnLoadTemplateFile(std::string(FLOWSETUP_BIN_DIR) + "/Default.ZR2"));
+        SetSetupChanged();
+    } else {
+        gModelNumber = 1;
+        SelectInstrumentModel(1);
+        SetFlag(FLAG_FAMILY_ZR1);
+    }
     gSetup.gCommDeviceID = "1";
     if (serial) {
         plat::setSerialDevicePath(1, endpoint);
@@ -163,6 +199,28 @@ TEST(ProgramEndChild, DISABLED_Run) {
             return true;
         });
         break;
+    case EndRun::DownloadSignal:
+    case EndRun::DownloadExit: {
+        QTimer::singleShot(0, &w, [&w] { w.cmdDev_DownLoad_Click(); });
+        // Start pressed in the download window; the parent ends the child mid-download.
+        whenReady(&w, [&w] {
+            auto* win = w.findChild<frmDownload*>();
+            if (!win || !win->isVisible()) return false;
+            QTimer::singleShot(0, win, [win] { win->cmdStart_Click(); });
+            return true;
+        });
+        // A line on the standard input: Exit, as the menu does.
+        auto* input = new QSocketNotifier(0, QSocketNotifier::Read, &w);
+        QObject::connect(input, &QSocketNotifier::activated, &w, [&w, input] {
+            char c = 0;
+            if (::read(0, &c, 1) != 1 || c != '\n') return;
+            input->setEnabled(false);
+            w.ExitProgram();
+            std::printf("%s\n", kCloseAsked);
+            std::fflush(stdout);
+        });
+        break;
+    }
     case EndRun::InternalError:
         QTimer::singleShot(0, &w, [] {
             tellParentEndingNow();
@@ -176,6 +234,29 @@ TEST(ProgramEndChild, DISABLED_Run) {
 }
 
 // ---------------------------------------------------------------- the parent
+
+// Opens the simulator's end of the link and starts the child on it.
+bool startChild(QProcess& child, sim::InstrumentSim& sim, EndRun run, bool serial) {
+    std::string endpoint;
+    if (serial) {
+        endpoint = sim.openPty();
+    } else {
+        const uint16_t port = sim.listenTcp();
+        if (port) endpoint = std::to_string(port);
+    }
+    if (endpoint.empty()) return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildVar, QString("%1;%2;%3")
+                              .arg(static_cast<int>(run))
+                              .arg(serial ? "Serial" : "Tcp")
+                              .arg(QString::fromStdString(endpoint)));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
+    return child.waitForStarted(30000);
+}
 
 struct EndCase {
     EndRun run;
@@ -198,27 +279,8 @@ TEST_P(ProgramEnd, EndsAtOnceAndFreesTheLink) {
         return std::string("OK");
     });
     if (c.run == EndRun::Simulation) sim.changeFaults([](sim::Faults& f) { f.silent = true; });
-    std::string endpoint;
-    if (c.serial) {
-        endpoint = sim.openPty();
-    } else {
-        const uint16_t port = sim.listenTcp();
-        if (port) endpoint = std::to_string(port);
-    }
-    ASSERT_FALSE(endpoint.empty());
-
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kChildVar, QString("%1;%2;%3")
-                              .arg(static_cast<int>(c.run))
-                              .arg(c.serial ? "Serial" : "Tcp")
-                              .arg(QString::fromStdString(endpoint)));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ProgramEndChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
     const qint64 pid = child.processId();
 
     // A guard against a child that never gets there, not a measure of anything.
@@ -266,5 +328,84 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& info) {
         return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
     });
+
+// ------------------------------------------------- ending during a download
+
+struct DownloadEndCase {
+    EndRun run;
+    bool serial;
+};
+
+class ProgramEndDuringDownload : public ::testing::TestWithParam<DownloadEndCase> {};
+
+// SIGTERM, or Exit, while a print header line is half-sent: the program
+// finishes or cuts off that command, restarts the flow calculations and
+// releases the serial settings, asks its save question only then, and ends.
+TEST_P(ProgramEndDuringDownload, PutsTheInstrumentBackThenEnds) {
+    const DownloadEndCase c = GetParam();
+    sim::InstrumentSim sim(2, 1);
+    sim.setItem("v03,11", "0");
+    sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01m1012"; });
+    const auto before = sim.itemValues();
+    QProcess child;
+    ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
+
+    // Guards against a child that never gets there, not measures of anything.
+    QByteArray out;
+    QElapsedTimer guard;
+    guard.start();
+    while (!sim.holding() && guard.elapsed() < 60000 && child.state() == QProcess::Running) child.waitForReadyRead(20);
+    ASSERT_TRUE(sim.holding()) << child.readAllStandardError().toStdString();
+    if (c.run == EndRun::DownloadSignal) {
+        ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    } else {
+        child.write("\n");
+        while (!out.contains(kCloseAsked) && guard.elapsed() < 60000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(20);
+            out += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(out.contains(kCloseAsked));
+    }
+    // Where the end lands (in the command, or just after it failed for the
+    // missing echo) does not change what the instrument must be left with.
+    QThread::msleep(100);
+    sim.releaseEcho();
+
+    const bool ended = child.waitForFinished(30000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program went on after it was told to end";
+    out += child.readAllStandardOutput();
+    if (c.run == EndRun::DownloadSignal) {
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(child.exitCode(), SIGTERM);
+    } else {
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        // The save question came, and only once the download had ended.
+        EXPECT_TRUE(out.contains(QByteArray(kBoxAsked) + "0")) << out.toStdString();
+        EXPECT_FALSE(out.contains(QByteArray(kBoxAsked) + "1")) << out.toStdString();
+    }
+    EXPECT_TRUE(sim.calculationsRunning());
+    EXPECT_FALSE(sim.serialSettingsHeld());
+    // Nothing was written into another item's value.
+    for (const auto& [item, value] : sim.itemValues()) {
+        const auto was = before.find(item);
+        if (was != before.end() && was->second == value) continue;
+        for (const char* stray : {"d01", "v03,11", "v14,09", "\x1b"})
+            EXPECT_EQ(value.find(stray), std::string::npos) << item << " holds \"" << value << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalAndExit, ProgramEndDuringDownload,
+                         ::testing::Values(DownloadEndCase{EndRun::DownloadSignal, true},
+                                           DownloadEndCase{EndRun::DownloadSignal, false},
+                                           DownloadEndCase{EndRun::DownloadExit, true},
+                                           DownloadEndCase{EndRun::DownloadExit, false}),
+                         [](const ::testing::TestParamInfo<DownloadEndCase>& info) {
+                             return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
+                         });
 
 } // namespace

@@ -81,8 +81,10 @@ TEST_F(TransferLaunch, TranslationEditorCanOpenBothWindows) {
     EXPECT_TRUE(static_cast<bool>(gShowMsgDownloadWindow));
 }
 
-TEST_F(TransferLaunch, ARunningTransferHoldsTheHangUpAndTheEnd) {
+TEST_F(TransferLaunch, ARunningTransferHoldsTheHangUpTheSaveQuestionAndTheEnd) {
     frmMain w;
+    SetSetupChanged();
+    ui.answers = {vbNo};
     auto& series = comm::modemHooks().seriesRunning;
     ASSERT_TRUE(static_cast<bool>(series));
     {
@@ -90,14 +92,17 @@ TEST_F(TransferLaunch, ARunningTransferHoldsTheHangUpAndTheEnd) {
         EXPECT_TRUE(series());
         QCloseEvent event;
         QCoreApplication::sendEvent(&w, &event);
-        // Told to stop, but the program waits for the transfer's own end.
+        // Told to stop, but the program waits for the transfer's own end
+        // before it asks anything: a command may be half-sent.
         EXPECT_EQ(gCommAbort, -1);
         EXPECT_EQ(gUserStop, -1);
         EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(ui.boxes.empty());
     }
     EXPECT_FALSE(series());
     QCloseEvent again;
     QCoreApplication::sendEvent(&w, &again);
+    EXPECT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ended, 1);
 }
 

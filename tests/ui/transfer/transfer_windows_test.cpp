@@ -34,25 +34,31 @@ const char* const kKeepQuestion =
     "Do you still wish to use this as your template ?\r\n\r\nSelect 'Yes' to work with this uploaded setup.\r\n"
     "Select 'No' to work with previous setup.";
 
-enum class Run { None, Clean, ItemFails, Stop, Silent, Broken };
+enum class Run { None, Clean, ItemFails, Stop, Silent, Lost, Broken };
 
 struct CloseCase {
     const char* name;
     Run run;
-    int answer;  // to the keep question (0: no question expected)
-    bool kept;   // the uploaded setup stays
+    int answer;                 // to the keep question (0: no question expected)
+    const char* flowEquation;   // afterwards: "7" read from the instrument, "3" from before
     bool changed;
 };
 
+// Only the technician's Stop is undone without a word; every other way an
+// upload ends short leaves the choice of keeping what was read to them.
 TEST(UploadWindow, CloseDecidesBetweenTheUploadedAndTheSavedSetup) {
     const CloseCase cases[] = {
-        {"no Start", Run::None, 0, false, false},
-        {"clean upload", Run::Clean, 0, true, true},
-        {"failed item, Yes", Run::ItemFails, vbYes, true, true},
-        {"failed item, No", Run::ItemFails, vbNo, false, false},
-        {"stopped", Run::Stop, 0, false, false},
-        {"silent from the start", Run::Silent, 0, false, false},
-        {"unexpected error", Run::Broken, 0, false, false},
+        {"no Start", Run::None, 0, "3", false},
+        {"clean upload", Run::Clean, 0, "7", true},
+        {"failed item, Yes", Run::ItemFails, vbYes, "7", true},
+        {"failed item, No", Run::ItemFails, vbNo, "3", false},
+        {"stopped", Run::Stop, 0, "3", false},
+        {"silent from the start, Yes", Run::Silent, vbYes, "3", true},
+        {"silent from the start, No", Run::Silent, vbNo, "3", false},
+        {"lost on the way, Yes", Run::Lost, vbYes, "7", true},
+        {"lost on the way, No", Run::Lost, vbNo, "3", false},
+        {"unexpected error, Yes", Run::Broken, vbYes, "7", true},
+        {"unexpected error, No", Run::Broken, vbNo, "3", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,10 +72,12 @@ TEST(UploadWindow, CloseDecidesBetweenTheUploadedAndTheSavedSetup) {
         xfer::gTransferProbe = [&](const std::string& group) {
             if (group != "UploadFlowInput") return;
             if (c.run == Run::Stop) gCommAbort = gUserStop = -1;
+            if (c.run == Run::Lost) w.ins.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
             if (c.run == Run::Broken) throw std::runtime_error("broken");
         };
         frmUpload win;
         if (c.run != Run::None) win.cmdStart_Click();
+        xfer::gTransferProbe = nullptr;
         const size_t boxes = w.boxes().size();
         if (c.answer) w.ins.ui.answers.push_back(c.answer);
         win.cmdClose_Click();
@@ -81,8 +89,10 @@ TEST(UploadWindow, CloseDecidesBetweenTheUploadedAndTheSavedSetup) {
         } else {
             EXPECT_EQ(after.size(), boxes);
         }
-        EXPECT_EQ(gSetup.gFlowEquation, c.kept ? "7" : "3");
-        if (!c.kept) EXPECT_EQ(gSetup, before);
+        EXPECT_EQ(gSetup.gFlowEquation, c.flowEquation);
+        if (!c.changed) {
+            EXPECT_EQ(gSetup, before);
+        }
         EXPECT_EQ(fnSetupChanged(), c.changed);
         EXPECT_FALSE(win.isVisible());
     }
@@ -665,6 +675,7 @@ TEST(TransferWindows, DownloadRightAfterAFailedUpload) {
             if (g == "UploadFlowInput") w.ins.link.sim.changeFaults([](sim::Faults& f) { f.silent = true; });
         };
         win.cmdStart_Click();
+        w.ins.ui.answers.push_back(vbNo);  // not the half read
         win.cmdClose_Click();
     }
     EXPECT_EQ(gSetup.gFlowEquation, "3");

@@ -83,6 +83,7 @@ frmSetup_InputComp::frmSetup_InputComp(QWidget* parent) : SetupDialog(parent) {
     setHelp(Frame3D5, "");
     for (const char* name : kHelpClearing) setHelp(findChild<QWidget*>(name), "");
     frame.checkSetupOnOk = true;
+    frame.loadErrorText = "Error loading Compensation";
 
     // The list marks the dialog itself: a key that lands on the row already
     // picked is no pick.
@@ -196,7 +197,7 @@ bool frmSetup_InputComp::loadValues() {
         FillComp2Rows(layout_);
         FillGridFromArray(InputSignalComp, "Comp Input Signal Strings", gCompInputSignalNames, kComp2ListRows, "");
         showListRows();
-        SignalRow = static_cast<int16_t>(storedIndex(rec.InputSignal, kComp2ListRows));
+        SignalRow = static_cast<int16_t>(storedChoice(rec.InputSignal, kComp2ListRows, "Input Signal", -1));
         InputSignalComp->loadPick(SignalRow);
         setListLocked(static_cast<long>(fnVal(gSetup.gCompInput[0].InputSignal)) == kSignalRtd);
     } else {
@@ -204,7 +205,7 @@ bool frmSetup_InputComp::loadValues() {
         const int count = static_cast<int>(layout_.listShown.size());
         FillGridFromArray(InputSignalComp, "Comp Input Signal Strings", gCompInputSignalNames, count, "");
         showListRows();
-        SignalRow = static_cast<int16_t>(storedIndex(rec.InputSignal, count));
+        SignalRow = static_cast<int16_t>(storedChoice(rec.InputSignal, count, "Input Signal", -1));
         InputSignalComp->loadPick(SignalRow);
         FinishComp1Load(layout_);
         showListRows();
@@ -212,21 +213,24 @@ bool frmSetup_InputComp::loadValues() {
         setListLocked(false);
     }
 
-    auto show = [](NumericBox* box, const std::string& stored) { box->setText(toQ(fieldNumberText(stored))); };
-    show(rowField[kRowLowScale], rec.LowScale);
-    show(rowField[kRowFullScale], rec.FullScale);
-    show(rowField[kRowDefault], rec.DefaultValue);
-    show(rowField[kRowSTPRef], rec.STPReferenceTemp);
-    show(rowField[kRowBarometric], rec.BarometricPressure);
-    show(rowField[kRowCalibration], rec.Calibration);
+    auto show = [&](int row, const std::string& stored) {
+        const auto r = static_cast<std::size_t>(row);
+        showStoredNumber(rowField[r], stored, fromQ(rowLabel[r]->text()));
+    };
+    show(kRowLowScale, rec.LowScale);
+    show(kRowFullScale, rec.FullScale);
+    show(kRowDefault, rec.DefaultValue);
+    show(kRowSTPRef, rec.STPReferenceTemp);
+    show(kRowBarometric, rec.BarometricPressure);
+    show(kRowCalibration, rec.Calibration);
     if (alarmsEdited()) {
-        show(rowField[kRowLowAlarm], rec.LowAlarm);
-        show(rowField[kRowHighAlarm], rec.HighAlarm);
+        show(kRowLowAlarm, rec.LowAlarm);
+        show(kRowHighAlarm, rec.HighAlarm);
     }
-    show(rowField[kRowOffset], rec.OffsetTemp);
+    show(kRowOffset, rec.OffsetTemp);
     if (tempLimitsEdited()) {
-        show(rowField[kRowLowTempTotal], rec.LowTempTotalLimit);
-        show(rowField[kRowHighTempTotal], rec.HighTempTotalLimit);
+        show(kRowLowTempTotal, rec.LowTempTotalLimit);
+        show(kRowHighTempTotal, rec.HighTempTotalLimit);
     }
 
     SelectGridRow(InputSignalComp, SignalRow);

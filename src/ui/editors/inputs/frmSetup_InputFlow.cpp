@@ -108,16 +108,6 @@ int16_t storedRow(const std::string& stored) {
     return overflow ? int16_t(-1) : row;
 }
 
-// Whether a text starts with a number (blanks, a sign and a point allowed
-// in front of the first digit).
-bool holdsNumber(const std::string& text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return false;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    if (i < text.size() && text[i] == '.') ++i;
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
 std::string textOf(const QLineEdit* box) { return fnLTrim(fromQ(box->text())); }
 
 } // namespace
@@ -131,6 +121,7 @@ frmSetup_InputFlow::frmSetup_InputFlow(QWidget* parent) : SetupDialog(parent) {
     setHelpTexts();
     frame.checkSetupOnOk = true;
     frame.flagGroups = kSignalFlags | kMeterFlags | kFlag41;
+    frame.loadErrorText = "Error loading flow input form.";
 
     for (GridList* g : {FlowmeterType, InputSignal, SquareLawType}) g->setLoadingFlag(&LoadingForm);
     FlowmeterType->setPageKeysDiscarded(true);
@@ -471,62 +462,71 @@ bool frmSetup_InputFlow::loadValues() {
     LimitSignalList(state_);
     syncGridRows();
 
-    FlowmeterRow = storedRow(gSetup.gFlowmeterType);
-    SignalRow = storedRow(gSetup.gFlowInputSignal);
-    SquareLawRow = storedRow(gSetup.gSquareLawType);
-    PulseTypeIndex = PrevPulseTypeIndex = storedRow(gSetup.gPulseInputType);
+    // A code none of the lists holds shows the list's first visible row.
+    FlowmeterRow = static_cast<int16_t>(storedChoice(gSetup.gFlowmeterType, kFlowmeterRowCount, "Flowmeter Type", -1));
+    SignalRow = static_cast<int16_t>(storedChoice(gSetup.gFlowInputSignal, kSignalRowCount, "Input Signal", -1));
+    SquareLawRow = static_cast<int16_t>(storedChoice(gSetup.gSquareLawType, kSquareLawRowCount, "Square Law Type", -1));
+    const bool zr1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
+    const int pulseTypes = (gTemplateV425 || gTemplateZR1LE) ? 5 : 6;
+    // Only family ZR1 shows (and stores) the pulse input type.
+    PulseTypeIndex = PrevPulseTypeIndex =
+        zr1 ? static_cast<int16_t>(storedChoice(gSetup.gPulseInputType, pulseTypes, "Pulse Inp. Type"))
+            : storedRow(gSetup.gPulseInputType);
+    const bool signalReplaced = replacedAtLoad() && SignalRow < 0;
 
     FlowmeterType->loadPick(FlowmeterRow);
     SetGridListWindow(FlowmeterType);
     InputSignal->loadPick(SignalRow);
     SquareLawType->loadPick(SquareLawRow);
     // Opening and accepting changes no stored value: the signal is written
-    // back only once the person picks in one of the lists.
-    keepStoredSignal_ = true;
+    // back only once the person picks in one of the lists, or when the stored
+    // one is none of the list's.
+    keepStoredSignal_ = !signalReplaced;
 
     UpdateMeterFlags(FlowmeterRow);
     UpdateSignalFlags(SignalRow);
     UpdateFlag41(PulseTypeIndex);
     runRule(&ArrangeFlowInputRows);
 
-    const auto show = [](QLineEdit* box, const std::string& stored) { box->setText(toQ(fieldNumberText(stored))); };
-    show(DiagSetPt, gSetup.gDiagSetPt);
-    show(DiagErrDelay, gSetup.gDiagErrDelay);
-    show(LowScale, gSetup.gFlowLowScale);
-    show(FullScale, gSetup.gFlowFullScale);
-    show(LowFlowCutoff, gSetup.gLowFlowCutoff);
-    show(KFactor, gSetup.gKFactor);
-    show(KFactorB, gSetup.gKFactorB);
+    const auto show = [this](NumericBox* box, const std::string& stored, const char* field) {
+        showStoredNumber(box, stored, field);
+    };
+    show(DiagSetPt, gSetup.gDiagSetPt, "Self Diag Set Pt.");
+    show(DiagErrDelay, gSetup.gDiagErrDelay, "Diag Error Delay");
+    show(LowScale, gSetup.gFlowLowScale, "Low Scale");
+    show(FullScale, gSetup.gFlowFullScale, "Full Scale");
+    show(LowFlowCutoff, gSetup.gLowFlowCutoff, "Low Flow Cutoff");
+    show(KFactor, gSetup.gKFactor, "K-Factor A");
+    show(KFactorB, gSetup.gKFactorB, "K-Factor B");
     DPFactorLabel->setText(toQ(gSetup.gDPFactor));
-    show(MeterExpCoeff, gSetup.gMeterExpCoeff);
-    show(MeterFactor, gSetup.gMeterFactor);
-    show(BetaFactor, gSetup.gBetaFactor);
-    show(SwitchUp, gSetup.gSwitchUp);
-    show(SwitchDown, gSetup.gSwitchDown);
-    show(HighFull, gSetup.gHighFull);
-    show(HighLow, gSetup.gHighLow);
-    show(CalibTemp, gSetup.gCompInput[0].Calibration);
-    show(DeltaP, gSetup.DPCalc.gDeltaPressure);
-    show(FlowRate, gSetup.DPCalc.gDPFlowRate);
-    show(Density, gSetup.DPCalc.gDPDensity);
-    show(DPTemperature, gSetup.DPCalc.gDPTemperature);
-    show(InletPressure, gSetup.DPCalc.gInletPressure);
+    show(MeterExpCoeff, gSetup.gMeterExpCoeff, "Meter Exp. Coeff");
+    show(MeterFactor, gSetup.gMeterFactor, "Meter Factor");
+    show(BetaFactor, gSetup.gBetaFactor, "Beta");
+    show(SwitchUp, gSetup.gSwitchUp, "Switch Up");
+    show(SwitchDown, gSetup.gSwitchDown, "Switch Down");
+    show(HighFull, gSetup.gHighFull, "High Range Full Scale");
+    show(HighLow, gSetup.gHighLow, "High Range Low Scale");
+    show(CalibTemp, gSetup.gCompInput[0].Calibration, "Calibration Temp.");
+    show(DeltaP, gSetup.DPCalc.gDeltaPressure, "Delta Pressure");
+    show(FlowRate, gSetup.DPCalc.gDPFlowRate, "Flow Rate");
+    show(Density, gSetup.DPCalc.gDPDensity, "Density");
+    show(DPTemperature, gSetup.DPCalc.gDPTemperature, "Temperature");
+    show(InletPressure, gSetup.DPCalc.gInletPressure, "Inlet Pressure");
     CalibDensity->setText("0");
     IsenExp->setText("0");
 
-    if (IsFlagSet(FLAG_FAMILY_ZR1)) {
-        const int pulseTypes = (gTemplateV425 || gTemplateZR1LE) ? 5 : 6;
+    if (zr1) {
         FillListFromArray(cmbExcitation, "DC output strings", gExcitVoltNames, 3);
         FillListFromArray(cmbPulseInputType, "Pulse input strings", gPulseInputTypeNames, pulseTypes);
         FillListFromArray(cmbInputTermination, "Input termination strings", gInpTerminationNames, 3);
         FillListFromArray(LowPassFilter, "Low pass filter strings", gLowPassFilterNames, 3);
-        cmbExcitation->setCurrentIndex(storedIndex(gSetup.gExcitVolt, 3));
-        cmbPulseInputType->setCurrentIndex(PulseTypeIndex >= 0 && PulseTypeIndex < pulseTypes ? PulseTypeIndex : 0);
-        LowPassFilter->setCurrentIndex(storedIndex(gSetup.gLowPassFilterSel, 3));
-        cmbInputTermination->setCurrentIndex(storedIndex(gSetup.gInpTermination, 3));
-        show(LowFlowAlarm, gSetup.gLowFlowAlarm);
-        show(HighFlowAlarm, gSetup.gHighFlowAlarm);
-        show(MaxSampleWin, gSetup.gMaxSampleWndTime);
+        cmbExcitation->setCurrentIndex(storedChoice(gSetup.gExcitVolt, 3, "DC Output"));
+        cmbPulseInputType->setCurrentIndex(PulseTypeIndex);
+        LowPassFilter->setCurrentIndex(storedChoice(gSetup.gLowPassFilterSel, 3, "Low Pass Filter"));
+        cmbInputTermination->setCurrentIndex(storedChoice(gSetup.gInpTermination, 3, "Input Termination"));
+        show(LowFlowAlarm, gSetup.gLowFlowAlarm, "Low Flow Alarm");
+        show(HighFlowAlarm, gSetup.gHighFlowAlarm, "High Flow Alarm");
+        show(MaxSampleWin, gSetup.gMaxSampleWndTime, "Max sample win.");
     }
     FlowmeterType->setTopRow(FlowmeterRow);
     InputSignal->setTopRow(SignalRow);

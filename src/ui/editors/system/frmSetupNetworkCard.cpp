@@ -71,10 +71,14 @@ bool frmSetupNetworkCard::loadValues() {
     txtDeviceId->setText(s.gNetDeviceID.empty() ? QString("01") : toQ(s.gNetDeviceID));
     cboProtocol->addItem(kModbusRtu);
     cboProtocol->setCurrentIndex(0);
-    int baud = storedIndex(s.gNetBaudRate, kLastBaud + 1, kDefaultBaud);
-    if (baud < kFirstBaud) baud = kDefaultBaud;
+    int baud = storedChoice(s.gNetBaudRate, kLastBaud + 1, "Baud Rate", kDefaultBaud);
+    if (baud < kFirstBaud) {
+        // A code below the rates offered: no option shows it.
+        noteReplaced("Baud Rate", s.gNetBaudRate, "the default rate");
+        baud = kDefaultBaud;
+    }
     optBaud[baud]->setChecked(true);
-    optParity[storedIndex(s.gNetParity, 3, 0)]->setChecked(true);
+    optParity[storedChoice(s.gNetParity, 3, "Parity")]->setChecked(true);
     return true;
 }
 

@@ -68,10 +68,10 @@ frmSetup_Comm::frmSetup_Comm(QWidget* parent) : SetupDialog(parent) {
 bool frmSetup_Comm::loadValues() {
     const auto& s = gSetup;
     // Handshaking 1 and 2 have options; anything else shows "None".
-    optHandshake[storedIndex(s.gCommHandshake, 3, 0)]->setChecked(true);
+    optHandshake[storedChoice(s.gCommHandshake, 3, "Handshaking")]->setChecked(true);
     // A line feed value without an option shows <CR>.
-    optLineFeed[storedIndex(s.gCommLineFeed, 2, 0)]->setChecked(true);
-    fpDeviceId->setText(toQ(fieldNumberText(s.gCommDeviceID)));
+    optLineFeed[storedChoice(s.gCommLineFeed, 2, "Device Line Feed")]->setChecked(true);
+    showStoredNumber(fpDeviceId, s.gCommDeviceID, "Device ID");
     return true;
 }
 

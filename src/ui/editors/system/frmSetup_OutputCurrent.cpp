@@ -118,6 +118,7 @@ frmSetup_OutputCurrent::frmSetup_OutputCurrent(QWidget* parent) : SetupDialog(pa
     });
 
     frame.checkSetupOnOk = true;
+    frame.loadErrorText = "Error loading Current";
 }
 
 void frmSetup_OutputCurrent::arrangeLayout() { ArrangeOutputForModel(); }
@@ -148,10 +149,17 @@ void frmSetup_OutputCurrent::SetOutputAssignmentRows() {
 }
 
 void frmSetup_OutputCurrent::SelectOutputAssignment() {
-    // A stored row the list does not have is replaced like a hidden one.
     const auto& stored = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)].AssignCurrentOut;
-    OutputAssignment = static_cast<int16_t>(storedIndex(stored, kAssignmentCount, -1));
+    OutputAssignment = static_cast<int16_t>(storedChoice(stored, kAssignmentCount, "Assign Current Out", -1));
     SelectGridRow(ACO1, OutputAssignment);
+}
+
+bool frmSetup_OutputCurrent::setScaleTags(int assignment) {
+    const CurrentScale scale = CurrentScaleForAssignment(assignment);
+    if (!scale.tag) return false;
+    LowScale1->setTag(*scale.tag);
+    FullScale1->setTag(*scale.tag);
+    return true;
 }
 
 void frmSetup_OutputCurrent::SetScaleFieldsForAssignment(int assignment) {
@@ -159,9 +167,7 @@ void frmSetup_OutputCurrent::SetScaleFieldsForAssignment(int assignment) {
     const CurrentScale scale = CurrentScaleForAssignment(assignment);
     LowScaleC1Unit->setText(toQ(scale.caption));
     FullScaleC1Unit->setText(toQ(scale.caption));
-    if (!scale.tag) return;
-    LowScale1->setTag(*scale.tag);
-    FullScale1->setTag(*scale.tag);
+    if (!setScaleTags(assignment)) return;
     LowScale1->checkRange(1);
     FullScale1->checkRange(1);
 }
@@ -171,9 +177,11 @@ bool frmSetup_OutputCurrent::loadValues() {
     FillOutputAssignment();
     SelectOutputAssignment();
     const CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
-    LowScale1->setText(toQ(fieldNumberText(rec.LowScale)));
-    FullScale1->setText(toQ(fieldNumberText(rec.FullScale)));
-    TimeConstant1->setText(toQ(fieldNumberText(rec.TimeConstant)));
+    // The scales are read against the range of the assignment they scale.
+    setScaleTags(OutputAssignment);
+    showStoredNumber(LowScale1, rec.LowScale, "Low Scale");
+    showStoredNumber(FullScale1, rec.FullScale, "Full Scale");
+    showStoredNumber(TimeConstant1, rec.TimeConstant, "Time Constant");
     if (fnVal(rec.CurrentRange) == 1) Range020_1->setChecked(true);
     else Range420_1->setChecked(true);
     SetScaleFieldsForAssignment(OutputAssignment);

@@ -58,6 +58,9 @@ public:
     // Sets the assignment, its unit captions and (models 1, 3, 5) the scale
     // fields' range, pulling both values into it.
     void SetScaleFieldsForAssignment(int assignment);
+    // Models 1, 3 and 5: the scale fields take the range of the assignment;
+    // false where the assignment sets none.
+    bool setScaleTags(int assignment);
 
     static constexpr const char* kCaption = "Setup / Output / Current";
 

@@ -41,15 +41,6 @@ const char* const kValueControls[] = {"lblPulseValue", "PulseValue",      "Pulse
 
 constexpr int kMargin = 8;
 
-// The stored code rounded half to even, when it lies in 0..count-1.
-bool storedCode(const std::string& stored, int count, int* code) {
-    bool overflow = false;
-    const double v = fnVal(stored);
-    const int16_t c = std::isfinite(v) ? fnCInt(v, &overflow) : int16_t(-1);
-    *code = c;
-    return !overflow && c >= 0 && c < count;
-}
-
 } // namespace
 
 frmSetup_OutputPulse::frmSetup_OutputPulse(QWidget* parent) : SetupDialog(parent) {
@@ -107,6 +98,7 @@ frmSetup_OutputPulse::frmSetup_OutputPulse(QWidget* parent) : SetupDialog(parent
     setHelp({lblPulseValue, PulseValue}, "Select the total pulse value");
     setHelp({Panel3D1, PulseWidth}, "Select the pulse duration");
     frame.checkSetupOnOk = true;
+    frame.loadErrorText = "Error loading Pulse";
 
     connect(AssignPulseOut, &GridList::picked, this, [this](int row, PickSource source) {
         if (source != PickSource::Load) SetPulseValueUnit(row);
@@ -145,9 +137,7 @@ void frmSetup_OutputPulse::SetPulseAssignmentRows() {
 }
 
 void frmSetup_OutputPulse::SelectPulseAssignment() {
-    // A total the list does not hold takes the first one offered, as a total
-    // the model does not offer does.
-    PulseAssignment = static_cast<int16_t>(storedIndex(gSetup.gAssignPulseOut, kPulseAssignCount));
+    PulseAssignment = static_cast<int16_t>(storedChoice(gSetup.gAssignPulseOut, kPulseAssignCount, "Assign Pulse Out", -1));
     SelectGridRow(AssignPulseOut, PulseAssignment);
     gSetup.gAssignPulseOut = blankNumberText(PulseAssignment);
 }
@@ -172,30 +162,19 @@ bool frmSetup_OutputPulse::loadValues() {
     SelectPulseAssignment();
 
     FillListFromArray(PulseType, "Pulse type", gPulseTypeNames, 4);
-    int type = 0;
-    if (!storedCode(gSetup.gPulseType, 4, &type)) {
-        ShowErrorMessage("Error loading Pulse", "The stored pulse type " + gSetup.gPulseType + " is not one of the list.");
-        type = 0;
-    }
+    const int type = storedChoice(gSetup.gPulseType, 4, "Pulse Type");
     PulseType->setCurrentRow(type);
     PulseTypeIndex = static_cast<int16_t>(type);
 
-    PulseValue->setText(toQ(fieldNumberText(gSetup.gPulseValue)));
+    showStoredNumber(PulseValue, gSetup.gPulseValue, "Pulse Value");
     SetPulseValueUnit(PulseAssignment);
 
     if (zr1Family()) {
         FillListFromArray(cmbPulseWidth, "Pulse width", gPulseWidthNames, 2);
-        const double v = fnVal(gSetup.gPulseWidth);
-        int width = 0;
-        if (v >= 0 && v < 2 && !storedCode(gSetup.gPulseWidth, 2, &width)) {
-            ShowErrorMessage("Error loading Pulse",
-                             "The stored pulse width " + gSetup.gPulseWidth + " is not one of the list.");
-            width = 0;
-        }
-        cmbPulseWidth->setCurrentIndex(width);
+        cmbPulseWidth->setCurrentIndex(storedChoice(gSetup.gPulseWidth, 2, "Pulse Width"));
         lblPulseWidthUnits->setText("ms");
     } else {
-        PulseWidth->setText(toQ(fieldNumberText(gSetup.gPulseWidth)));
+        showStoredNumber(PulseWidth, gSetup.gPulseWidth, "Pulse Width");
     }
     SetPulseValueUnit(AssignPulseOut->row());
     AssignPulseOut->setRow(PulseAssignment);

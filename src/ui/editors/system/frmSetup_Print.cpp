@@ -129,8 +129,12 @@ void frmSetup_Print::arrangeLayout() {
     };
     row(lblPrintInterval, tmPInterval, nullptr);
     row(lblPrintTime, tmPTime, nullptr);
-    row(lblPageLength, PageLength, PageLength_UpDn);
-    row(lblTopMargin, TopMargin, TopMargin_UpDn);
+    // Only the models that keep page length and top margin offer them.
+    for (QWidget* w : pageControls()) w->setVisible(layout_.pageRows);
+    if (layout_.pageRows) {
+        row(lblPageLength, PageLength, PageLength_UpDn);
+        row(lblTopMargin, TopMargin, TopMargin_UpDn);
+    }
     if (zr1) {
         pnlZR1Items->move(pnlZR1Items->x(), y + 2);
         y += pnlZR1Items->height() + 4;
@@ -174,7 +178,7 @@ bool frmSetup_Print::loadValues() {
     if (!layout_.zr1Panel) {
         PrintInitiate->setEnabled(true);
         UpdatePrintFlags(PrintInitiateSel);
-        PrintInitiate->setCurrentIndex(storedIndex(s.gPrintInitiate, PrintInitiate->count(), 0));
+        PrintInitiate->setCurrentIndex(storedChoice(s.gPrintInitiate, PrintInitiate->count(), "Print Initiate"));
         PrintInitiate_Click();
     } else {
         PrintInitiate->setCurrentIndex(-1);
@@ -215,13 +219,14 @@ void frmSetup_Print::PrintInitiate_Click() {
     tmPTime->setEnabled(PrintInitiateSel == 1);
 }
 
+std::array<QWidget*, 6> frmSetup_Print::pageControls() const {
+    return {PageLength, lblPageLength, PageLength_UpDn, TopMargin, lblTopMargin, TopMargin_UpDn};
+}
+
 void frmSetup_Print::cboOutputFormat_Click() {
     // Page length and top margin apply to a printer only.
     const bool printer = cboOutputFormat->currentIndex() == 0;
-    for (QWidget* w : {static_cast<QWidget*>(PageLength), static_cast<QWidget*>(lblPageLength),
-                       static_cast<QWidget*>(PageLength_UpDn), static_cast<QWidget*>(TopMargin),
-                       static_cast<QWidget*>(lblTopMargin), static_cast<QWidget*>(TopMargin_UpDn)})
-        w->setEnabled(printer);
+    for (QWidget* w : pageControls()) w->setEnabled(printer);
 }
 
 void frmSetup_Print::storeValues() {
@@ -238,6 +243,8 @@ void frmSetup_Print::storeValues() {
     s.gPrintEndOfBatch = tickedText(chkPrintEndOfBatch->isChecked());
     s.gClearTotal = tickedText(chkClearTotal->isChecked());
     s.gDatalogOnly = tickedText(chkDatalogOnly->isChecked());
-    s.gPageLength = fromQ(PageLength->text());
-    s.gTopMargin = fromQ(TopMargin->text());
+    if (layout_.pageRows) {
+        s.gPageLength = fromQ(PageLength->text());
+        s.gTopMargin = fromQ(TopMargin->text());
+    }
 }

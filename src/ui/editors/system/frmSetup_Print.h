@@ -72,5 +72,8 @@ protected:
     void storeValues() override;
 
 private:
+    // Page length and top margin with their labels and spin buttons.
+    std::array<QWidget*, 6> pageControls() const;
+
     PrintListLayout layout_;
 };

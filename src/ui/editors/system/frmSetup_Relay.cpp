@@ -126,6 +126,7 @@ frmSetup_Relay::frmSetup_Relay(QWidget* parent) : SetupDialog(parent) {
     });
 
     frame.checkSetupOnOk = true;
+    frame.loadErrorText = "Error loading relays screen.";
 }
 
 void frmSetup_Relay::setGroupEnabled(int group, bool enabled) {
@@ -146,8 +147,7 @@ bool frmSetup_Relay::loadValues() {
     RelayNDelay->setTag(kRelayNDelayLoadTag);
     FillGridFromArray(RelayFunction, "Relay function", gRelayFunctionNames, kFunctionCount, "");
     FillGridFromArray(RelayMode, "Relay Mode strings.", gRelayModeNames, kModeCount, "");
-    // A stored row the list does not have is replaced like a hidden one.
-    ModeIndex = static_cast<int16_t>(storedIndex(relayRecord(RelayIndex).Mode, kModeCount, -1));
+    ModeIndex = static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Mode, kModeCount, "Mode", -1));
     SetRelayFunctionRows();
     LoadRelayFunction();
     SelectRelayModeRow();
@@ -168,7 +168,8 @@ void frmSetup_Relay::SetRelayFunctionRows() {
 }
 
 void frmSetup_Relay::LoadRelayFunction() {
-    FunctionIndex = static_cast<int16_t>(storedIndex(relayRecord(RelayIndex).Function, kFunctionCount, -1));
+    FunctionIndex =
+        static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Function, kFunctionCount, "Function", -1));
     SelectGridRow(RelayFunction, FunctionIndex);
     FillRelayModeForFunction(FunctionIndex);
 }
@@ -189,10 +190,10 @@ void frmSetup_Relay::SelectRelayModeRow() {
 
 void frmSetup_Relay::LoadRelayValues() {
     const RelayRecord& rec = relayRecord(RelayIndex);
-    LimitSetpoint->setText(toQ(fieldNumberText(rec.LimitSetpoint)));
-    PulseWidth->setText(toQ(fieldNumberText(rec.PulseWidth)));
-    Hysterisis->setText(toQ(fieldNumberText(rec.Hysterisis)));
-    RelayNDelay->setText(toQ(fieldNumberText(rec.RelayNDelay)));
+    showStoredNumber(LimitSetpoint, rec.LimitSetpoint, fromQ(lblLimitSetpoint->text()));
+    showStoredNumber(PulseWidth, rec.PulseWidth, fromQ(lblPulseWidth->text()));
+    showStoredNumber(Hysterisis, rec.Hysterisis, fromQ(lblHysterisis->text()));
+    showStoredNumber(RelayNDelay, rec.RelayNDelay, fromQ(lblRelayNDelay->text()));
 }
 
 void frmSetup_Relay::ConfigureRelayFields() {

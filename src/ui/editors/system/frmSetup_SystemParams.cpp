@@ -333,7 +333,7 @@ bool frmSetup_SystemParams::loadValues() {
     F1Sel = static_cast<int16_t>(selectionCode(gSetup.gF1Key));
     F2Sel = static_cast<int16_t>(selectionCode(gSetup.gF2Key));
     F3Sel = static_cast<int16_t>(selectionCode(gSetup.gF3Key));
-    InstrumentSel = static_cast<int16_t>(storedIndex(gSetup.gInstrument, 2, 0));
+    InstrumentSel = static_cast<int16_t>(storedChoice(gSetup.gInstrument, 2, "Flow Control"));
     UpdateFlowEqnFlags(FlowEqnSel);
     UpdateInstrumentFlags(InstrumentSel);
 

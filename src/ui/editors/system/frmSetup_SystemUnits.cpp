@@ -1,5 +1,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -74,6 +76,7 @@ frmSetup_SystemUnits::frmSetup_SystemUnits(QWidget* parent) : SetupDialog(parent
     setHelp(Unit, "Select the unit type to define");
     setHelp(UnitOptions, "Select the units of measurement");
     frame.checkSetupOnOk = true;
+    frame.loadErrorText = "Error loading Units";
 
     // Choosing the quantity only chooses what the options grid shows.
     ignoreChanges(Unit);
@@ -111,9 +114,16 @@ void frmSetup_SystemUnits::ArrangeUnitsForModel() {
 bool frmSetup_SystemUnits::loadValues() {
     UnitsLoading = 1;
     FillGridFromArray(Unit, "Unit Strings", gUnitQuantityNames, kUnitQuantityCount, "");
-    for (const auto& q : unitQuantities())
-        *q.selection = static_cast<int16_t>(storedIndex(gSetup.*q.field, q.entries));
-    gUnitsSystemSel = static_cast<int16_t>(storedIndex(gSetup.gUnitsSystem, 3));
+    // A unit none of the options holds takes the first option offered.
+    for (int row = 0; row < kUnitQuantityCount; ++row) {
+        const UnitQuantity& q = unitQuantities()[static_cast<std::size_t>(row)];
+        const std::vector<int> hidden = hiddenUnitOptions(row);
+        int first = 0;
+        while (std::find(hidden.begin(), hidden.end(), first) != hidden.end()) ++first;
+        *q.selection = static_cast<int16_t>(
+            storedChoice(gSetup.*q.field, q.entries, choiceText(gUnitQuantityNames, row), first < q.entries ? first : 0));
+    }
+    gUnitsSystemSel = static_cast<int16_t>(storedChoice(gSetup.gUnitsSystem, 3, "Units of Measurement"));
     // A stored English or Metric system writes its set again for the fluid of
     // the current equation.
     optUnitSystem[gUnitsSystemSel]->setChecked(true);

@@ -83,6 +83,7 @@ PrintListLayout printListLayout(int model, bool ga318, bool v425, bool zr1le) {
     const bool variantOrder = v425 || zr1le;
     PrintListLayout l;
     l.zr1Panel = row.zr1Panel;
+    l.pageRows = row.zr1Panel;
     l.tickedText = variantOrder ? "1" : "-1";
     for (int i = 0; i < kPrintListBoxes; ++i) {
         l.caption[i] = row.batchCaptions && i < static_cast<int>(gBatchItemNames.size()) ? gBatchItemNames[i]

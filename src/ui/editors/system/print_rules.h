@@ -22,6 +22,8 @@ struct PrintListLayout {
     // The settings panel of models 1, 3 and 5 (output format, data log count,
     // print switches) takes the place of the print-initiate list.
     bool zr1Panel = false;
+    // Page length and top margin: only family ZR1 keeps and sends them.
+    bool pageRows = false;
 };
 
 // Built from the model (1..5), the OEM variant flags and gBatchItemNames.

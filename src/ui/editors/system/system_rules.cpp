@@ -29,7 +29,9 @@ ParamsOffer paramsOffer(int model, const Variant& v) {
     o.flowEquationFrame = model != 5;
     o.gasEquations = !shortFamily;
     o.presetType = shortFamily;
-    o.timeDelay = !shortFamily || v.zr1le;
+    // Models 1 and 5 neither keep nor send the delay and the restart, in any
+    // template variant.
+    o.timeDelay = !shortFamily;
     o.autoRestart = o.timeDelay;
     o.noTotalForDelay = !shortFamily;
     o.inhibitStartStop = !shortFamily && v.lh4092;

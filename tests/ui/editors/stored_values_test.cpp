@@ -1,0 +1,188 @@
+// Stored values a dialog's controls cannot show: a code that is none of a
+// list's choices, a number outside its field's range, not finite or no number.
+// The dialog shows its first offered choice or the nearest bound instead, says
+// so once naming the field and the value, and OK stores what it showed and
+// marks the setup changed. Also the rows a model offers but never keeps.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <functional>
+
+#include "kit/NumericBox.h"
+#include "kit/listfill.h"
+#include "editors/inputs/frmSetup_InputComp.h"
+#include "editors/inputs/frmSetup_InputFlow.h"
+#include "editors/system/frmSetup_Comm.h"
+#include "editors/system/frmSetup_OutputCurrent.h"
+#include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_Print.h"
+#include "editors/system/frmSetup_Relay.h"
+#include "editors/system/frmSetup_SystemUnits.h"
+#include "platform/text.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
+#include "support/editor_window.h"
+
+namespace {
+
+enum class Dlg { Flow, Relay, Current, Pulse, Units };
+
+class StoredValues : public EditorWindowTest {
+protected:
+    std::unique_ptr<SetupDialog> open(Dlg which) {
+        switch (which) {
+        case Dlg::Flow: return openDialog<frmSetup_InputFlow>();
+        case Dlg::Relay: return openDialog<frmSetup_Relay>();
+        case Dlg::Current: return openDialog<frmSetup_OutputCurrent>();
+        case Dlg::Pulse: return openDialog<frmSetup_OutputPulse>();
+        case Dlg::Units: return openDialog<frmSetup_SystemUnits>();
+        }
+        return nullptr;
+    }
+
+    // The model's default setup with one stored value spoiled, then the dialog
+    // (the setup field is reached through its own place in gSetup).
+    std::unique_ptr<SetupDialog> openWith(Dlg which, int model, Text* field, const std::string& bad) {
+        startModel(model);
+        gChannelIndex = 0;
+        *field = bad;
+        ui.boxes.clear();
+        return open(which);
+    }
+
+    // The one message of the Load names the field and the stored value.
+    void expectOneMessage(const std::string& title, const std::string& field, const std::string& value) {
+        ASSERT_EQ(ui.boxes.size(), 1u) << field;
+        const std::string& text = ui.boxes[0].text;
+        EXPECT_NE(text.find(title), std::string::npos) << text;
+        EXPECT_NE(text.find(field), std::string::npos) << text;
+        EXPECT_NE(text.find("\"" + value + "\""), std::string::npos) << text;
+    }
+};
+
+// ------------------------------------------------------------ codes
+
+TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
+    struct Case {
+        Dlg dialog;
+        int model;
+        Text* field;
+        std::string bad;
+        const char* title;
+        const char* name;
+        const char* grid;  // the pick list that shows it ("" for a unit not on show)
+        int count;         // choices of the list
+    };
+    const Case cases[] = {
+        {Dlg::Flow, 2, &gSetup.gFlowInputSignal, "99", "Error loading flow input form.", "Input Signal", "InputSignal", 11},
+        {Dlg::Flow, 2, &gSetup.gSquareLawType, "9", "Error loading flow input form.", "Square Law Type", "SquareLawType", 8},
+        {Dlg::Flow, 1, &gSetup.gFlowmeterType, "25", "Error loading flow input form.", "Flowmeter Type", "FlowmeterType", 21},
+        {Dlg::Relay, 2, &gSetup.gRelay[0].Function, " 40", "Error loading relays screen.", "Function", "RelayFunction", 28},
+        {Dlg::Relay, 4, &gSetup.gRelay[0].Mode, " 7", "Error loading relays screen.", "Mode", "RelayMode", 5},
+        {Dlg::Current, 2, &gSetup.gCurrentOut[0].AssignCurrentOut, "30", "Error loading Current", "Assign Current Out", "ACO1", 16},
+        {Dlg::Pulse, 1, &gSetup.gAssignPulseOut, "-3", "Error loading Pulse", "Assign Pulse Out", "AssignPulseOut", 5},
+        {Dlg::Units, 2, &gSetup.gUnitsTimeBase, "12", "Error loading Units", "Time Base", "UnitOptions", 5},
+        {Dlg::Units, 4, &gSetup.gUnitsVolumeFlow, "99", "Error loading Units", "Volume Flow", "", 10},
+        {Dlg::Units, 2, &gSetup.gUnitsSystem, "7", "Error loading Units", "Units of Measurement", "", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = openWith(c.dialog, c.model, c.field, c.bad);
+        ASSERT_NE(d, nullptr);
+        const Text& field = *c.field;
+        expectOneMessage(c.title, c.name, c.bad);
+        int shown = -1;
+        if (*c.grid) {
+            auto* grid = control<GridList>(d.get(), c.grid);
+            shown = grid->row();
+            EXPECT_EQ(shown, NextVisibleGridRow(grid, -1)) << "the first visible row is current";
+        }
+        d->acceptClick();
+        EXPECT_EQ(ui.boxes.size(), 1u) << "shown once";
+        const double stored = fnVal(field);
+        EXPECT_TRUE(stored >= 0 && stored < c.count) << "OK stored " << field;
+        if (shown >= 0) EXPECT_EQ(stored, shown);
+        EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// ------------------------------------------------------------ numbers
+
+TEST_F(StoredValues, NumberOutsideItsFieldShowsTheNearestBoundAndOkStoresIt) {
+    struct Case {
+        Dlg dialog;
+        int model;
+        Text* field;
+        std::string bad;
+        const char* name;
+        const char* box;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {Dlg::Current, 2, &gSetup.gCurrentOut[0].FullScale, "1e400", "Full Scale", "FullScale1", "999999999.999"},
+        {Dlg::Current, 4, &gSetup.gCurrentOut[0].LowScale, "-1e400", "Low Scale", "LowScale1", "-999999999.999"},
+        {Dlg::Current, 2, &gSetup.gCurrentOut[0].TimeConstant, "150", "Time Constant", "TimeConstant1", "99"},
+        {Dlg::Pulse, 2, &gSetup.gPulseWidth, "abc", "Pulse Width", "PulseWidth", ".01"},
+        {Dlg::Pulse, 4, &gSetup.gPulseValue, "0", "Pulse Value", "PulseValue", "1"},
+        {Dlg::Flow, 2, &gSetup.gFlowFullScale, "1e400", "Full Scale", "FullScale", "999999"},
+        {Dlg::Flow, 3, &gSetup.gKFactor, "x", "K-Factor A", "KFactor", ".0001"},
+        {Dlg::Relay, 2, &gSetup.gRelay[0].RelayNDelay, "5000", "Relay n Delay", "RelayNDelay", "999.9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.bad);
+        auto d = openWith(c.dialog, c.model, c.field, c.bad);
+        ASSERT_NE(d, nullptr);
+        const Text& field = *c.field;
+        expectOneMessage("", c.name, c.bad);
+        auto* box = control<NumericBox>(d.get(), c.box);
+        EXPECT_EQ(fromQ(box->text()), c.shown);
+        d->acceptClick();
+        EXPECT_EQ(field, c.shown);
+        EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// What the standard templates hold every dialog can show: no message, and an
+// OK without an edit leaves the setup unchanged where the dialog says so.
+TEST_F(StoredValues, StandardTemplatesOpenWithoutAMessage) {
+    for (int model = 1; model <= 5; ++model) {
+        for (Dlg dialog : {Dlg::Flow, Dlg::Relay, Dlg::Current, Dlg::Pulse, Dlg::Units}) {
+            SCOPED_TRACE(::testing::Message() << "model " << model << " dialog " << static_cast<int>(dialog));
+            startModel(model);
+            gChannelIndex = 0;
+            ui.boxes.clear();
+            auto d = open(dialog);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        }
+        for (auto opener : {+[] { return std::unique_ptr<SetupDialog>(new frmSetup_Comm); },
+                            +[] { return std::unique_ptr<SetupDialog>(new frmSetup_InputComp); }}) {
+            startModel(model);
+            gChannelIndex = 0;
+            ui.boxes.clear();
+            auto d = opener();
+            d->load();
+            EXPECT_TRUE(ui.texts().empty()) << "model " << model << ": " << ui.texts().front();
+        }
+    }
+}
+
+// ------------------------------------------------------------ rows never kept
+
+TEST_F(StoredValues, PrintPageRowsOnlyWhereTheModelKeepsThem) {
+    for (int model = 1; model <= 5; ++model) {
+        SCOPED_TRACE(model);
+        const bool kept = model == 1 || model == 3 || model == 5;
+        startModel(model);
+        gSetup.gPageLength = "40";
+        auto d = openDialog<frmSetup_Print>();
+        ASSERT_NE(d, nullptr);
+        for (const char* name : {"PageLength", "lblPageLength", "TopMargin", "lblTopMargin"})
+            EXPECT_EQ(control<QWidget>(d.get(), name)->isVisible(), kept) << name;
+        control<NumericBox>(d.get(), "PageLength")->setText("12");
+        d->acceptClick();
+        EXPECT_EQ(gSetup.gPageLength, kept ? "12" : "40");
+    }
+}
+
+} // namespace
