@@ -174,8 +174,8 @@ bool xfer::writeItem(const std::string& item, const std::string& value, const st
     if (const int code = firstControlChar(sent); code >= 0) {
         std::string printable = shown;
         std::replace_if(printable.begin(), printable.end(), isControlChar, '?');
-        const std::string line = label + "  <" + printable + "> - Not sent: character code " + fnStr(code) +
-                                 " is a control character, which the instrument cannot take";
+        const std::string line =
+            label + "  <" + printable + "> - Not sent: character code " + fnStr(code) + " is a control character";
         view.addError(line);
         logLine("      >>>>>>>>     " + line);
         countFailure(view);

@@ -135,9 +135,9 @@ TEST(WriteItemWithProgress, ControlCharactersAreRefusedBeforeAnythingIsSent) {
         const char* error;  // nullptr: sent
     } cases[] = {
         {"Durchflu\xDF \x80\xA0\xFF", nullptr},
-        {"A\tB", "Message Number 7  <A?B> - Not sent: character code 9 is a control character, which the instrument cannot take"},
-        {"\x7F", "Message Number 7  <?> - Not sent: character code 127 is a control character, which the instrument cannot take"},
-        {"x\r\n", "Message Number 7  <x?" "?> - Not sent: character code 13 is a control character, which the instrument cannot take"},
+        {"A\tB", "Message Number 7  <A?B> - Not sent: character code 9 is a control character"},
+        {"\x7F", "Message Number 7  <?> - Not sent: character code 127 is a control character"},
+        {"x\r\n", "Message Number 7  <x?" "?> - Not sent: character code 13 is a control character"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

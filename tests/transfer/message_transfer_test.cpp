@@ -541,7 +541,7 @@ TEST_P(EightBitMessages, MessagesNotSentAreListedWithTheirReasonAndCounted) {
     EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first[0] == 'M'; }), 8);
     EXPECT_EQ(b.link.sim.received().find("\t"), std::string::npos);
     EXPECT_EQ(b.link.sim.scopedItem(messageItem(5), "0"), "XYZ");
-    const std::string why = " is a control character, which the instrument cannot take";
+    const std::string why = " is a control character";
     EXPECT_EQ(downloadView().errors(),
               (Lines{"Message Number 2  <Temp\xE9rature?C> - Not sent: character code 9" + why,
                      "Message Number 7  <?> - Not sent: character code 127" + why,

@@ -491,6 +491,21 @@ TEST(TransferWindows, Screenshot) {
         win.grab().save(QString(dir) + "/upload_messages.png");
         win.cmdClose_Click();
     }
+    {
+        Whole w(2, "Default.ZR2");
+        gMsgDownloadMode = true;
+        w.ins.link.sim.setItem("v07,14", "3");
+        gMsgCount = 3;
+        gMessages[1] = {"FLOW", "D\xC9" "BIT INSTANTAN\xC9", ""};
+        gMessages[2] = {"TOTAL", "Durchflu\xDF\tgesamt", ""};
+        gMessages[3] = {"RATE", "D\xE9" "bit", ""};
+        frmDownload win;
+        win.show();
+        win.cmdStart_Click();
+        win.grab().save(QString(dir) + "/download_messages.png");
+        win.cmdClose_Click();
+        gMsgDownloadMode = false;
+    }
 }
 
 } // namespace
