@@ -43,6 +43,7 @@ bool limitPassed() { return comm::pastEndLimit(); }
 // A deadline brought forward to the end limit.
 int64_t limited(int64_t deadline) { return gEndLimit >= 0 ? std::min(deadline, gEndLimit) : deadline; }
 
+// Item codes are plain ASCII.
 bool hasBadChar(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -179,12 +180,14 @@ namespace {
 // Once begun, it runs to its end whatever Stop says: an abort takes effect
 // between exchanges. A command left half-sent (a wrong or missing echo) is cut
 // off by a resynchronisation before the next one begins.
-bool exchange(const std::string& deviceId, const std::string& command, std::string& reply) {
+// A value read never holds a control character (the link refuses to send one),
+// so a reply to a read that holds one is line noise and fails the attempt.
+bool exchange(const std::string& deviceId, const std::string& command, std::string& reply, bool readsValue) {
     const ModemExchangeGuard overTheCall;
     if (gCommandOpen) fnResyncComm();
     drainLine();
     if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
-        fnCommWriteRead("\r", reply, false))
+        fnCommWriteRead("\r", reply, false) && !(readsValue && firstControlChar(reply) >= 0))
         return true;
     fnResetCommPort();
     reply.clear();
@@ -194,14 +197,14 @@ bool exchange(const std::string& deviceId, const std::string& command, std::stri
 } // namespace
 
 bool fnReadExchange(const std::string& deviceId, const std::string& item, std::string& reply) {
-    if (!exchange(deviceId, item, reply)) return false;
+    if (!exchange(deviceId, item, reply, true)) return false;
     fnCommTrace("recvd   <" + item + "> : = " + (fnIsSecretItem(item) ? comm::kSecretMask : reply));
     return true;
 }
 
 bool fnModifyExchange(const std::string& deviceId, const std::string& item, const std::string& value,
                       std::string& reply) {
-    if (!exchange(deviceId, item + value, reply)) return false;
+    if (!exchange(deviceId, item + value, reply, false)) return false;
     reply = fnPrintableOnly(reply);
     fnCommTrace("sent   <" + item + "> = " + (fnIsSecretItem(item) ? comm::kSecretMask : value) + "\tRcvd: " + reply);
     return true;
@@ -233,7 +236,9 @@ bool fnReadItem(const std::string& deviceId, const std::string& item, std::strin
 }
 
 bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value) {
-    if (!validDeviceId(deviceId) || hasBadChar(item) || hasBadChar(value)) {
+    // A control character would end or cut off the command on the line; letters
+    // and signs of 128..255 go out as they are.
+    if (!validDeviceId(deviceId) || hasBadChar(item) || firstControlChar(value) >= 0) {
         gReplyStatus = kReplyNone;
         gWriteFailed = -1;
         return false;
