@@ -98,6 +98,12 @@ bool runTransfer(Wire wire, int model, bool download, int replyDelayMs, Run& run
     return true;
 }
 
+// Upload and download of models 1 and 2, each timed once per run of the program.
+void eachTransfer(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"model", "download"})->Args({1, 0})->Args({1, 1})->Args({2, 0})->Args({2, 1});
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+}
+
 // state.range(0): model (1 or 2); range(1): 0 upload, 1 download.
 void WholeSetup(benchmark::State& state) {
     const int model = int(state.range(0));
@@ -130,15 +136,7 @@ void WholeSetup(benchmark::State& state) {
     state.counters["errors"] = double(errors) / n;
     if (modelUs > 0) state.counters["ratio"] = measuredUs / modelUs;
 }
-BENCHMARK(WholeSetup)
-    ->ArgNames({"model", "download"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(WholeSetup)->Apply(eachTransfer);
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -178,15 +176,7 @@ void NetworkAgainstCable(benchmark::State& state) {
     state.counters["exchanges"] = double(exchanges) / double(net.size());
     state.counters["errors"] = double(errors);
 }
-BENCHMARK(NetworkAgainstCable)
-    ->ArgNames({"model", "download"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseManualTime();
+BENCHMARK(NetworkAgainstCable)->Apply(eachTransfer);
 
 } // namespace
 
