@@ -19,7 +19,6 @@ constexpr int kAttempts = 3;
 constexpr size_t kMaxReply = 4096;
 // However long a reply keeps trickling in, it ends this long after its first deadline.
 constexpr int64_t kMaxReplyExtension = 10000;
-constexpr int64_t kNetFetchDelay = 40;
 
 // A command begun on the line and neither finished (its CR sent) nor cut off
 // by a resynchronisation: nothing else may go out before one of the two.
@@ -94,12 +93,7 @@ bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::st
                text.size();
     };
     waitLine(line, deadline, enough);
-    if (net && line.isOpen()) {
-        pause(kNetFetchDelay);
-        take();
-    } else if (line.bytesAvailable() > 0) {
-        take();
-    }
+    if (line.bytesAvailable() > 0) take();
     removeAll(reply, '\n');
     if (net) return fnTrim(reply) == fnTrim(text);
     return reply == text;
@@ -111,7 +105,6 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
     size_t end = std::string::npos;
     while (end == std::string::npos && clk.nowMs() < limited(deadline)) {
         if (!waitLine(line, deadline, [&] { return line.bytesAvailable() > 0; })) break;
-        if (net) pause(kNetFetchDelay);
         std::string got = line.readAll();
         if (net) removeAll(got, '\0');
         removeAll(got, '\n');
@@ -137,15 +130,10 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
     return true;
 }
 
-// Takes and discards what is pending before an exchange.
-void drainLine() {
-    comm::Transport& line = comm::currentLine();
-    if (comm::networkLine()) {
-        if (!line.isOpen()) return;
-        pause(kNetFetchDelay);
-    }
-    line.readAll();
-}
+// Discards what is pending before an exchange. Nothing is waited for: what
+// comes later is either no part of an echo (a late LF) or fails it, and the
+// attempt is retried.
+void drainLine() { comm::currentLine().readAll(); }
 
 } // namespace
 

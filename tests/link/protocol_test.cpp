@@ -193,6 +193,21 @@ TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {
     EXPECT_EQ(sim().item("v05,11"), "13");
 }
 
+// An instrument that answers at once costs no time of its own: the link takes
+// each echo and reply as soon as it is there, on the network as on the cable
+// (the clock counts only the instrument's holding back, none here).
+TEST_P(ProtocolTest, CommandsAnsweredAtOnceTakeNoWaiting) {
+    startSeries();
+    sim().setItem("v05,11", "12.5");
+    const int64_t start = plat::clock().nowMs();
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+    EXPECT_EQ(value, "12.5");
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
+    EXPECT_EQ(sim().item("v05,11"), "13");
+    EXPECT_EQ(plat::clock().nowMs() - start, 0);
+}
+
 TEST_P(ProtocolTest, NoiseInsteadOfAReplyIsRetried) {
     // Noise never becomes the value: in place of the answer or ahead of the CR's
     // echo it fails the attempt; after the answer's CR it is no part of it.

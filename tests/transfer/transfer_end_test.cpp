@@ -190,8 +190,9 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                     EXPECT_TRUE(s.calculationsRunning());
                     EXPECT_FALSE(s.serialSettingsHeld());
                     // A message transfer puts the language back (the setup download writes the setup's own).
-                    if (mode != Mode::Download)
+                    if (mode != Mode::Download) {
                         EXPECT_EQ(s.displayLanguage(), mode == Mode::MessageUpload ? "0" : "7");
+                    }
                     for (const auto& [item, value] : s.itemValues()) {
                         const auto was = b.before.find(item);
                         const auto meant = clean.find(item);

@@ -671,7 +671,7 @@ TEST(TransferWindows, StopAtEveryStageThenClose) {
             win.cmdStart_Click();
             win.cmdClose_Click();
             EXPECT_EQ(w.ins.link.sim.item("v14,09"), "0");
-            if (model == 2) EXPECT_EQ(w.ins.link.sim.item("v03,11"), "0");
+            if (model == 2) { EXPECT_EQ(w.ins.link.sim.item("v03,11"), "0"); }
             EXPECT_EQ(gFlowCalcsStopped, 0);
         }
     }
