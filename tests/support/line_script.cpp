@@ -192,6 +192,7 @@ std::string checkRead(const Instrument& inst, bool net, bool ok, const std::stri
     if (!ok) return value.empty() ? "" : "a failed read gave a value";
     std::string framed;
     if (!framedReply(inst, net, framed)) return "a read worked without a framed reply on the line";
+    if (firstControlChar(framed) >= 0) return "a read worked on a reply holding a control character";
     const std::string word = fnUCase(fnTrim(framed));
     if (word == "COMMAND NOT FOUND" || word == "INVALID COMMAND") return "a read answered \"" + word + "\" worked";
     if (gReplyStatus == kReplyInactive) {

@@ -7,7 +7,9 @@
 // - every wait ends (time and the number of waits stay bounded);
 // - a read that returns True gives the value that came between the echo of
 //   the CR the program sent and the next CR, as the line delivered it (line
-//   feeds dropped, and NULs and surrounding blanks on the network);
+//   feeds dropped, and NULs and surrounding blanks on the network), bytes
+//   128..255 included, and never a value holding a control character (below
+//   32, or 127): such a reply is line noise;
 // - a reply word never comes back as a plain value, and "COMMAND NOT FOUND"
 //   and "INVALID COMMAND" never as a read that worked;
 // - a modify that returns True was answered "OK" or "INACTIVE ITEM".

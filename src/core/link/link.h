@@ -61,11 +61,14 @@ extern int16_t gConnectType;
 // "d" & the setup's unit address as at least two digits ("d01"; "d00" when not a number).
 std::string fnDeviceId();
 // Reads one item, up to 3 attempts; reply gets the value ("" on failure and for
-// "INACTIVE ITEM"); sets gReplyStatus.
+// "INACTIVE ITEM"), its bytes as the instrument sent them; a reply holding a
+// control character is line noise and fails its attempt. Sets gReplyStatus.
 bool fnReadItem(const std::string& deviceId, const std::string& item, std::string& reply);
 // Modifies one item (item code immediately followed by the value), up to 3
-// attempts; sets gReplyStatus. An item or value holding a character outside
-// 32..126 is refused without sending (False, status -1).
+// attempts; sets gReplyStatus. The value goes out byte for byte, 128..255
+// included. An item holding a character outside 32..126, or a value holding a
+// control character (below 32, or 127), is refused without sending (False,
+// status -1).
 bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value);
 // One attempt each; used by the two above.
 bool fnReadExchange(const std::string& deviceId, const std::string& item, std::string& reply);

@@ -19,7 +19,6 @@ constexpr int kAttempts = 3;
 constexpr size_t kMaxReply = 4096;
 // However long a reply keeps trickling in, it ends this long after its first deadline.
 constexpr int64_t kMaxReplyExtension = 10000;
-constexpr int64_t kNetFetchDelay = 40;
 
 // A command begun on the line and neither finished (its CR sent) nor cut off
 // by a resynchronisation: nothing else may go out before one of the two.
@@ -43,6 +42,7 @@ bool limitPassed() { return comm::pastEndLimit(); }
 // A deadline brought forward to the end limit.
 int64_t limited(int64_t deadline) { return gEndLimit >= 0 ? std::min(deadline, gEndLimit) : deadline; }
 
+// Item codes are plain ASCII.
 bool hasBadChar(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -93,12 +93,7 @@ bool echoPhase(comm::Transport& line, bool net, const std::string& text, std::st
                text.size();
     };
     waitLine(line, deadline, enough);
-    if (net && line.isOpen()) {
-        pause(kNetFetchDelay);
-        take();
-    } else if (line.bytesAvailable() > 0) {
-        take();
-    }
+    if (line.bytesAvailable() > 0) take();
     removeAll(reply, '\n');
     if (net) return fnTrim(reply) == fnTrim(text);
     return reply == text;
@@ -110,7 +105,6 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
     size_t end = std::string::npos;
     while (end == std::string::npos && clk.nowMs() < limited(deadline)) {
         if (!waitLine(line, deadline, [&] { return line.bytesAvailable() > 0; })) break;
-        if (net) pause(kNetFetchDelay);
         std::string got = line.readAll();
         if (net) removeAll(got, '\0');
         removeAll(got, '\n');
@@ -136,15 +130,10 @@ bool replyPhase(comm::Transport& line, bool net, std::string& reply, int64_t dea
     return true;
 }
 
-// Takes and discards what is pending before an exchange.
-void drainLine() {
-    comm::Transport& line = comm::currentLine();
-    if (comm::networkLine()) {
-        if (!line.isOpen()) return;
-        pause(kNetFetchDelay);
-    }
-    line.readAll();
-}
+// Discards what is pending before an exchange. Nothing is waited for: what
+// comes later is either no part of an echo (a late LF) or fails it, and the
+// attempt is retried.
+void drainLine() { comm::currentLine().readAll(); }
 
 } // namespace
 
@@ -179,12 +168,14 @@ namespace {
 // Once begun, it runs to its end whatever Stop says: an abort takes effect
 // between exchanges. A command left half-sent (a wrong or missing echo) is cut
 // off by a resynchronisation before the next one begins.
-bool exchange(const std::string& deviceId, const std::string& command, std::string& reply) {
+// A value read never holds a control character (the link refuses to send one),
+// so a reply to a read that holds one is line noise and fails the attempt.
+bool exchange(const std::string& deviceId, const std::string& command, std::string& reply, bool readsValue) {
     const ModemExchangeGuard overTheCall;
     if (gCommandOpen) fnResyncComm();
     drainLine();
     if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
-        fnCommWriteRead("\r", reply, false))
+        fnCommWriteRead("\r", reply, false) && !(readsValue && firstControlChar(reply) >= 0))
         return true;
     fnResetCommPort();
     reply.clear();
@@ -194,14 +185,14 @@ bool exchange(const std::string& deviceId, const std::string& command, std::stri
 } // namespace
 
 bool fnReadExchange(const std::string& deviceId, const std::string& item, std::string& reply) {
-    if (!exchange(deviceId, item, reply)) return false;
+    if (!exchange(deviceId, item, reply, true)) return false;
     fnCommTrace("recvd   <" + item + "> : = " + (fnIsSecretItem(item) ? comm::kSecretMask : reply));
     return true;
 }
 
 bool fnModifyExchange(const std::string& deviceId, const std::string& item, const std::string& value,
                       std::string& reply) {
-    if (!exchange(deviceId, item + value, reply)) return false;
+    if (!exchange(deviceId, item + value, reply, false)) return false;
     reply = fnPrintableOnly(reply);
     fnCommTrace("sent   <" + item + "> = " + (fnIsSecretItem(item) ? comm::kSecretMask : value) + "\tRcvd: " + reply);
     return true;
@@ -233,7 +224,9 @@ bool fnReadItem(const std::string& deviceId, const std::string& item, std::strin
 }
 
 bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value) {
-    if (!validDeviceId(deviceId) || hasBadChar(item) || hasBadChar(value)) {
+    // A control character would end or cut off the command on the line; letters
+    // and signs of 128..255 go out as they are.
+    if (!validDeviceId(deviceId) || hasBadChar(item) || firstControlChar(value) >= 0) {
         gReplyStatus = kReplyNone;
         gWriteFailed = -1;
         return false;

@@ -337,6 +337,17 @@ std::string fnRTrim(const std::string& text) {
     return i == std::string::npos ? std::string() : text.substr(0, i + 1);
 }
 
+bool isControlChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127;
+}
+
+int firstControlChar(const std::string& text) {
+    for (char c : text)
+        if (isControlChar(c)) return static_cast<unsigned char>(c);
+    return -1;
+}
+
 std::string fnPrintableOnly(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -32,6 +32,11 @@ std::string fnRTrim(const std::string& text);
 
 // Only the characters whose code is 32..126 remain, in order.
 std::string fnPrintableOnly(const std::string& text);
+// The code of the first control character (below 32, or 127) in the text, -1
+// when it holds none. Windows-1252 letters and signs (128..255) are not control
+// characters: they reach the instrument and come back as they are.
+int firstControlChar(const std::string& text);
+bool isControlChar(char c);
 // flag 0: "". Otherwise keeps the characters 32..126, drops the first double
 // quote, and a second double quote ends the text.
 std::string fnQuotedText(const std::string& text, int flag);

@@ -35,7 +35,7 @@ struct FieldState {
     int caret = 0;
     std::string tag;
     uint32_t backColor = kFieldWhite;
-    std::string toolTip;
+    std::string toolTip{};  // a box built from text, caret and tag has none
 };
 
 struct FieldFormat {

@@ -239,12 +239,18 @@ public:
 private:
     bool stoppedHere();
     void putBack();
+    void addNotSent(int16_t count);
 
     TransferView& view_ = downloadView();
     bool stopped_ = false;     // the flow calculations are off since this download stopped them
     bool languageSet_ = false; // the display language is not yet back to original_
     std::string original_;     // the display language before the download ("" unknown)
+    int notSent_ = 0;          // messages refused or failed (each has its error line)
 };
+
+void MessageDownload::addNotSent(int16_t count) {
+    if (notSent_ > 0) view_.addStatus(fnStr(notSent_) + " of " + fnStr(count) + " messages not sent");
+}
 
 // The closing writes of a way out other than the normal end: the display
 // language put back, then the flow calculations this download stopped
@@ -336,7 +342,8 @@ void MessageDownload::run() {
         for (int n = 0; n < count; ++n) {
             const MessageRecord& rec = gMessages[size_t(n) + 1];
             // An empty text goes out quoted as well: a bare item would be a read.
-            WriteItemQuoted(messageItem(n), rec.Other.empty() ? rec.English : rec.Other, "Message Number " + fnStr(n));
+            if (!writeItem(messageItem(n), rec.Other.empty() ? rec.English : rec.Other, "Message Number " + fnStr(n)))
+                ++notSent_;
             gMsgDownloadIndex = static_cast<int16_t>(n);
             if (stoppedHere()) return;
         }
@@ -344,6 +351,7 @@ void MessageDownload::run() {
     // The instrument has more messages than a table can hold, and all the table holds went out.
     if (unitCount > kMaxMessages && count == kMaxMessages) {
         failureEnd();
+        addNotSent(count);
         return;
     }
 
@@ -361,11 +369,13 @@ void MessageDownload::run() {
 
     view_.setBar(100);
     view_.clearStatus();
-    // Complete only with the instrument put back; a failed write is in the error list.
-    if (!stopped_ && !languageSet_) {
+    // Complete only with every message sent and the instrument put back; each
+    // failed write is in the error list.
+    if (!stopped_ && !languageSet_ && notSent_ == 0) {
         view_.addStatus("Download complete");
     } else {
-        view_.addStatus("Download failed");
+        view_.addStatus(stopped_ || languageSet_ ? "Download failed" : "Download incomplete");
+        addNotSent(count);
         if (stopped_) view_.addStatus("Unable to restart flow calculations");
     }
     closeViewLog();

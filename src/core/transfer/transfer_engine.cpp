@@ -1,6 +1,8 @@
 // The transfer engine: reads and writes with progress, status, log and error lines.
 #include "transfer/transfer_engine.h"
 
+#include <algorithm>
+
 #include "link/link.h"
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -133,7 +135,6 @@ ReadOutcome readItem(std::string& target, const std::string& item, const std::st
     }
 
     if (ok) {
-        first = fnPrintableOnly(first);
         if (first.empty()) return ReadOutcome::Empty;
         target = first;
         if (result) *result = 1;
@@ -167,6 +168,19 @@ bool xfer::writeItem(const std::string& item, const std::string& value, const st
     const std::string sent = value.empty() && !isSelector(item) ? std::string("\"\"") : value;
     const std::string shown = shownValue(item, sent);
     view.clearStatus();
+    // A control character would end or cut off the command on the line: the
+    // value is refused before anything goes out, and the line says which
+    // character and why (shown as "?" so the list keeps one line per error).
+    if (const int code = firstControlChar(sent); code >= 0) {
+        std::string printable = shown;
+        std::replace_if(printable.begin(), printable.end(), isControlChar, '?');
+        const std::string line =
+            label + "  <" + printable + "> - Not sent: character code " + fnStr(code) + " is a control character";
+        view.addError(line);
+        logLine("      >>>>>>>>     " + line);
+        countFailure(view);
+        return false;
+    }
     view.addStatus("Writing " + label + " = " + shown);
     logLine("Writing " + label + " = " + shown + "      at: " + item);
     if (fnModifyItem(gDownloadDeviceId, item, sent)) return true;

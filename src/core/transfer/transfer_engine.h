@@ -40,6 +40,8 @@ extern int16_t gDownloadFamilyZR1;
 // "Error reading " & label to the error list.
 int16_t ReadItemWithProgress(std::string& target, const std::string& item, const std::string& label, int count);
 // Writes value to item; a failure adds label & "  <" & value & ">" and the reason.
+// A value holding a control character (below 32, or 127) is refused before
+// anything is sent, with an error line naming the character's code.
 void WriteItemWithProgress(const std::string& item, const std::string& value, const std::string& label);
 // As WriteItemWithProgress; an empty value goes out as two double quotes.
 void WriteItemQuoted(const std::string& item, const std::string& value, const std::string& label);

@@ -82,6 +82,20 @@ TEST(LineScript, ReplyWordsEndCommandsAsTheProtocolSays) {
     EXPECT_EQ(out[2].status, kReplyBadValue);
 }
 
+TEST(LineScript, LettersOf128To255AreValuesAndAControlCharacterIsNoise) {
+    std::vector<Outcome> out;
+    const std::string script = chunk(1, "d01") + chunk(1, "v00,11") + chunk(1, "\rD\xC9" "BIT \xFF\r\n") +
+                               chunk(1, "d01") + chunk(1, "v03,081") + chunk(1, "\rOK\xB0\r\n") + chunk(1, "d01") +
+                               chunk(1, "m02,01") + chunk(1, "\r12\t5\r\n");
+    ASSERT_EQ(linescript::run(script, &out), "");
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_TRUE(out[0].ok);
+    EXPECT_EQ(out[0].value, "D\xC9" "BIT \xFF");
+    EXPECT_TRUE(out[1].ok);
+    EXPECT_FALSE(out[2].ok);
+    EXPECT_EQ(out[2].value, "");
+}
+
 TEST(LineScript, ASilentOrDroppedLineEndsEveryCommand) {
     std::vector<Outcome> out;
     ASSERT_EQ(linescript::run(chunk(7, "") + chunk(6, "d01"), &out), "");

@@ -83,6 +83,12 @@ TEST_P(ProtocolTest, ReplyWordsDecideResultAndRetries) {
         {" inactive item ", true, "", 1, false, 3, 4, 0},
         {"INACTIVE ITEM", true, "", 1, true, 1, 4, 4},
         {"BAD VALUE", true, "BAD VALUE", 1, false, 3, 5, 5},
+        // Bytes 128..255 are part of a value; a modify's reply is reduced to 32..126.
+        {"D\xC9" "BIT \xFF", true, "D\xC9" "BIT \xFF", 1, false, 3, 0, 0},
+        {"OK\xB0", true, "OK\xB0", 1, true, 1, 0, 0},
+        // A control character in a reply: line noise to a read, dropped from a modify's word.
+        {"12\t5", false, "", 3, false, 3, -1, 0},
+        {"O\x7FK", false, "", 3, true, 1, -1, 0},
     };
     startSeries();
     for (const auto& c : cases) {
@@ -185,6 +191,21 @@ TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {
     sim().changeFaults([](sim::Faults& f) { f.replyDelayMs = 400; });
     EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
     EXPECT_EQ(sim().item("v05,11"), "13");
+}
+
+// An instrument that answers at once costs no time of its own: the link takes
+// each echo and reply as soon as it is there, on the network as on the cable
+// (the clock counts only the instrument's holding back, none here).
+TEST_P(ProtocolTest, CommandsAnsweredAtOnceTakeNoWaiting) {
+    startSeries();
+    sim().setItem("v05,11", "12.5");
+    const int64_t start = plat::clock().nowMs();
+    std::string value;
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+    EXPECT_EQ(value, "12.5");
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "13"));
+    EXPECT_EQ(sim().item("v05,11"), "13");
+    EXPECT_EQ(plat::clock().nowMs() - start, 0);
 }
 
 TEST_P(ProtocolTest, NoiseInsteadOfAReplyIsRetried) {
@@ -306,7 +327,8 @@ TEST_P(ProtocolTest, UnsafeTextAndBadDeviceIdsAreNeverSent) {
         std::string id, item, value;
     } cases[] = {
         {"d01", "v05,11", "1\r"}, {"d01", "v05,11", "\x1b"}, {"d01", "v05\n", "1"},
-        {"d01", "v05,11", "\xB0"}, {"d123", "v05,11", "1"},   {"d-1", "v05,11", "1"},
+        {"d01", "v05,11", "\xC9\x7F"}, {"d01", "v0\xB0,11", "1"}, {"d123", "v05,11", "1"},
+        {"d-1", "v05,11", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id + c.item + c.value);
@@ -319,6 +341,24 @@ TEST_P(ProtocolTest, UnsafeTextAndBadDeviceIdsAreNeverSent) {
     EXPECT_FALSE(fnReadItem("d100", "v00,12", value));
     EXPECT_EQ(gReplyStatus, -1);
     EXPECT_EQ(sim().received(), "");
+}
+
+TEST_P(ProtocolTest, EightBitValuesGoOutAndComeBackByteForByte) {
+    std::string high;
+    for (int c = 128; c <= 255; ++c) high += static_cast<char>(c);
+    const std::string values[] = {"D\xC9" "BIT INSTANTAN\xC9", "Durchflu\xDF", high.substr(0, 64), high.substr(64)};
+    startSeries();
+    for (const std::string& v : values) {
+        SCOPED_TRACE(v);
+        sim().clearLog();
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", v));
+        std::string back;
+        EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", back));
+        EXPECT_EQ(back, v);
+        EXPECT_EQ(sim().item("v05,11"), v);
+        // Each echo matched at the first attempt.
+        EXPECT_EQ(sim().received(), "d01v05,11" + v + "\r" + "d01v05,11\r");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, ProtocolTest, ::testing::Values(Wire::Serial, Wire::Tcp),

@@ -562,7 +562,7 @@ TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
 TEST_F(Profile, BatchTakesWritesByItsNameAndThroughLinks) {
     put(path(), "[S]\r\nA=1\r\n");
     fs::create_symlink(path(), path("link.ini"));
-    for (const std::string opened : {path(), path("link.ini")}) {
+    for (const std::string& opened : {path(), path("link.ini")}) {
         put(path(), "[S]\r\nA=1\r\n");
         ProfileBatch batch(opened);
         ASSERT_TRUE(WritePrivateProfileStringA("S", "A", "2", path()));

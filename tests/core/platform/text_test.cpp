@@ -147,6 +147,22 @@ TEST(Text, PrintableOnlyKeeps32To126) {
     for (const auto& c : cases) EXPECT_EQ(fnPrintableOnly(c.in), c.out);
 }
 
+TEST(Text, FirstControlCharIsBelow32Or127) {
+    const struct {
+        std::string in;
+        int code;
+    } cases[] = {
+        {"", -1},
+        {" ~", -1},
+        {"D\xC9" "BIT \x80\x81\xA0\xFF", -1},
+        {"a\tb\x01", 9},
+        {std::string("x\0y", 3), 0},
+        {"ab\x7F", 127},
+        {"\x1F\x7F", 31},
+    };
+    for (const auto& c : cases) EXPECT_EQ(firstControlChar(c.in), c.code) << c.in;
+}
+
 TEST(Text, QuotedTextDropsFirstQuoteAndEndsAtSecond) {
     const TextCase cases[] = {
         {"AB\"CD\"EF", "ABCD"},

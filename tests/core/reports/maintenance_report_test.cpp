@@ -142,7 +142,7 @@ TEST_P(LiveReport, VersionAuditBlockOfModelTwo) {
                             "Next Calibration         01 06 2027"}));
     EXPECT_TRUE(ui.boxes.empty());
     // The block leaves the connection to the setup report's end.
-    if (GetParam() == Wire::Tcp) EXPECT_EQ(fnNetStateText(), "Connected");
+    if (GetParam() == Wire::Tcp) { EXPECT_EQ(fnNetStateText(), "Connected"); }
 }
 
 // An instrument that answers only the m-forms: the live block asks them, the
@@ -270,7 +270,7 @@ TEST_P(LiveReport, InstrumentNotReached) {
         EXPECT_EQ(reportText(), kMaintenanceBox);  // the header is gone
         EXPECT_FALSE(gReportComplete);
         EXPECT_EQ(ui.busyDepth, 0);
-        if (GetParam() == Wire::Tcp) EXPECT_EQ(fnNetStateText(), "Closed");
+        if (GetParam() == Wire::Tcp) { EXPECT_EQ(fnNetStateText(), "Closed"); }
 
         ui.boxes.clear();
         const Lines lines = block();

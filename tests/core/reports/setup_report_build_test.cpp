@@ -15,7 +15,7 @@ TEST_F(SetupReportTest, BuildTakesTheDeviceIdAndRestoresPointerAndWindow) {
     rpt::reportHooks().setEnabled = [&](bool on) {
         window.push_back(on);
         // The pointer shows the hourglass while the window is disabled.
-        if (!on) EXPECT_EQ(ui.busyDepth, 1);
+        if (!on) { EXPECT_EQ(ui.busyDepth, 1); }
     };
     gReportComplete = false;
     build();

@@ -332,7 +332,7 @@ TEST_F(TemplateList, SelectionLoadsTheChoiceOrTheDefault) {
         SelectAndLoadTemplate();
         EXPECT_TRUE(windowSawList);
         EXPECT_EQ(gTemplateFile, c.loaded.empty() ? "before" : c.loaded);
-        if (c.choose) EXPECT_EQ(gBuiltInTemplate, -1);
+        if (c.choose) { EXPECT_EQ(gBuiltInTemplate, -1); }
     }
 }
 

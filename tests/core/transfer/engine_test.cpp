@@ -43,7 +43,7 @@ TEST(ReadItemWithProgress, EachAnswerGivesItsResultFieldAndLines) {
         {"unknown item", {}, "v99,99", 2, 0, "old", true},
         {"first fails, second empty like it", {"INVALID COMMAND", "INACTIVE ITEM"}, "v07,03", 2, 0, "old", false},
         {"first fails, second has a value", {"INVALID COMMAND", "5"}, "v07,03", 2, 0, "old", true},
-        {"control characters dropped", {"A\x01" "B", "A\x01" "B"}, "v07,03", 2, 1, "AB", false},
+        {"letters of 128..255 kept", {"D\xC9" "BIT \xFF", "D\xC9" "BIT \xFF"}, "v07,03", 2, 1, "D\xC9" "BIT \xFF", false},
         {"count 1 reads once", {"9"}, "v07,03", 1, 1, "9", false},
     };
     for (const auto& c : cases) {
@@ -126,6 +126,34 @@ TEST(WriteItemWithProgress, EachRefusalGivesItsErrorLine) {
         }
         EXPECT_EQ(logLines(), log);
         EXPECT_TRUE(uploadView().errors().empty());
+    }
+}
+
+TEST(WriteItemWithProgress, ControlCharactersAreRefusedBeforeAnythingIsSent) {
+    const struct {
+        std::string value;
+        const char* error;  // nullptr: sent
+    } cases[] = {
+        {"Durchflu\xDF \x80\xA0\xFF", nullptr},
+        {"A\tB", "Message Number 7  <A?B> - Not sent: character code 9 is a control character"},
+        {"\x7F", "Message Number 7  <?> - Not sent: character code 127 is a control character"},
+        {"x\r\n", "Message Number 7  <x?" "?> - Not sent: character code 13 is a control character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Instrument ins(1);
+        ins.link.sim.setScopedItem("M0007", "0", "old");
+        ins.link.sim.clearLog();
+        EXPECT_EQ(xfer::writeItem("M0007", c.value, "Message Number 7"), c.error == nullptr);
+        EXPECT_EQ(ins.link.sim.scopedItem("M0007", "0"), c.error ? "old" : c.value);
+        if (c.error) {
+            EXPECT_EQ(ins.link.sim.received(), "");
+            EXPECT_EQ(downloadView().errors(), Lines{c.error});
+            EXPECT_EQ(logLines(), Lines{std::string("      >>>>>>>>     ") + c.error});
+            EXPECT_TRUE(gWriteFailed);
+        } else {
+            EXPECT_TRUE(downloadView().errors().empty());
+        }
     }
 }
 

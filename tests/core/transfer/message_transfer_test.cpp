@@ -2,6 +2,8 @@
 // time: the exact commands of each way through, what lands in the table and
 // what the transfer views show, and every way out (Stop, failed count, a count
 // above the table's size, a dead instrument).
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "platform/text.h"
@@ -9,6 +11,7 @@
 #include "transfer/message_transfer.h"
 #include "transfer/transfer_fixture.h"
 #include "translation/message_table.h"
+#include "translation/translation_file.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ std::string num(int n) { return fnStr(n); }
 // the other language, and a table of `tableCount` messages that all carry
 // texts of an older table.
 struct MessageBench : Instrument {
-    explicit MessageBench(int model, int unitCount, int16_t tableCount = 5) : Instrument(model) {
+    explicit MessageBench(int model, int unitCount, int16_t tableCount = 5, Wire wire = Wire::Serial)
+        : Instrument(model, wire) {
         for (int n = 0; n < unitCount; ++n) {
             link.sim.setScopedItem(messageItem(n), "0", "E" + num(n));
             link.sim.setScopedItem(messageItem(n), "7", "O" + num(n));
@@ -476,5 +480,77 @@ TEST(DownloadMessages, SilentInstrumentIsNotResponding) {
     EXPECT_EQ(downloadView().status(), Lines{"Device d01 not responding"});
     EXPECT_EQ(gMessages[667].Other, "oldO667");
 }
+
+// ---- texts of every language, on both links ------------------------------------
+
+class EightBitMessages : public ::testing::TestWithParam<Wire> {};
+
+// The examples of a French and a German table, then every byte 128..255, 16 to a message.
+std::vector<std::string> accentedTexts() {
+    std::vector<std::string> texts = {"D\xC9" "BIT INSTANTAN\xC9", "Durchflu\xDF"};
+    for (int first = 128; first < 256; first += 16) {
+        std::string t;
+        for (int c = first; c < first + 16; ++c) t += static_cast<char>(c);
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+TEST_P(EightBitMessages, UploadedSavedLoadedAndDownloadedByteForByte) {
+    const std::vector<std::string> texts = accentedTexts();
+    const int count = static_cast<int>(texts.size());
+    MessageBench b(2, count, 5, GetParam());
+    for (int n = 0; n < count; ++n) b.link.sim.setScopedItem(messageItem(n), "0", texts[size_t(n)]);
+
+    UploadMessages();
+    EXPECT_TRUE(uploadView().errors().empty());
+    ASSERT_EQ(gMsgCount, count);
+    for (int n = 0; n < count; ++n) EXPECT_EQ(gMessages[size_t(n) + 1].English, texts[size_t(n)]) << n;
+
+    QTemporaryDir dir;
+    gTransFile = dir.path().toStdString() + "/accents.lt2";
+    ASSERT_TRUE(WriteTranslationFile());
+    std::string expected = " " + num(count) + " \r\n";
+    for (int n = 0; n < count; ++n)
+        expected += "Message# " + num(n + 1) + "\r\n" + texts[size_t(n)] + "\r\n" + texts[size_t(n)] + "\r\n\r\n";
+    QFile file(QString::fromStdString(gTransFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), expected);
+
+    for (auto& m : gMessages) m = {};
+    gMsgCount = 0;
+    ASSERT_TRUE(ReadTranslationFile());
+    for (int n = 0; n < count; ++n) b.link.sim.setScopedItem(messageItem(n), "0", "x");
+    DownloadMessages();
+    EXPECT_EQ(downloadView().status(), Lines{"Download complete"});
+    EXPECT_TRUE(downloadView().errors().empty());
+    for (int n = 0; n < count; ++n) EXPECT_EQ(b.link.sim.scopedItem(messageItem(n), "0"), texts[size_t(n)]) << n;
+}
+
+TEST_P(EightBitMessages, MessagesNotSentAreListedWithTheirReasonAndCounted) {
+    MessageBench b(2, 10, 5, GetParam());
+    fillTable(10);
+    gMessages[3].Other = "Temp\xE9rature\tC";       // refused: a tab
+    gMessages[8].Other = "\x7F";                     // refused: DEL
+    b.link.sim.setReadOnly(messageItem(9));          // the instrument will not take it
+    DownloadMessages();
+
+    const Sent s = b.sent();
+    for (int n : {2, 7})
+        EXPECT_EQ(std::count_if(s.begin(), s.end(), [&](const ItemValue& iv) { return iv.first == messageItem(n); }), 0);
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first[0] == 'M'; }), 8);
+    EXPECT_EQ(b.link.sim.received().find("\t"), std::string::npos);
+    EXPECT_EQ(b.link.sim.scopedItem(messageItem(5), "0"), "XYZ");
+    const std::string why = " is a control character";
+    EXPECT_EQ(downloadView().errors(),
+              (Lines{"Message Number 2  <Temp\xE9rature?C> - Not sent: character code 9" + why,
+                     "Message Number 7  <?> - Not sent: character code 127" + why,
+                     "Message Number 9  <T9> - Read only item"}));
+    EXPECT_EQ(downloadView().status(), (Lines{"Download incomplete", "3 of 10 messages not sent"}));
+    EXPECT_TRUE(b.link.sim.calculationsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, EightBitMessages, ::testing::Values(Wire::Serial, Wire::Tcp),
+                         [](const auto& info) { return std::string(wireName(info.param)); });
 
 } // namespace

@@ -285,7 +285,7 @@ TEST(SetupDownload, EachModelGetsTheDriverItemsAndGroupsInOrder) {
         EXPECT_EQ(driver, c.driverItems);
         // The flow calculations run again before the print list; the serial settings are released last.
         const Lines beforePrintList = w.slice(w.at("DownloadDisplayList"), w.at("DownloadPrintList"));
-        if (c.restarts) EXPECT_EQ(beforePrintList.front(), "v03,110");
+        if (c.restarts) { EXPECT_EQ(beforePrintList.front(), "v03,110"); }
         EXPECT_EQ(tailFrom(w, w.at("DownloadPrint")), Lines{"v14,090"});
         EXPECT_EQ(downloadView().status().back(), "Download complete");
         EXPECT_EQ(downloadView().bar(), 100);

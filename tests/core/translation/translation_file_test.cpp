@@ -171,7 +171,7 @@ TEST_F(TranslationFile, FailedReadsKeepOnlyTheCompleteMessages) {
         ASSERT_EQ(ui.boxes.size(), 1u) << c.what;
         EXPECT_EQ(ui.boxes[0].text, c.message) << c.what;
         // The complete messages are the file's; higher records keep their texts.
-        if (c.count >= 1) EXPECT_EQ(gMessages[1].English, "E1") << c.what;
+        if (c.count >= 1) { EXPECT_EQ(gMessages[1].English, "E1") << c.what; }
         EXPECT_EQ(gMessages[12].English, "E12") << c.what;
     }
 }

@@ -82,7 +82,7 @@ TEST_F(Admin, GatingByModeModelAndVariant) {
         EXPECT_EQ(d->TagText->text(), "FT-7") << at;
         EXPECT_EQ(d->fplPrivateCode->text(), "42") << at;
         EXPECT_EQ(d->fplServiceCode->text(), r.supervisor ? "8631" : "****") << at;
-        if (!r.supervisor) EXPECT_FALSE(d->lblServiceCode->isEnabled()) << at;
+        if (!r.supervisor) { EXPECT_FALSE(d->lblServiceCode->isEnabled()) << at; }
         d->AdmnCancel_Click();
         TearDown();
     }
@@ -92,8 +92,8 @@ TEST_F(Admin, SupervisorCodeNeverLeavesTheSetupOutsideSupervisorMode) {
     auto d = open(2, false);
     for (QWidget* w : d->findChildren<QWidget*>()) {
         EXPECT_FALSE(w->toolTip().contains("8631")) << fromQ(w->objectName());
-        if (auto* e = qobject_cast<QLineEdit*>(w)) EXPECT_FALSE(e->text().contains("8631")) << fromQ(w->objectName());
-        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_FALSE(l->text().contains("8631")) << fromQ(w->objectName());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) { EXPECT_FALSE(e->text().contains("8631")) << fromQ(w->objectName()); }
+        if (auto* l = qobject_cast<QLabel*>(w)) { EXPECT_FALSE(l->text().contains("8631")) << fromQ(w->objectName()); }
     }
     d->fplServiceCode_UpDn->step(1);  // closed: no step
     EXPECT_EQ(d->fplServiceCode->text(), "****");

@@ -133,7 +133,7 @@ TEST_P(CompDialog, ClickAndKeyPicksApplyTheRowAndMark) {
     // Not Assigned switches the offset and alarm rows off on family ZR1.
     clickGridRow(d->InputSignalComp, 0);
     EXPECT_FALSE(d->rowField[kRowLowScale]->isEnabled());
-    if (zr1()) EXPECT_FALSE(d->rowField[kRowLowAlarm]->isEnabled());
+    if (zr1()) { EXPECT_FALSE(d->rowField[kRowLowAlarm]->isEnabled()); }
     d->SystemInputOK_Click();
     EXPECT_EQ(gSetup.gCompInput[0].InputSignal, " 0");
     EXPECT_TRUE(fnSetupChanged());

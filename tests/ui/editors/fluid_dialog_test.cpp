@@ -71,7 +71,7 @@ TEST_F(FluidRules, TableColumnsByEquationInputsAndMeter) {
         EXPECT_TRUE(r.isEnabled("BarPressure", false)) << at;
         // The H2O density row follows the viscosity columns on family ZR1 only.
         EXPECT_EQ(r.sets("H2ODensity"), c.model == 3) << at;
-        if (c.model == 3) EXPECT_EQ(r.isEnabled("H2ODensity"), c.visc) << at;
+        if (c.model == 3) { EXPECT_EQ(r.isEnabled("H2ODensity"), c.visc) << at; }
     }
 }
 
@@ -199,7 +199,7 @@ TEST_P(FluidDialog, LoadShowsTheLayoutAndOkWithoutEditDoesNotMark) {
     EXPECT_EQ(gSetup.gBarPressure, "14.696");
     EXPECT_EQ(gSetup.gFluidNumber, "3");
     EXPECT_EQ(gSetup.gDensityExtraction, "1");
-    if (single()) EXPECT_EQ(gSetup.gFluidName, before.gFluidName);
+    if (single()) { EXPECT_EQ(gSetup.gFluidName, before.gFluidName); }
     EXPECT_TRUE(ui.boxes.empty());
 }
 

@@ -236,7 +236,7 @@ TEST_F(GridKeys, KeysSkipHiddenRowsAndNeverReachEnd) {
         key(s.key);
         EXPECT_EQ(grid.row(), s.row) << s.key;
         EXPECT_EQ(picks.size(), before + (s.picked ? 1 : 0)) << s.key;
-        if (s.picked) EXPECT_EQ(picks.back(), std::make_pair(s.row, PickSource::Keys)) << s.key;
+        if (s.picked) { EXPECT_EQ(picks.back(), std::make_pair(s.row, PickSource::Keys)) << s.key; }
     }
     // The highlight follows the current row.
     EXPECT_EQ(background(0), QColor(0, 0xFF, 0xFF));

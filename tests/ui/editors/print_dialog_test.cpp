@@ -69,7 +69,7 @@ TEST_F(PrintDialog, LayoutPerModelAndVariant) {
         }
         // Every shown box lies inside its frame and inside the dialog.
         for (auto* b : d->PrintListSetupOpt)
-            if (b->isVisibleTo(d.get())) EXPECT_TRUE(d->fraPrintList->rect().contains(b->geometry())) << what;
+            if (b->isVisibleTo(d.get())) { EXPECT_TRUE(d->fraPrintList->rect().contains(b->geometry())) << what; }
         EXPECT_TRUE(d->rect().contains(d->PrintHelpFrame->geometry())) << what;
         d->SystemPrintCancel_Click();
     }

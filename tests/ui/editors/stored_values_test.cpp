@@ -101,7 +101,9 @@ TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
         EXPECT_EQ(ui.boxes.size(), 1u) << "shown once";
         const double stored = fnVal(field);
         EXPECT_TRUE(stored >= 0 && stored < c.count) << "OK stored " << field;
-        if (shown >= 0) EXPECT_EQ(stored, shown);
+        if (shown >= 0) {
+            EXPECT_EQ(stored, shown);
+        }
         EXPECT_TRUE(fnSetupChanged());
     }
 }

@@ -81,13 +81,13 @@ TEST_P(OptionLayout, BatchControlsFollowKindAndAutoRestart) {
     EXPECT_TRUE(d->optInstrument[0]->isChecked());
     for (QWidget* w : batchWidgets(*d)) EXPECT_FALSE(reachable(w)) << fromQ(w->objectName());
     for (QWidget* w : fieldWidgets(d->TimeDelay)) EXPECT_FALSE(reachable(w)) << fromQ(w->objectName());
-    if (model == 1) EXPECT_TRUE(d->pnlPresetType->isEnabled() == false);
+    if (model == 1) { EXPECT_TRUE(d->pnlPresetType->isEnabled() == false); }
 
     press(d->optInstrument[1]);
     EXPECT_TRUE(IsFlagSet(FLAG_BATCHER));
     EXPECT_FALSE(IsFlagSet(FLAG_RATE_TOTALIZER));
     for (QWidget* w : batchWidgets(*d)) EXPECT_TRUE(reachable(w)) << fromQ(w->objectName());
-    if (model != 3) EXPECT_TRUE(d->pnlPresetType->isEnabled());
+    if (model != 3) { EXPECT_TRUE(d->pnlPresetType->isEnabled()); }
     if (model == 3) {  // the only one of the three with a time delay
         for (QWidget* w : fieldWidgets(d->TimeDelay)) EXPECT_TRUE(reachable(w)) << fromQ(w->objectName());
         press(d->chkAutoBatchRestart);  // cleared

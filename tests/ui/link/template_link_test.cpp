@@ -108,7 +108,7 @@ TEST_F(TemplateLink, LinkWindowAtALoadMarksTheSetupChangedOnlyOnOk) {
             QFile::remove(QString::fromStdString(file));
             ASSERT_TRUE(QFile::copy(FLOWSETUP_BIN_DIR "/Default.ZR1", QString::fromStdString(file)));
             QFile::setPermissions(QString::fromStdString(file), QFile::ReadOwner | QFile::WriteOwner);
-            if (!builtIn) ASSERT_TRUE(plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "No", file));
+            if (!builtIn) { ASSERT_TRUE(plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "No", file)); }
             const std::string bytes = bytesOf(file);
             windows = 0;
             ui.boxes.clear();
@@ -128,7 +128,7 @@ TEST_F(TemplateLink, LinkWindowAtALoadMarksTheSetupChangedOnlyOnOk) {
             ui.answers = {vbCancel};
             EXPECT_EQ(fnAskSaveChanges(), !ok);
             EXPECT_EQ(ui.boxes.size(), ok ? 1u : 0u);
-            if (ok) EXPECT_NE(ui.boxes.back().text.find("has not been saved"), std::string::npos);
+            if (ok) { EXPECT_NE(ui.boxes.back().text.find("has not been saved"), std::string::npos); }
             ui.answers.clear();
             gModemPCPhoneNum.clear();
             fnSetConnectType("", 0);

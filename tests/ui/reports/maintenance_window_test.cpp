@@ -161,7 +161,7 @@ TEST_F(MaintenanceWindow, ModemCall) {
         } else {
             EXPECT_EQ(ui.boxes.size(), 1u);
         }
-        if (std::string(c.name) == "No") EXPECT_EQ(ui.boxes[1].title, "Cannot print report.");
+        if (std::string(c.name) == "No") { EXPECT_EQ(ui.boxes[1].title, "Cannot print report."); }
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(ReportPrint, AFailedPrintLeavesThePrinterFreeToBeChosenAgain) {
         AppendReportLine("x");
         window->cmdPrint_Click();
         ASSERT_EQ(ui.boxes.size(), 1u);
-        if (!badFile) EXPECT_NE(ui.boxes[0].text.find("Click 'Setup Printer'"), std::string::npos) << ui.boxes[0].text;
+        if (!badFile) { EXPECT_NE(ui.boxes[0].text.find("Click 'Setup Printer'"), std::string::npos) << ui.boxes[0].text; }
         // The person picks a PDF file in the printer setup and prints again.
         EXPECT_NE(printer.printerState(), QPrinter::Active);
         printer.setOutputFormat(QPrinter::PdfFormat);

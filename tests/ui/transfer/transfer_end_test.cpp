@@ -69,16 +69,27 @@ std::vector<Point> points(Mode m) {
     return {};
 }
 
-// The last status line the window is left with.
+// The status line that says how the transfer ended: the last one, or the one
+// before the count of messages not sent that follows it.
+std::string closingLine(const std::vector<std::string>& status) {
+    const std::string count = " of " + fnStr(kMessages) + " messages not sent";
+    const std::string& last = status.back();
+    const bool counted = last.size() > count.size() && last.compare(last.size() - count.size(), count.size(), count) == 0;
+    return counted && status.size() >= 2 ? status[status.size() - 2] : last;
+}
+
+// The status line that says how the transfer ended.
 std::string lastStatus(Mode m, End e, bool atTheEnd) {
     const bool stopped = e == End::Stop || e == End::CloseWindow;
     if (m == Mode::Download) {
         if (atTheEnd || e == End::None) return "Download complete";
         return stopped ? "User cancelled communications" : "Device d01 not responding";
     }
-    // The message transfers go on past an item that fails.
+    // The message transfers go on past an item that fails; the download then
+    // counts the messages that did not go out.
     if (stopped) return "User cancelled communications";
-    return m == Mode::MessageDownload ? "Download complete" : "Flow calculations restarted";
+    if (m == Mode::MessageDownload) return e == End::None ? "Download complete" : "Download incomplete";
+    return "Flow calculations restarted";
 }
 
 // A model 2 instrument holding the shipped default setup (loaded in the
@@ -179,8 +190,9 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                     EXPECT_TRUE(s.calculationsRunning());
                     EXPECT_FALSE(s.serialSettingsHeld());
                     // A message transfer puts the language back (the setup download writes the setup's own).
-                    if (mode != Mode::Download)
+                    if (mode != Mode::Download) {
                         EXPECT_EQ(s.displayLanguage(), mode == Mode::MessageUpload ? "0" : "7");
+                    }
                     for (const auto& [item, value] : s.itemValues()) {
                         const auto was = b.before.find(item);
                         const auto meant = clean.find(item);
@@ -189,7 +201,9 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                         EXPECT_TRUE(ok) << item << " holds \"" << value << "\"";
                     }
                     ASSERT_FALSE(status.empty());
-                    EXPECT_EQ(status.back(), lastStatus(mode, end, at.atTheEnd));
+                    EXPECT_EQ(closingLine(status), lastStatus(mode, end, at.atTheEnd));
+                    // A count follows exactly when the download is incomplete.
+                    EXPECT_EQ(closingLine(status) == "Download incomplete", status.back() != closingLine(status));
                     for (const auto& line : status) EXPECT_NE(line, "Unable to restart flow calculations");
                 }
             }

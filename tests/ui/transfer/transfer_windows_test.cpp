@@ -429,6 +429,8 @@ TEST(DownloadWindow, ProgressStepFollowsTheFlowInput) {
     for (const auto& c : cases) {
         // Start runs the message download against the instrument.
         Instrument ins(2);
+        // The fresh instrument numbers its messages from 1; the download sends message 0 too.
+        ins.link.sim.setScopedItem("M0000", "0", "");
         for (int r = 1; r <= 3; ++r) gMessages[size_t(r)] = {"E" + fnStr(r), "", ""};
         gMsgCount = 3;
         gMsgDownloadMode = true;
@@ -490,6 +492,22 @@ TEST(TransferWindows, Screenshot) {
         win.cmdStart_Click();
         win.grab().save(QString(dir) + "/upload_messages.png");
         win.cmdClose_Click();
+    }
+    {
+        Whole w(2, "Default.ZR2");
+        gMsgDownloadMode = true;
+        w.ins.link.sim.setItem("v07,14", "3");
+        w.ins.link.sim.setScopedItem("M0000", "0", "");
+        gMsgCount = 3;
+        gMessages[1] = {"FLOW", "D\xC9" "BIT INSTANTAN\xC9", ""};
+        gMessages[2] = {"TOTAL", "Durchflu\xDF\tgesamt", ""};
+        gMessages[3] = {"RATE", "D\xE9" "bit", ""};
+        frmDownload win;
+        win.show();
+        win.cmdStart_Click();
+        win.grab().save(QString(dir) + "/download_messages.png");
+        win.cmdClose_Click();
+        gMsgDownloadMode = false;
     }
 }
 
@@ -653,7 +671,7 @@ TEST(TransferWindows, StopAtEveryStageThenClose) {
             win.cmdStart_Click();
             win.cmdClose_Click();
             EXPECT_EQ(w.ins.link.sim.item("v14,09"), "0");
-            if (model == 2) EXPECT_EQ(w.ins.link.sim.item("v03,11"), "0");
+            if (model == 2) { EXPECT_EQ(w.ins.link.sim.item("v03,11"), "0"); }
             EXPECT_EQ(gFlowCalcsStopped, 0);
         }
     }
