@@ -168,7 +168,9 @@ TEST(ModemPort, NoCarrierTakesTheWindowBackToTheIdleCallState) {
             EXPECT_EQ(gModemConnState, kModemNotConnected);
             EXPECT_EQ(gModemTaskPhase, kModemPhaseIdle);
             // A live view that lost the instrument says so after the modem did.
-            if (!duringView) EXPECT_EQ(rig.w.lblModemMsg->text(), "NO CARRIER");
+            if (!duringView) {
+                EXPECT_EQ(rig.w.lblModemMsg->text(), "NO CARRIER");
+            }
             EXPECT_NE(rig.w.lblModemMsg->text(), "Modem -- Connected");
             EXPECT_FALSE(rig.w.lblModemMsg2->text().startsWith("Hangup delay"));
             EXPECT_TRUE(rig.w.mnuPCModemCall->isEnabled());
