@@ -258,7 +258,10 @@ void ModemEmulator::feed(const std::string& bytes) {
         switch (mode_) {
         case Mode::Command:
         case Mode::OnlineCommand: commandByte(c); break;
-        case Mode::Dialing: abortDial(); break;
+        case Mode::Dialing:
+            ++dialsCutOff_;
+            abortDial();
+            break;
         case Mode::Online: onlineByte(c); break;
         }
         lastRx_ = t;
@@ -472,7 +475,7 @@ void ModemEmulator::hangUp() {
     ++hangups_;
 }
 
-void ModemEmulator::dropLine() {
+void ModemEmulator::dropLine(bool asWord) {
     if (mode_ == Mode::Dialing) {
         abortDial();
         return;
@@ -482,7 +485,10 @@ void ModemEmulator::dropLine() {
     cancelScheduled(promptTimer_);
     cancelScheduled(escapeTimer_);
     plusCount_ = 0;
-    result(3);
+    if (asWord && !silent_)
+        send("\r\nNO CARRIER\r\n");
+    else
+        result(3);
 }
 
 // ---------------------------------------------------------------------------

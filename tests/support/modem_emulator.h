@@ -95,8 +95,9 @@ public:
     // remote side passes on; the instrument answers with fromInstrument().
     void attachInstrument(std::function<void(const std::string&)> toInstrument);
     void fromInstrument(const std::string& bytes);
-    // The carrier drops (the line is lost): NO CARRIER, back to command mode.
-    void dropLine();
+    // The carrier drops (the far end hung up): NO CARRIER, back to command
+    // mode. The result comes as the modem is set to give it, or as the word.
+    void dropLine(bool asWord = false);
 
     // --- what happened
     bool online() const { return mode_ == Mode::Online; }
@@ -107,6 +108,8 @@ public:
     const std::vector<std::string>& dialled() const { return dialled_; }
     int hangups() const { return hangups_; }
     int escapes() const { return escapes_; }
+    // Dials cut off by a byte that arrived before the connection.
+    int dialsCutOff() const { return dialsCutOff_; }
     // Raw bytes the remote side received while a call was up.
     const std::string& remoteReceived() const { return remoteReceived_; }
     // Password attempts as they came over the line (without the CR).
@@ -180,6 +183,7 @@ private:
     std::vector<std::string> passwords_;
     int hangups_ = 0;
     int escapes_ = 0;
+    int dialsCutOff_ = 0;
     int accessRequests_ = 0;
     std::string remoteReceived_;
     std::string allReceived_;

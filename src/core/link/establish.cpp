@@ -1,6 +1,7 @@
 // Establishing communication before a series of item commands.
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/modem.h"
 
 #include "platform/clock.h"
 #include "platform/uiport.h"
@@ -33,6 +34,10 @@ void addressColour(uint32_t colour) {
 } // namespace
 
 bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
+    // Nothing may reach the modem while it dials or hangs up. The commands
+    // refuse before they get here; this is the last stop.
+    if (refuseWhileModemBusy()) return false;
+    fnModemWake();
     std::optional<BusyCursor> busy(std::in_place);
     if (comm::networkLine()) {
         if (fnNetConnect(gModemPCPhoneNum, nullptr, 2) == 0) {

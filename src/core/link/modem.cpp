@@ -9,6 +9,7 @@
 #include "platform/reset.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "platform/uiport.h"
 #include "setup/state.h"
 
 int16_t gModemAbort = 0;
@@ -40,11 +41,48 @@ const char* const kDefaultAccessWord = "vorn";
 
 comm::ModemMenuState gMenus;
 int gTickTag = 0;
-bool gTaskRunning = false;
+int gBusyDepth = 0;             // the call, the hang-up or a modem task runs: the port is theirs
 bool gHangupPosted = false;     // a hang-up is queued to run after the current event
 bool gHangupPending = false;    // a due hang-up waits for the running series to end
 bool gHangupByRequest = false;  // the user asked for it: activity does not cancel it
 int gExchanges = 0;             // item exchanges in progress
+
+// The escape to command mode needs this much silence from the PC on both sides of "+++".
+constexpr int64_t kGuardMs = 1300;
+
+// While a call is up and no modem task reads the line, the far end hanging up
+// shows only as the modem's NO CARRIER result among the bytes taken from the
+// line: the word, or with numeric results "3" and CR on a line of its own and
+// not followed by LF (an instrument's reply "3" ends in CR LF).
+class CarrierWatch {
+public:
+    void reset() { *this = CarrierWatch{}; }
+    void feed(const std::string& bytes, int64_t now) {
+        for (char c : bytes) {
+            if (candidate_ && c != '\n') lost_ = true;
+            candidate_ = false;
+            if (c == '\r' && p1_ == '3' && (p2_ == '\r' || p2_ == '\n')) {
+                candidate_ = true;
+                candidateAt_ = now;
+            }
+            tail_ += c;
+            if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
+            if (tail_.find("NO CARRIER") != std::string::npos) lost_ = true;
+            p2_ = p1_;
+            p1_ = c;
+        }
+    }
+    // A numeric result stays undecided until a byte follows it or the line has been quiet a while.
+    bool lost(int64_t now) const { return lost_ || (candidate_ && now - candidateAt_ >= 1000); }
+
+private:
+    std::string tail_;
+    char p1_ = '\n', p2_ = '\n';  // the call starts on a fresh line
+    bool candidate_ = false;
+    int64_t candidateAt_ = 0;
+    bool lost_ = false;
+};
+CarrierWatch gCarrier;
 
 void statusText(const std::string& text) {
     if (auto& f = comm::linkHooks().statusText) f(text);
@@ -154,6 +192,7 @@ private:
     std::string dial_;
     std::string lastResult_;
     std::string reply_;
+    std::string failure_;  // shown beside "Modem task end"
 };
 
 void ModemTask::send(const std::string& text) {
@@ -167,11 +206,23 @@ void ModemTask::waitMs(int64_t ms) {
     if (!line().isOpen()) throw PortFailure{portWhy(line(), "port closed")};
 }
 
-// Escape to command mode: the guard time, "+++", the guard time.
+// Escape to command mode: the guard time, "+++", the guard time. The modem
+// times the silence from the last byte it received, so the first guard counts
+// from the last byte that actually left the port, not from when the task began.
 void ModemTask::escape() {
-    waitMs(1300);
+    const int64_t start = plat::clock().nowMs();
+    while (true) {
+        comm::Transport& l = line();
+        const int64_t now = plat::clock().nowMs();
+        // (A time ahead of the clock is from another clock's run: it does not count.)
+        const int64_t sent = l.lastSentMs() <= now ? l.lastSentMs() : start;
+        const int64_t quietFrom = l.bytesToWrite() > 0 ? now : std::max(start, sent);
+        const int64_t left = quietFrom + kGuardMs - now;
+        if (left <= 0) break;
+        waitMs(left);
+    }
     send("+++");
-    waitMs(1300);
+    waitMs(kGuardMs);
 }
 
 void ModemTask::hangupCommand() {
@@ -257,7 +308,8 @@ ModemTask::Step ModemTask::enter() {
         return kStay;
     case 11:
         statusText("Modem task end");
-        addressText("");
+        // A modem that did not respond stays named until the next call.
+        addressText(failure_);
         waitMs(2000);
         gModemTimer = 0;
         result_ = 0;
@@ -363,6 +415,7 @@ ModemTask::Step ModemTask::otherTimeout() {
 ModemTask::Step ModemTask::timeout() {
     if (verify_ == 90 || verify_ == 100) {
         statusText("Modem not responding");
+        failure_ = "Modem not responding";
         lastResult_.clear();
         gModemAbort = -1;
         return otherTimeout();
@@ -377,6 +430,7 @@ ModemTask::Step ModemTask::timeout() {
             return kNewState;
         }
         statusText("Modem not responding");
+        failure_ = "Modem not responding";
         gModemAbort = -1;
         return otherTimeout();
     case 9:
@@ -487,13 +541,18 @@ int16_t ModemTask::run(const std::string& dialString) {
 
 void postDueHangup();
 
+void startTick() {
+    if (auto& f = comm::modemHooks().wake) f();
+}
+
 void runDueHangup() {
     if (!gHangupByRequest && gHangupCountdown > 0) {
         gHangupPending = false;  // the line was used again: the idle delay starts over
         return;
     }
-    if (gTaskRunning || seriesRunning()) {
+    if (gBusyDepth > 0 || seriesRunning()) {
         gHangupPending = true;  // ModemTick tries again
+        startTick();
         return;
     }
     gHangupPending = false;
@@ -519,10 +578,75 @@ void postDueHangup() {
         Qt::QueuedConnection);
 }
 
-struct TaskRunning {
-    TaskRunning() { gTaskRunning = true; }
-    ~TaskRunning() { gTaskRunning = false; }
+// The port belongs to the modem for the life of the object.
+struct ModemBusy {
+    ModemBusy() {
+        ++gBusyDepth;
+        gCarrier.reset();
+    }
+    ~ModemBusy() {
+        --gBusyDepth;
+        gCarrier.reset();
+    }
+    ModemBusy(const ModemBusy&) = delete;
+    ModemBusy& operator=(const ModemBusy&) = delete;
 };
+
+// The far end hung up: the call is over, and the window says so and offers a new one.
+void carrierLost() {
+    gModemConnState = kModemNotConnected;
+    gModemTaskPhase = kModemPhaseIdle;
+    gHangupCountdown = 0;
+    gHangupPending = gHangupByRequest = false;
+    gCarrier.reset();
+    // A series still running has lost the instrument.
+    if (seriesRunning()) {
+        gCommAbort = -1;
+        gCommLost = -1;
+    }
+    statusText("NO CARRIER");
+    addressText("");
+    gTickTag = 0;
+}
+
+// Sees what anyone takes from the modem's port while a call is up and no modem task reads it.
+void watchLine(const std::string& bytes) {
+    if (gBusyDepth > 0 || gModemConnState < 1 || fnNetworkSelected()) return;
+    gCarrier.feed(bytes, plat::clock().nowMs());
+}
+
+// The menus, labels and Exit in step with the link (the tick's refresh).
+void refreshControls() {
+    const bool haveAddress = !gModemPCPhoneNum.empty();
+    if (!haveAddress && gModemConnState > 0 && gBusyDepth == 0) {
+        gHangupCountdown = 0;
+        postDueHangup();
+    }
+    if (haveAddress) {
+        if (auto& f = comm::modemHooks().simulationEnabled) f(false);
+        if (gModemConnState < 1) {
+            bool hangupEnabled = gMenus.hangupEnabled;
+            const bool calling = gModemTaskPhase == kModemPhaseCalling;
+            if ((!calling && !gModemAbort) || (calling && gModemAbort)) hangupEnabled = false;
+            setCallMenu(gMenus.callVisible, true);
+            setHangupMenu(gMenus.hangupVisible, hangupEnabled);
+        } else {
+            setCallMenu(gMenus.callVisible, false);
+            setHangupMenu(gMenus.hangupVisible, true);
+        }
+    } else {
+        setCallMenu(gMenus.callVisible, false);
+        setHangupMenu(gMenus.hangupVisible, false);
+    }
+    if (auto& f = comm::modemHooks().exitEnabled) f(!(gModemConnState > 0 || gModemTaskPhase > 0));
+    if (auto& f = comm::modemHooks().showStatusLabels) f(haveAddress);
+}
+
+// Something the tick must count or watch.
+bool watchWanted() {
+    return gBusyDepth > 0 || gModemConnState > 0 || gModemTaskPhase > 0 || gModemTimer > 0 ||
+           gHangupCountdown > 0 || gPortAccessCountdown > 0 || gHangupPending || gHangupPosted || seriesRunning();
+}
 
 void resetModemState() {
     gModemAbort = 0;
@@ -541,11 +665,13 @@ void resetModemState() {
     gMenus = comm::ModemMenuState{};
     gTickTag = 0;
     gHangupPending = gHangupByRequest = false;
+    gCarrier.reset();
     comm::modemHooks() = comm::ModemHooks{};
 }
 
 const bool registered = plat::registerStateReset(resetModemState);
 const bool initialised = (resetModemState(), true);
+const bool watching = (comm::serialPort().setOnRead(watchLine), true);
 
 } // namespace
 
@@ -555,7 +681,7 @@ ModemHooks& modemHooks() {
     return h;
 }
 const ModemMenuState& modemMenus() { return gMenus; }
-bool modemTaskRunning() { return gTaskRunning; }
+bool modemTaskRunning() { return gBusyDepth > 0; }
 } // namespace comm
 
 void fnLoadModemSettings() {
@@ -588,13 +714,15 @@ std::string fnModemDisplayAddress(const std::string& address) {
 
 int16_t fnModemTask(const std::string& dialString) {
     fnLoadModemSettings();
-    TaskRunning running;
+    ModemBusy busy;
     ModemTask task;
     return task.run(dialString);
 }
 
 int16_t fnModemCall() {
     if (fnNetworkSelected() || gModemPCPhoneNum.empty() || !gRemoteLinkEnabled) return 0;
+    ModemBusy busy;
+    fnModemWake();
     if (gMenus.callVisible && gModemConnState == kModemNotConnected) {
         setCallMenu(false, gMenus.callEnabled);
         gModemAbort = 0;
@@ -634,6 +762,8 @@ void fnModemHangup() {
         return;
     }
     if (gModemConnState > 0 && gHangupCountdown == 0 && gMenus.hangupVisible) {
+        ModemBusy busy;
+        fnModemWake();
         setHangupMenu(false, gMenus.hangupEnabled);
         gModemConnState = fnModemTask("+++");
         setHangupMenu(true, gMenus.hangupEnabled);
@@ -642,6 +772,7 @@ void fnModemHangup() {
 }
 
 int16_t fnRequestRemotePortAccess(bool showMessage) {
+    ModemBusy busy;
     comm::Transport& line = comm::serialLine();
     statusText("Requesting remote modem port access");
     line.readAll();
@@ -666,7 +797,7 @@ int16_t fnRequestRemotePortAccess(bool showMessage) {
     return 2;
 }
 
-void ModemTick() {
+bool ModemTick() {
     if (gModemTimer > 0) --gModemTimer;
     if (gModemConnState >= 1 && gHangupCountdown >= 1) {
         addressText("Hangup delay " + fnStr(gHangupCountdown / 2));
@@ -678,34 +809,33 @@ void ModemTick() {
     }
     if (gPortAccessCountdown > 0) --gPortAccessCountdown;
 
+    // With no one else reading the line, what the modem said is taken here.
+    if (gModemConnState > 0 && gBusyDepth == 0 && !seriesRunning() && !fnNetworkSelected() &&
+        comm::serialLine().bytesAvailable() > 0)
+        comm::serialLine().readAll();
+    if (gModemConnState > 0 && gBusyDepth == 0 && gCarrier.lost(plat::clock().nowMs())) carrierLost();
+
     if (gTickTag > 0) {
         --gTickTag;
-        return;
+        // Nothing left to watch: one more tick brings the controls in step, then the tick stops.
+        if (!watchWanted()) gTickTag = 0;
+        return true;
     }
     gTickTag = 3;
-    const bool haveAddress = !gModemPCPhoneNum.empty();
-    if (!haveAddress && gModemConnState > 0) {
-        gHangupCountdown = 0;
-        postDueHangup();
-    }
-    if (haveAddress) {
-        if (auto& f = comm::modemHooks().simulationEnabled) f(false);
-        if (gModemConnState < 1) {
-            bool hangupEnabled = gMenus.hangupEnabled;
-            const bool calling = gModemTaskPhase == kModemPhaseCalling;
-            if ((!calling && !gModemAbort) || (calling && gModemAbort)) hangupEnabled = false;
-            setCallMenu(gMenus.callVisible, true);
-            setHangupMenu(gMenus.hangupVisible, hangupEnabled);
-        } else {
-            setCallMenu(gMenus.callVisible, false);
-            setHangupMenu(gMenus.hangupVisible, true);
-        }
-    } else {
-        setCallMenu(gMenus.callVisible, false);
-        setHangupMenu(gMenus.hangupVisible, false);
-    }
-    if (auto& f = comm::modemHooks().exitEnabled) f(!(gModemConnState > 0 || gModemTaskPhase > 0));
-    if (auto& f = comm::modemHooks().showStatusLabels) f(haveAddress);
+    refreshControls();
+    return watchWanted();
+}
+
+void fnModemWake() {
+    refreshControls();
+    gTickTag = 3;
+    if (watchWanted()) startTick();
+}
+
+bool refuseWhileModemBusy() {
+    if (gBusyDepth == 0) return false;
+    plat::ui().beep();
+    return true;
 }
 
 void fnModemNoteActivity() {
@@ -724,7 +854,7 @@ ModemExchangeGuard::~ModemExchangeGuard() {
 }
 
 void fnModemMenuCall() {
-    if (gTaskRunning || seriesRunning()) return;
+    if (refuseWhileModemBusy() || seriesRunning()) return;
     fnModemCall();
 }
 
@@ -739,7 +869,7 @@ void fnModemMenuHangup() {
 }
 
 bool fnModemHangupBeforeExit() {
-    if (gTaskRunning) {
+    if (gBusyDepth > 0) {
         gModemAbort = -1;
         return false;
     }

@@ -69,9 +69,22 @@ void fnModemHangup();
 int16_t fnRequestRemotePortAccess(bool showMessage);
 
 // One tick of the main window's 500 ms modem timer: counts the countdowns down,
-// shows the idle delay, keeps the menus and labels in step with the link, and
-// posts the hang-up when the idle delay runs out.
-void ModemTick();
+// shows the idle delay, keeps the menus and labels in step with the link,
+// posts the hang-up when the idle delay runs out, and notices the far end
+// hanging up (the modem's NO CARRIER) while a call is up. Returns false once
+// there is nothing left to count or watch: the timer may stop until
+// fnModemWake.
+bool ModemTick();
+
+// Something for the tick to watch begins (a call, a hang-up, a series of
+// commands) or the address changed: the menus and labels are brought in step
+// at once, and the main window's timer runs again while there is something to
+// count or watch.
+void fnModemWake();
+
+// While the modem dials, logs in or hangs up, the port is the modem's: a
+// command that would use it is refused with a beep (true).
+bool refuseWhileModemBusy();
 
 // Every item exchange over the call restarts the idle delay.
 void fnModemNoteActivity();
@@ -124,6 +137,8 @@ struct ModemHooks {
     std::function<void(bool enabled)> simulationEnabled;
     // True while a series of instrument commands runs (a hang-up then waits for its end).
     std::function<bool()> seriesRunning;
+    // Starts the timer that calls ModemTick (see fnModemWake).
+    std::function<void()> wake;
 };
 ModemHooks& modemHooks();
 
@@ -134,7 +149,7 @@ struct ModemMenuState {
 };
 const ModemMenuState& modemMenus();
 
-// True while a modem task (call or hang-up) runs.
+// True while a modem call or hang-up runs (its task, or the remote port access wait).
 bool modemTaskRunning();
 
 } // namespace comm

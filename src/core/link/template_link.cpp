@@ -4,11 +4,15 @@
 #include "link/template_link.h"
 
 #include "link/link.h"
+#include "link/modem.h"
 #include "setup/template_hooks.h"
 
 void installLinkTemplateHooks() {
     auto& h = templateHooks();
-    h.setConnectType = [](const std::string& address, int16_t kind) { fnSetConnectType(address, kind); };
+    h.setConnectType = [](const std::string& address, int16_t kind) {
+        fnSetConnectType(address, kind);
+        fnModemWake();  // the modem menus follow the loaded address
+    };
     h.connectType = [] { return gConnectType; };
     h.netConnect = [](const std::string& address) { return fnNetConnect(address) == 1; };
     h.netClose = [] { fnNetClose(); };

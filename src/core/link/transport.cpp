@@ -19,6 +19,8 @@ void Transport::notifyData() {
     plat::wakeWaiters();
 }
 
+void Transport::noteSent() { lastSent_ = plat::clock().nowMs(); }
+
 void Transport::notifyError(const std::string& text) {
     error_ = text;
     if (onError_) onError_(text);
@@ -87,6 +89,7 @@ std::string openErrorText(const std::string& path, QSerialPort::SerialPortError 
 
 SerialTransport::SerialTransport() : port_(std::make_unique<QSerialPort>()) {
     QObject::connect(port_.get(), &QSerialPort::readyRead, [this] { notifyData(); });
+    QObject::connect(port_.get(), &QSerialPort::bytesWritten, [this](qint64) { noteSent(); });
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::NoError || !port_->isOpen()) return;
         // Qt repeats a read error for ever while the port stays open: close it
@@ -136,6 +139,7 @@ void SerialTransport::close() {
 
 bool SerialTransport::write(const std::string& bytes) {
     if (!port_->isOpen()) return false;
+    noteSent();
     return port_->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
@@ -143,7 +147,9 @@ int64_t SerialTransport::bytesAvailable() { return port_->isOpen() ? port_->byte
 
 std::string SerialTransport::readAll() {
     if (!port_->isOpen()) return {};
-    return port_->readAll().toStdString();
+    std::string bytes = port_->readAll().toStdString();
+    noteRead(bytes);
+    return bytes;
 }
 
 int64_t SerialTransport::bytesToWrite() { return port_->isOpen() ? port_->bytesToWrite() : 0; }

@@ -46,9 +46,20 @@ public:
     void setOnData(std::function<void()> f) { onData_ = std::move(f); }
     // Called on the event loop when a failure closed the line.
     void setOnError(std::function<void(const std::string&)> f) { onError_ = std::move(f); }
+    // Sees every byte taken from the line, whoever takes it.
+    void setOnRead(std::function<void(const std::string&)> f) { onRead_ = std::move(f); }
+
+    // When the last byte written left the program for the device (the clock's
+    // time; far in the past before any write). A line that cannot tell counts
+    // the moment of the write.
+    int64_t lastSentMs() const { return lastSent_; }
 
 protected:
     void notifyData();
+    void noteRead(const std::string& bytes) {
+        if (onRead_ && !bytes.empty()) onRead_(bytes);
+    }
+    void noteSent();
     // Records the failure, closes nothing itself (the caller does), tells the listener.
     void notifyError(const std::string& text);
     void clearError() { error_.clear(); }
@@ -57,6 +68,8 @@ private:
     std::string error_;
     std::function<void()> onData_;
     std::function<void(const std::string&)> onError_;
+    std::function<void(const std::string&)> onRead_;
+    int64_t lastSent_ = INT64_MIN / 2;
 };
 
 // Framing of a serial line, as the settings text "9600,n,8,1" gives it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/modem.h"
 #include "live/live_pages.h"
 #include "platform/clock.h"
 #include "platform/reset.h"
@@ -43,7 +44,7 @@ struct Step {
 
 // Asks, establishes the link, sends the steps in order, says how it went.
 void runAction(const std::string& question, const std::vector<Step>& steps, const std::string& success) {
-    if (!askYesNo(question)) return;
+    if (refuseWhileModemBusy() || !askYesNo(question)) return;
     const std::string devId = fnDeviceId();
     LockedMainWindow lock;
     if (!fnEstablishComm(devId, true)) return;
@@ -75,6 +76,7 @@ bool waitForInstrument(const std::string& devId) {
 
 void selfCheck() {
     const std::string& nl = gCrLf;
+    if (refuseWhileModemBusy()) return;
     if (!askYesNo("Run unit self-check?" + nl + nl + "This may take a few minutes to complete.")) return;
     LockedMainWindow lock;
     const std::string devId = fnDeviceId();

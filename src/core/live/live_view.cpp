@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/modem.h"
 #include "platform/clock.h"
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -87,7 +88,11 @@ AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
         lists.addValue("Establishing communication ...");
         lists.clearErrors();
     }
-    if (!fnEstablishComm(devId, false)) {
+    // The run talks through the status line, but a missing port is said in a
+    // box before the link's PC Communications window comes up: the window
+    // alone would not tell the person why it opened.
+    const bool portMissing = !fnNetworkSelected() && !fnCommPortOpen();
+    if (!fnEstablishComm(devId, portMissing)) {
         if (restarts > 0) lists.addValue("No response, trying again");
         if (restarts > 2) {
             *gaveUp = true;
@@ -110,7 +115,7 @@ AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
 
 // Closes and reopens the serial port after a second. False when the run must end.
 bool restartPort() {
-    if (gUserStop) return false;
+    if (gUserStop || comm::modemTaskRunning()) return false;
     auto& line = comm::serialLine();
     if (!line.isOpen()) return false;
     line.close();
@@ -159,6 +164,7 @@ void RunLiveView() {
 }
 
 void viewStartClicked() {
+    if (refuseWhileModemBusy()) return;
     auto& win = liveViewWindow();
     if (tickedPages(win).empty()) {
         MsgBox("Please select an option and try again", vbOKOnly);

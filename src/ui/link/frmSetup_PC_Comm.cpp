@@ -356,7 +356,8 @@ void frmSetup_PC_Comm::btnTCPTest_Click() {
 }
 
 void frmSetup_PC_Comm::cmdOK_Click() {
-    if (busy_) return;
+    // Reopening the port would cut off the modem in mid-dial or mid-hang-up.
+    if (busy_ || refuseWhileModemBusy()) return;
     const std::string address = fromQ(txtPhoneNum->text());
     if (gConnectType == kConnectNetwork) {
         if (auto& f = comm::modemHooks().addressText) f(address);
@@ -396,6 +397,7 @@ void frmSetup_PC_Comm::cmdOK_Click() {
         gModemPCHangUpDelay = delay;
     }
     gModemPCPhoneNum = address;
+    fnModemWake();  // the modem menus and labels follow the new address
     if (changed_) SetSetupChanged();
     accept();
 }

@@ -474,6 +474,13 @@ void frmMain::fillHooks() {
     modem.seriesRunning = [this] {
         return templateBusy() || gViewRunning != 0 || !isEnabled() || xfer::transferRunning();
     };
+    modem.wake = [this] {
+        if (!ModemTick->isActive()) ModemTick->start();
+        if (!Timer1->isActive()) Timer1->start();
+    };
+    // The first tick brings the modem entries and labels in step with the
+    // loaded address; with nothing to watch it stops both timers.
+    modem.wake();
     InstallTransferWindows();
 
     TemplateHooks& tpl = templateHooks();
@@ -977,14 +984,15 @@ void frmMain::buildTimers() {
     file(Timer1, "Timer1");
     Timer1->setInterval(3000);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
-    Timer1->start();
+    Timer1_Timer();
 
     ModemTick = new QTimer(this);
     file(ModemTick, "ModemTick");
     ModemTick->setInterval(500);
     ModemTick->setProperty("Tag", QString("0"));
     connect(ModemTick, &QTimer::timeout, this, &frmMain::ModemTick_Timer);
-    ModemTick->start();
+    // Both run only while there is something to watch (fnModemWake starts
+    // them): an idle program is never woken.
 
     TimerTick_Connect = new QTimer(this);
     file(TimerTick_Connect, "TimerTick_Connect");
@@ -1318,7 +1326,11 @@ void frmMain::Timer1_Timer() {
     lblVer16->setText(toQ("Firmware version " + gSetup.gFirmwareVersion + " support"));
 }
 
-void frmMain::ModemTick_Timer() { ::ModemTick(); }
+void frmMain::ModemTick_Timer() {
+    if (::ModemTick()) return;
+    ModemTick->stop();
+    Timer1->stop();
+}
 
 void frmMain::TimerTick_Connect_Timer() {
     // The network link's connect guard; it stops its wait when this fires.

@@ -28,6 +28,7 @@
 #include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
+#include "link/modem.h"
 #include "main/frmSimulate.h"
 #include "live/live_view.h"
 #include "reports/frmShowRpt.h"
@@ -238,8 +239,13 @@ void frmMain::cmdDev_Upload_Click() {
 void frmMain::cmdDev_DownLoad_Click() {
     if (!refuseWhileTemplateBusy() && needModel()) OpenSetupDownload(this);
 }
-void frmMain::cmdPrn_Details_Click() { OpenReportWindow(kReportSetup, BuildSetupReport); }
-void frmMain::cmdPrn_Maintainence_Click() { OpenReportWindow(kReportMaintenance, BuildMaintenanceReport); }
+// Both reports may read the instrument or offer to call it.
+void frmMain::cmdPrn_Details_Click() {
+    if (!refuseWhileModemBusy()) OpenReportWindow(kReportSetup, BuildSetupReport);
+}
+void frmMain::cmdPrn_Maintainence_Click() {
+    if (!refuseWhileModemBusy()) OpenReportWindow(kReportMaintenance, BuildMaintenanceReport);
+}
 
 void frmMain::cmdPrn_Setup_Click() { ShowPrinterSetup(); }
 
@@ -373,6 +379,7 @@ void frmMain::cmdTools_CreateRlyPreLbl_Click() {
 }
 
 void frmMain::cmdActions_Simulation_Click() {
+    if (refuseWhileModemBusy()) return;
     ShowFormModal([this]() -> QWidget* { return new frmSimulate(this); });
 }
 

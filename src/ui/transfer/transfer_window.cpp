@@ -125,7 +125,7 @@ void TransferWindow::txtDeviceId_LostFocus() {
 }
 
 bool TransferWindow::beginRun() {
-    if (running_) return false;
+    if (running_ || refuseWhileModemBusy()) return false;
     if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
     // The transfer addresses the instrument the box shows.
     txtDeviceId_LostFocus();

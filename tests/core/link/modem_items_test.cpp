@@ -80,11 +80,11 @@ TEST(ModemItems, LineLostMidSeries) {
     EXPECT_FALSE(fnModifyItem("d01", "v03,08", "1"));
     EXPECT_TRUE(gReadFailed);
     EXPECT_TRUE(gCommAbort);
-    // The hang-up still leaves the modem on hook and the link ready for a new call.
+    // The modem's NO CARRIER ends the call: on hook, and the link ready for a new call.
     rig.clock.advance(60000);
     EXPECT_EQ(gModemConnState, kModemNotConnected);
     EXPECT_FALSE(rig.modem.offHook());
-    EXPECT_EQ(rig.modem.commands().back(), "ATH0");
+    EXPECT_TRUE(rig.shown("NO CARRIER"));
     ASSERT_TRUE(rig.callAndEstablish());
     EXPECT_EQ(rig.modem.dialled().size(), 2u);
 }

@@ -150,7 +150,7 @@ TEST_F(LiveViewTest, ClosedPortEndsAfterOneAttempt) {
     window.ticked[kPageTotalizers] = true;
     viewStartClicked();
     EXPECT_EQ(lists.values, (std::vector<std::string>{"Device d01 not responding"}));
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Communication port not open!"}));
     EXPECT_TRUE(link.sim.received().empty());
 }
 

@@ -178,11 +178,11 @@ TEST_F(CommandsTest, ViewRunOnTheWindowEndsAndUnlocks) {
     EXPECT_FALSE(form.cmdView_Report->isEnabled());
     EXPECT_TRUE(form.mnuFile->isEnabled());
     EXPECT_EQ(form.mnuView_StartStop->text(), "&Start");
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Communication port not open!"}));
 
     form.optView_Totalizers->setChecked(false);
     form.cmdView_Start_Click();
-    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Please select an option and try again"}));
+    EXPECT_EQ(ui.texts().back(), "Please select an option and try again");
 }
 
 TEST_F(CommandsTest, SimulationOpensItsWindow) {

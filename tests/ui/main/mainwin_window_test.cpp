@@ -4,11 +4,14 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include "kit/window_utils.h"
 #include "link/link.h"
+#include "link/modem.h"
 #include "main/main_help.h"
 #include "mainwin_fixture.h"
 #include "platform/text.h"
@@ -17,6 +20,15 @@
 namespace {
 
 using Window = MainWindowTest;
+
+// Counts the timer events the whole program receives.
+struct TimerEventCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Timer) ++count;
+        return false;
+    }
+};
 
 // Moves the mouse onto the widget itself (not onto one of its children) and
 // returns the help line.
@@ -90,22 +102,58 @@ TEST_F(Window, StatusRowAndHelpLineSitUnderTheTabs) {
     EXPECT_LE(f.centralWidget()->geometry().bottom(), f.height());
 }
 
-TEST_F(Window, TimersAndTheFirmwareCaption) {
+TEST_F(Window, TimersRunOnlyWhileThereIsSomethingToWatch) {
     frmMain& f = open(1);
-    EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_EQ(f.Timer1->interval(), 3000);
-    EXPECT_TRUE(f.ModemTick->isActive());
     EXPECT_EQ(f.ModemTick->interval(), 500);
     EXPECT_EQ(f.ModemTick->property("Tag").toString(), "0");
-    EXPECT_FALSE(f.TimerTick_Connect->isActive());
     EXPECT_TRUE(f.TimerTick_Connect->isSingleShot());
-    EXPECT_FALSE(f.Timer2->isActive());
+    // Start-up's one tick brings the modem controls in step and stops both.
+    f.ModemTick_Timer();
+    for (QTimer* t : {f.Timer1, f.ModemTick, f.TimerTick_Connect, f.Timer2}) EXPECT_FALSE(t->isActive());
+    EXPECT_EQ(f.lblVer16->text(), "Firmware version  support");
+
+    // A call that is up wakes both; once it is over, one tick brings the
+    // controls in step and the next stops them.
+    gModemPCPhoneNum = "5551234";
+    gModemConnState = kModemConnected;
+    fnModemWake();
+    EXPECT_TRUE(f.Timer1->isActive() && f.ModemTick->isActive());
+    f.ModemTick_Timer();
+    EXPECT_TRUE(f.ModemTick->isActive());
+    gModemConnState = kModemNotConnected;
+    f.ModemTick_Timer();
+    f.ModemTick_Timer();
+    EXPECT_FALSE(f.Timer1->isActive() || f.ModemTick->isActive());
 
     f.Timer1_Timer();
     EXPECT_EQ(f.lblVer16->text(), "Firmware version  support");
     gSetup.gFirmwareVersion = "3.10";
     f.Timer1_Timer();
     EXPECT_EQ(f.lblVer16->text(), "Firmware version 3.10 support");
+}
+
+// An idle program costs nothing: over a few seconds of real time, nothing wakes it.
+TEST_F(Window, IdleWindowReceivesNoTimerEvents) {
+    frmMain& f = open(1);
+    f.show();
+    // Start-up's one tick sets the modem entries, then the timers stop.
+    QElapsedTimer settling;
+    settling.start();
+    while (f.ModemTick->isActive() && settling.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(20);
+    }
+    TimerEventCounter counter;
+    qApp->installEventFilter(&counter);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(20);
+    }
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.count, 0);
 }
 
 TEST_F(Window, TheLinkAndTheLogicShowThroughTheWindow) {
