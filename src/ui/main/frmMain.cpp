@@ -1207,7 +1207,8 @@ void frmMain::buildMenus() {
             .hidden(),
 
         menu(nullptr, &W::mnuHelp, "mnuHelp", "&Help"),
-        entry(&W::mnuHelp, &W::mnuHelpContents, "mnuHelpContents", "&Contents", [](W& w) { w.mnuHelpContents_Click(); }),
+        entry(&W::mnuHelp, &W::mnuHelpContents, "mnuHelpContents", "&Contents",
+              [](W& w) { w.mnuHelpContents_Click(); }),
         entry(&W::mnuHelp, &W::mnuHelpSearch, "mnuHelpSearch", "&Search for Help on",
               [](W& w) { w.mnuHelpSearch_Click(); }),
         bar(&W::mnuHelp, "barHelp1"),
