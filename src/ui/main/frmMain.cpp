@@ -1006,102 +1006,233 @@ void frmMain::buildTimers() {
 
 // ======================================================================= menus
 
+namespace {
+
+using Press = void (*)(frmMain&);
+
+// One row per menu, entry or separator, in the order the menu bar shows them.
+// An entry "presses" its button: it runs the handler whatever state the button
+// is in. How an entry starts out; the menu rules take over once a model is known.
+struct MenuRow {
+    enum class Kind : uint8_t { Menu, Entry, Bar };
+    enum class Start : uint8_t { Shown, Disabled, Hidden };
+
+    Kind kind;
+    QMenu* frmMain::*parent;   // nullptr: the menu bar
+    const char* name;
+    const char* caption = "";
+    QMenu* frmMain::*menu = nullptr;
+    QAction* frmMain::*entry = nullptr;
+    Press press = nullptr;
+    Start start = Start::Shown;
+    QKeyCombination shortcut{};
+    bool checkable = false;
+
+    MenuRow off() const { return with(&MenuRow::start, Start::Disabled); }
+    MenuRow hidden() const { return with(&MenuRow::start, Start::Hidden); }
+    MenuRow checks() const { return with(&MenuRow::checkable, true); }
+    MenuRow key(QKeyCombination k) const { return with(&MenuRow::shortcut, k); }
+
+private:
+    template <class T>
+    MenuRow with(T MenuRow::*field, T value) const {
+        MenuRow r = *this;
+        r.*field = value;
+        return r;
+    }
+};
+
+MenuRow menu(QMenu* frmMain::*parent, QMenu* frmMain::*self, const char* name, const char* caption) {
+    return {MenuRow::Kind::Menu, parent, name, caption, self};
+}
+MenuRow entry(QMenu* frmMain::*parent, QAction* frmMain::*self, const char* name, const char* caption,
+              Press press) {
+    return {MenuRow::Kind::Entry, parent, name, caption, nullptr, self, press};
+}
+MenuRow bar(QMenu* frmMain::*parent, const char* name) { return {MenuRow::Kind::Bar, parent, name}; }
+
+} // namespace
+
 void frmMain::buildMenus() {
-    mnuFile = newMenu(nullptr, "mnuFile", "&File");
-    mnuFileOpenExisitng = newEntry(mnuFile, "mnuFileOpenExisitng", "&Open Existing File ...");
-    mnuFileTemplate = newEntry(mnuFile, "mnuFileTemplate", "Open &Template ...");
-    mnuFileTemplate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    newSeparator(mnuFile, "barFile1");
-    mnuFileSave = newEntry(mnuFile, "mnuFileSave", "&Save");
-    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuFileSaveAs = newEntry(mnuFile, "mnuFileSaveAs", "S&ave As ...");
-    newSeparator(mnuFile, "barFile2");
-    mnuFileUpload = newEntry(mnuFile, "mnuFileUpload", "&Upload Setup ...");
-    mnuFileDownload = newEntry(mnuFile, "mnuFileDownload", "&Download Setup ...");
-    newSeparator(mnuFile, "barFile3");
-    mnuFilePrintSetup = newEntry(mnuFile, "mnuFilePrintSetup", "Select P&rinter ...");
-    mnuPrintReport = newEntry(mnuFile, "mnuPrintReport", "Print &Maintenance Report");
-    mnuPrintReport->setEnabled(false);   // until a model is known
-    mnuPrintSetup = newEntry(mnuFile, "mnuPrintSetup", "Print S&ystem Setup Report");
-    mnuPrintScript = newEntry(mnuFile, "mnuPrintScript", "&Generate Test Script");
-    SetEnabledVisible(false, mnuPrintScript);
-    newSeparator(mnuFile, "barFile4");
-    mnuLogin = newEntry(mnuFile, "mnuLogin", "&Login");
-    newSeparator(mnuFile, "barFile5");
-    mnuFileExit = newEntry(mnuFile, "mnuFileExit", "E&xit");
+    using W = frmMain;
+    const MenuRow rows[] = {
+        menu(nullptr, &W::mnuFile, "mnuFile", "&File"),
+        entry(&W::mnuFile, &W::mnuFileOpenExisitng, "mnuFileOpenExisitng", "&Open Existing File ...",
+              [](W& w) { w.mnuFileOpenExisitng_Click(); }),
+        entry(&W::mnuFile, &W::mnuFileTemplate, "mnuFileTemplate", "Open &Template ...",
+              [](W& w) { w.mnuFileTemplate_Click(); })
+            .key(Qt::CTRL | Qt::Key_O),
+        bar(&W::mnuFile, "barFile1"),
+        entry(&W::mnuFile, &W::mnuFileSave, "mnuFileSave", "&Save", [](W& w) { w.cmdTpl_Save_Click(); })
+            .key(Qt::CTRL | Qt::Key_S),
+        entry(&W::mnuFile, &W::mnuFileSaveAs, "mnuFileSaveAs", "S&ave As ...", [](W& w) { w.cmdTpl_SaveAs_Click(); }),
+        bar(&W::mnuFile, "barFile2"),
+        entry(&W::mnuFile, &W::mnuFileUpload, "mnuFileUpload", "&Upload Setup ...",
+              [](W& w) { w.cmdDev_Upload_Click(); }),
+        entry(&W::mnuFile, &W::mnuFileDownload, "mnuFileDownload", "&Download Setup ...",
+              [](W& w) { w.cmdDev_DownLoad_Click(); }),
+        bar(&W::mnuFile, "barFile3"),
+        entry(&W::mnuFile, &W::mnuFilePrintSetup, "mnuFilePrintSetup", "Select P&rinter ...",
+              [](W& w) { w.cmdPrn_Setup_Click(); }),
+        // Off until a model is known.
+        entry(&W::mnuFile, &W::mnuPrintReport, "mnuPrintReport", "Print &Maintenance Report",
+              [](W& w) { w.cmdPrn_Maintainence_Click(); })
+            .off(),
+        entry(&W::mnuFile, &W::mnuPrintSetup, "mnuPrintSetup", "Print S&ystem Setup Report",
+              [](W& w) { w.cmdPrn_Details_Click(); }),
+        entry(&W::mnuFile, &W::mnuPrintScript, "mnuPrintScript", "&Generate Test Script",
+              [](W& w) { w.mnuPrintScript_Click(); })
+            .hidden(),
+        bar(&W::mnuFile, "barFile4"),
+        entry(&W::mnuFile, &W::mnuLogin, "mnuLogin", "&Login", [](W& w) { w.cmdLogin_Click(); }),
+        bar(&W::mnuFile, "barFile5"),
+        entry(&W::mnuFile, &W::mnuFileExit, "mnuFileExit", "E&xit", [](W& w) { w.mnuFileExit_Click(); }),
 
-    mnuSetup = newMenu(nullptr, "mnuSetup", "&Setup");
-    mnuSetupAdmin = newEntry(mnuSetup, "mnuSetupAdmin", "&Administrative ...");
-    mnuSetupSystem = newMenu(mnuSetup, "mnuSetupSystem", "&System");
-    mnuSSSParameters = newEntry(mnuSetupSystem, "mnuSSSParameters", "&Flow Equations");
-    mnuSSIndicators = newEntry(mnuSetupSystem, "mnuSSIndicators", "&Indicators");
-    mnuSetupInput = newMenu(mnuSetup, "mnuSetupInput", "&Input...");
-    mnuSIFlow = newEntry(mnuSetupInput, "mnuSIFlow", "&Flow");
-    mnuSIFluid = newEntry(mnuSetupInput, "mnuSIFluid", "Flui&d");
-    mnuSIComp1 = newEntry(mnuSetupInput, "mnuSIComp1", "Aux &1");
-    mnuSIComp2 = newEntry(mnuSetupInput, "mnuSIComp2", "Aux &2");
-    mnuSIControlInputs = newEntry(mnuSetupInput, "mnuSIControlInputs", "&Control Inputs");
-    mnuSetupOutput = newMenu(mnuSetup, "mnuSetupOutput", "&Output...");
-    mnuSOPulse = newEntry(mnuSetupOutput, "mnuSOPulse", "&Pulse");
-    mnuSOCurrent1 = newEntry(mnuSetupOutput, "mnuSOCurrent1", "Current &1");
-    mnuSOCurrent2 = newEntry(mnuSetupOutput, "mnuSOCurrent2", "Current &2");
-    mnuSetupRelay = newMenu(mnuSetup, "mnuSetupRelay", "&Relay...");
-    mnuSRelay1 = newEntry(mnuSetupRelay, "mnuSRelay1", "Relay &1");
-    mnuSRelay2 = newEntry(mnuSetupRelay, "mnuSRelay2", "Relay &2");
-    mnuSRelay3 = newEntry(mnuSetupRelay, "mnuSRelay3", "Relay &3");
-    mnuSRelay4 = newEntry(mnuSetupRelay, "mnuSRelay4", "Relay &4");
-    mnuSetupCommunications = newEntry(mnuSetup, "mnuSetupCommunications", "Serial &Usage...");
-    mnuSetupPrint = newEntry(mnuSetup, "mnuSetupPrint", "Datalog && &Printing...");
-    mnuSetupTimeClock = newEntry(mnuSetup, "mnuSetupTimeClock", "&Time Clock...");
+        menu(nullptr, &W::mnuSetup, "mnuSetup", "&Setup"),
+        entry(&W::mnuSetup, &W::mnuSetupAdmin, "mnuSetupAdmin", "&Administrative ...",
+              [](W& w) { w.cmdSetup_Admin_Click(); }),
+        menu(&W::mnuSetup, &W::mnuSetupSystem, "mnuSetupSystem", "&System"),
+        entry(&W::mnuSetupSystem, &W::mnuSSSParameters, "mnuSSSParameters", "&Flow Equations",
+              [](W& w) { w.cmdSetup_Sys_Parameters_Click(); }),
+        entry(&W::mnuSetupSystem, &W::mnuSSIndicators, "mnuSSIndicators", "&Indicators",
+              [](W& w) { w.cmdSetup_Sys_Indicators_Click(); }),
+        menu(&W::mnuSetup, &W::mnuSetupInput, "mnuSetupInput", "&Input..."),
+        entry(&W::mnuSetupInput, &W::mnuSIFlow, "mnuSIFlow", "&Flow", [](W& w) { w.cmdSetup_Inp_Flow_Click(); }),
+        entry(&W::mnuSetupInput, &W::mnuSIFluid, "mnuSIFluid", "Flui&d", [](W& w) { w.cmdSetup_Inp_Fluid_Click(); }),
+        entry(&W::mnuSetupInput, &W::mnuSIComp1, "mnuSIComp1", "Aux &1", [](W& w) { w.cmdSetup_Inp_Comp_Click(0); }),
+        entry(&W::mnuSetupInput, &W::mnuSIComp2, "mnuSIComp2", "Aux &2", [](W& w) { w.cmdSetup_Inp_Comp_Click(1); }),
+        entry(&W::mnuSetupInput, &W::mnuSIControlInputs, "mnuSIControlInputs", "&Control Inputs",
+              [](W& w) { w.cmdSetup_Inp_Control_Click(); }),
+        menu(&W::mnuSetup, &W::mnuSetupOutput, "mnuSetupOutput", "&Output..."),
+        entry(&W::mnuSetupOutput, &W::mnuSOPulse, "mnuSOPulse", "&Pulse", [](W& w) { w.cmdSetup_Out_Pulse_Click(); }),
+        entry(&W::mnuSetupOutput, &W::mnuSOCurrent1, "mnuSOCurrent1", "Current &1",
+              [](W& w) { w.cmdSetup_Out_Current_Click(0); }),
+        entry(&W::mnuSetupOutput, &W::mnuSOCurrent2, "mnuSOCurrent2", "Current &2",
+              [](W& w) { w.cmdSetup_Out_Current_Click(1); }),
+        menu(&W::mnuSetup, &W::mnuSetupRelay, "mnuSetupRelay", "&Relay..."),
+        entry(&W::mnuSetupRelay, &W::mnuSRelay1, "mnuSRelay1", "Relay &1", [](W& w) { w.cmdSetup_Relay_Click(0); }),
+        entry(&W::mnuSetupRelay, &W::mnuSRelay2, "mnuSRelay2", "Relay &2", [](W& w) { w.cmdSetup_Relay_Click(1); }),
+        entry(&W::mnuSetupRelay, &W::mnuSRelay3, "mnuSRelay3", "Relay &3", [](W& w) { w.cmdSetup_Relay_Click(2); }),
+        entry(&W::mnuSetupRelay, &W::mnuSRelay4, "mnuSRelay4", "Relay &4", [](W& w) { w.cmdSetup_Relay_Click(3); }),
+        entry(&W::mnuSetup, &W::mnuSetupCommunications, "mnuSetupCommunications", "Serial &Usage...",
+              [](W& w) { w.cmdSetup_Communication_Click(); }),
+        entry(&W::mnuSetup, &W::mnuSetupPrint, "mnuSetupPrint", "Datalog && &Printing...",
+              [](W& w) { w.cmdSetup_Printing_Click(); }),
+        entry(&W::mnuSetup, &W::mnuSetupTimeClock, "mnuSetupTimeClock", "&Time Clock...",
+              [](W& w) { w.btnTimeClock_Click(); }),
 
-    mnuView = newMenu(nullptr, "mnuView", "&View");
-    mnuViewProcessing = newEntry(mnuView, "mnuViewProcessing", "&Process Parameters");
-    mnuViewTotalizers = newEntry(mnuView, "mnuViewTotalizers", "&Totalizers");
-    mnuViewAnalogOutput = newEntry(mnuView, "mnuViewAnalogOutput", "&Analog Output");
-    mnuViewInput = newEntry(mnuView, "mnuViewInput", "&Signal Inputs");
-    mnuViewVersion = newEntry(mnuView, "mnuViewVersion", "&Version");
-    mnuViewErrorLog = newEntry(mnuView, "mnuViewErrorLog", "&Error Log");
-    mnuView_StartStop = newEntry(mnuView, "mnuView_StartStop", "&Start");
+        // The View entries tick their page selector.
+        menu(nullptr, &W::mnuView, "mnuView", "&View"),
+        entry(&W::mnuView, &W::mnuViewProcessing, "mnuViewProcessing", "&Process Parameters",
+              [](W& w) { w.toggleViewSelector(w.optView_ProcessParams, w.mnuViewProcessing); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuViewTotalizers, "mnuViewTotalizers", "&Totalizers",
+              [](W& w) { w.toggleViewSelector(w.optView_Totalizers, w.mnuViewTotalizers); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuViewAnalogOutput, "mnuViewAnalogOutput", "&Analog Output",
+              [](W& w) { w.toggleViewSelector(w.optView_AnalogOutput, w.mnuViewAnalogOutput); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuViewInput, "mnuViewInput", "&Signal Inputs",
+              [](W& w) { w.toggleViewSelector(w.optView_Input, w.mnuViewInput); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuViewVersion, "mnuViewVersion", "&Version",
+              [](W& w) { w.toggleViewSelector(w.optView_Version, w.mnuViewVersion); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuViewErrorLog, "mnuViewErrorLog", "&Error Log",
+              [](W& w) { w.toggleViewSelector(w.optView_ErrorLog, w.mnuViewErrorLog); })
+            .checks(),
+        entry(&W::mnuView, &W::mnuView_StartStop, "mnuView_StartStop", "&Start",
+              [](W& w) { w.mnuView_StartStop_Click(); }),
 
-    mnuActions = newMenu(nullptr, "mnuActions", "&Actions");
-    mnuActionsReset = newEntry(mnuActions, "mnuActionsReset", "&Reset Totalizers");
-    mnuActionsReset1 = newEntry(mnuActions, "mnuActionsReset1", "Reset Alarm &1");
-    mnuActionsReset2 = newEntry(mnuActions, "mnuActionsReset2", "Reset Alarm &2");
-    mnuActionsReset3 = newEntry(mnuActions, "mnuActionsReset3", "Reset Alarm &3");
-    mnuActionsReset4 = newEntry(mnuActions, "mnuActionsReset4", "Reset Alarm &4");
-    mnuActionsResetPeakDemand = newEntry(mnuActions, "mnuActionsResetPeakDemand", "Reset &Peak Demand");
-    mnuActionResetHistory = newEntry(mnuActions, "mnuActionResetHistory", "Reset Alarm &History");
-    newSeparator(mnuActions, "ActionsBar1");
-    mnuActionsServiceSimulation = newEntry(mnuActions, "mnuActionsServiceSimulation", "&Simulation...");
-    mnuSelfCheck = newEntry(mnuActions, "mnuSelfCheck", "Self &Check");
-    newSeparator(mnuActions, "ActionsBar2");
-    mnuPCModemCall = newEntry(mnuActions, "mnuPCModemCall", "PC Modem Call");
-    mnuPCModemHangup = newEntry(mnuActions, "mnuPCModemHangup", "PC Modem Hang-up");
+        menu(nullptr, &W::mnuActions, "mnuActions", "&Actions"),
+        entry(&W::mnuActions, &W::mnuActionsReset, "mnuActionsReset", "&Reset Totalizers",
+              [](W& w) { w.cmdActions_ResetTotalizers_Click(); }),
+        entry(&W::mnuActions, &W::mnuActionsReset1, "mnuActionsReset1", "Reset Alarm &1",
+              [](W& w) { w.cmdActions_ResetAlarm_Click(0); }),
+        entry(&W::mnuActions, &W::mnuActionsReset2, "mnuActionsReset2", "Reset Alarm &2",
+              [](W& w) { w.cmdActions_ResetAlarm_Click(1); }),
+        entry(&W::mnuActions, &W::mnuActionsReset3, "mnuActionsReset3", "Reset Alarm &3",
+              [](W& w) { w.cmdActions_ResetAlarm_Click(2); }),
+        entry(&W::mnuActions, &W::mnuActionsReset4, "mnuActionsReset4", "Reset Alarm &4",
+              [](W& w) { w.cmdActions_ResetAlarm_Click(3); }),
+        entry(&W::mnuActions, &W::mnuActionsResetPeakDemand, "mnuActionsResetPeakDemand", "Reset &Peak Demand",
+              [](W& w) { w.cmdActions_ResetPeakDemand_Click(); }),
+        entry(&W::mnuActions, &W::mnuActionResetHistory, "mnuActionResetHistory", "Reset Alarm &History",
+              [](W& w) { w.btnResetAlarmhistory_Click(); }),
+        bar(&W::mnuActions, "ActionsBar1"),
+        entry(&W::mnuActions, &W::mnuActionsServiceSimulation, "mnuActionsServiceSimulation", "&Simulation...",
+              [](W& w) { w.cmdActions_Simulation_Click(); }),
+        entry(&W::mnuActions, &W::mnuSelfCheck, "mnuSelfCheck", "Self &Check",
+              [](W& w) { w.cmdActions_SelfCheck_Click(); }),
+        bar(&W::mnuActions, "ActionsBar2"),
+        entry(&W::mnuActions, &W::mnuPCModemCall, "mnuPCModemCall", "PC Modem Call", [](W&) { fnModemMenuCall(); }),
+        entry(&W::mnuActions, &W::mnuPCModemHangup, "mnuPCModemHangup", "PC Modem Hang-up",
+              [](W&) { fnModemMenuHangup(); }),
 
-    mnuOptions = newMenu(nullptr, "mnuOptions", "&Options");
-    mnuLanguageTranslation = newEntry(mnuOptions, "mnuLanguageTranslation", "&Language Translation");
-    mnuLanguageTranslation->setEnabled(false);
-    mnuOptionsNetwork = newEntry(mnuOptions, "mnuOptionsNetwork", "Network Card &Setup...");
-    mnuOptionsNetworkEnable = newEntry(mnuOptions, "mnuOptionsNetworkEnable", "&Network Card");
-    mnuOptions_PeakDemand = newEntry(mnuOptions, "mnuOptions_PeakDemand", "&Peak Demand");
-    mnuOptions_ThreeRelays = newEntry(mnuOptions, "mnuOptions_ThreeRelays", "&Three Relays");
-    mnuOptions_FourRelays = newEntry(mnuOptions, "mnuOptions_FourRelays", "&Four Relays");
-    mnuOptions_Stacking = newEntry(mnuOptions, "mnuOptions_Stacking", "&Stacking");
-    mnuOptions_NX19 = newEntry(mnuOptions, "mnuOptions_NX19", "&NX-19");
+        // The option entries flip their option as its button does.
+        menu(nullptr, &W::mnuOptions, "mnuOptions", "&Options"),
+        entry(&W::mnuOptions, &W::mnuLanguageTranslation, "mnuLanguageTranslation", "&Language Translation",
+              [](W& w) { w.mnuLanguageTranslation_Click(); })
+            .off(),
+        entry(&W::mnuOptions, &W::mnuOptionsNetwork, "mnuOptionsNetwork", "Network Card &Setup...",
+              [](W& w) { w.cmdOptions_NetworkCard_Click(); }),
+        entry(&W::mnuOptions, &W::mnuOptionsNetworkEnable, "mnuOptionsNetworkEnable", "&Network Card",
+              [](W& w) { w.pressOptionEntry(w.mnuOptionsNetworkEnable, Option::NetworkCard); })
+            .checks(),
+        entry(&W::mnuOptions, &W::mnuOptions_PeakDemand, "mnuOptions_PeakDemand", "&Peak Demand",
+              [](W& w) { w.pressOptionEntry(w.mnuOptions_PeakDemand, Option::PeakDemand); })
+            .checks(),
+        entry(&W::mnuOptions, &W::mnuOptions_ThreeRelays, "mnuOptions_ThreeRelays", "&Three Relays",
+              [](W& w) { w.pressOptionEntry(w.mnuOptions_ThreeRelays, Option::ThreeRelays); })
+            .checks(),
+        entry(&W::mnuOptions, &W::mnuOptions_FourRelays, "mnuOptions_FourRelays", "&Four Relays",
+              [](W& w) { w.pressOptionEntry(w.mnuOptions_FourRelays, Option::FourRelays); })
+            .checks(),
+        entry(&W::mnuOptions, &W::mnuOptions_Stacking, "mnuOptions_Stacking", "&Stacking",
+              [](W& w) { w.pressOptionEntry(w.mnuOptions_Stacking, Option::Stacking); })
+            .checks(),
+        entry(&W::mnuOptions, &W::mnuOptions_NX19, "mnuOptions_NX19", "&NX-19",
+              [](W& w) { w.pressOptionEntry(w.mnuOptions_NX19, Option::NX19); })
+            .checks(),
 
-    mnuTools = newMenu(nullptr, "mnuTools", "&Tools");
-    mnuToolsSignon = newEntry(mnuTools, "mnuToolsSignon", "Create &Signon...");
-    mnuToolsSignon->setEnabled(false);
-    mnuToolsHeader = newEntry(mnuTools, "mnuToolsHeader", "Create &Print Header...");
-    mnuToolsHeader->setEnabled(false);
-    mnuTools_CreateRlyPreLbl = newEntry(mnuTools, "mnuTools_CreateRlyPreLbl", "Create Relay Preset Labels");
-    SetEnabledVisible(false, mnuTools_CreateRlyPreLbl);
+        menu(nullptr, &W::mnuTools, "mnuTools", "&Tools"),
+        entry(&W::mnuTools, &W::mnuToolsSignon, "mnuToolsSignon", "Create &Signon...",
+              [](W& w) { w.cmdTools_CreateSignon_Click(); })
+            .off(),
+        entry(&W::mnuTools, &W::mnuToolsHeader, "mnuToolsHeader", "Create &Print Header...",
+              [](W& w) { w.cmdTools_CreatePrnHdr_Click(); })
+            .off(),
+        entry(&W::mnuTools, &W::mnuTools_CreateRlyPreLbl, "mnuTools_CreateRlyPreLbl", "Create Relay Preset Labels",
+              [](W& w) { w.cmdTools_CreateRlyPreLbl_Click(); })
+            .hidden(),
 
-    mnuHelp = newMenu(nullptr, "mnuHelp", "&Help");
-    mnuHelpContents = newEntry(mnuHelp, "mnuHelpContents", "&Contents");
-    mnuHelpSearch = newEntry(mnuHelp, "mnuHelpSearch", "&Search for Help on");
-    newSeparator(mnuHelp, "barHelp1");
-    mnuHelpAbout = newEntry(mnuHelp, "mnuHelpAbout", "About Setup Disk");
+        menu(nullptr, &W::mnuHelp, "mnuHelp", "&Help"),
+        entry(&W::mnuHelp, &W::mnuHelpContents, "mnuHelpContents", "&Contents",
+              [](W& w) { w.mnuHelpContents_Click(); }),
+        entry(&W::mnuHelp, &W::mnuHelpSearch, "mnuHelpSearch", "&Search for Help on",
+              [](W& w) { w.mnuHelpSearch_Click(); }),
+        bar(&W::mnuHelp, "barHelp1"),
+        entry(&W::mnuHelp, &W::mnuHelpAbout, "mnuHelpAbout", "About Setup Disk",
+              [](W& w) { w.mnuHelpAbout_Click(); }),
+    };
+
+    for (const MenuRow& r : rows) {
+        QMenu* parent = r.parent ? this->*r.parent : nullptr;
+        switch (r.kind) {
+        case MenuRow::Kind::Menu: this->*r.menu = newMenu(parent, r.name, r.caption); break;
+        case MenuRow::Kind::Bar: newSeparator(parent, r.name); break;
+        case MenuRow::Kind::Entry: {
+            QAction* a = newEntry(parent, r.name, r.caption);
+            this->*r.entry = a;
+            if (r.shortcut != QKeyCombination{}) a->setShortcut(QKeySequence(r.shortcut));
+            if (r.start == MenuRow::Start::Disabled) a->setEnabled(false);
+            if (r.start == MenuRow::Start::Hidden) SetEnabledVisible(false, a);
+            a->setCheckable(r.checkable);
+            connect(a, &QAction::triggered, this, [this, press = r.press] { press(*this); });
+            break;
+        }
+        }
+    }
 
     // Buttons: a click runs its handler.
     const std::pair<QAbstractButton*, void (frmMain::*)()> clicks[] = {
@@ -1118,79 +1249,6 @@ void frmMain::buildMenus() {
         {cmdExit, &frmMain::cmdExit_Click},
     };
     for (const auto& [button, handler] : clicks) connect(button, &QAbstractButton::clicked, this, handler);
-
-    // Menu entries press their button: they run the button's handler, whatever
-    // state the button is in.
-    const std::pair<QAction*, std::function<void()>> presses[] = {
-        {mnuFileOpenExisitng, [this] { mnuFileOpenExisitng_Click(); }},
-        {mnuFileTemplate, [this] { mnuFileTemplate_Click(); }},
-        {mnuFileSave, [this] { cmdTpl_Save_Click(); }},
-        {mnuFileSaveAs, [this] { cmdTpl_SaveAs_Click(); }},
-        {mnuFileUpload, [this] { cmdDev_Upload_Click(); }},
-        {mnuFileDownload, [this] { cmdDev_DownLoad_Click(); }},
-        {mnuFilePrintSetup, [this] { cmdPrn_Setup_Click(); }},
-        {mnuPrintReport, [this] { cmdPrn_Maintainence_Click(); }},
-        {mnuPrintSetup, [this] { cmdPrn_Details_Click(); }},
-        {mnuPrintScript, [this] { mnuPrintScript_Click(); }},
-        {mnuLogin, [this] { cmdLogin_Click(); }},
-        {mnuFileExit, [this] { mnuFileExit_Click(); }},
-        {mnuSetupAdmin, [this] { cmdSetup_Admin_Click(); }},
-        {mnuSSSParameters, [this] { cmdSetup_Sys_Parameters_Click(); }},
-        {mnuSSIndicators, [this] { cmdSetup_Sys_Indicators_Click(); }},
-        {mnuSIFlow, [this] { cmdSetup_Inp_Flow_Click(); }},
-        {mnuSIFluid, [this] { cmdSetup_Inp_Fluid_Click(); }},
-        {mnuSIComp1, [this] { cmdSetup_Inp_Comp_Click(0); }},
-        {mnuSIComp2, [this] { cmdSetup_Inp_Comp_Click(1); }},
-        {mnuSIControlInputs, [this] { cmdSetup_Inp_Control_Click(); }},
-        {mnuSOPulse, [this] { cmdSetup_Out_Pulse_Click(); }},
-        {mnuSOCurrent1, [this] { cmdSetup_Out_Current_Click(0); }},
-        {mnuSOCurrent2, [this] { cmdSetup_Out_Current_Click(1); }},
-        {mnuSRelay1, [this] { cmdSetup_Relay_Click(0); }},
-        {mnuSRelay2, [this] { cmdSetup_Relay_Click(1); }},
-        {mnuSRelay3, [this] { cmdSetup_Relay_Click(2); }},
-        {mnuSRelay4, [this] { cmdSetup_Relay_Click(3); }},
-        {mnuSetupCommunications, [this] { cmdSetup_Communication_Click(); }},
-        {mnuSetupPrint, [this] { cmdSetup_Printing_Click(); }},
-        {mnuSetupTimeClock, [this] { btnTimeClock_Click(); }},
-        {mnuViewProcessing, [this] { toggleViewSelector(optView_ProcessParams, mnuViewProcessing); }},
-        {mnuViewTotalizers, [this] { toggleViewSelector(optView_Totalizers, mnuViewTotalizers); }},
-        {mnuViewAnalogOutput, [this] { toggleViewSelector(optView_AnalogOutput, mnuViewAnalogOutput); }},
-        {mnuViewInput, [this] { toggleViewSelector(optView_Input, mnuViewInput); }},
-        {mnuViewVersion, [this] { toggleViewSelector(optView_Version, mnuViewVersion); }},
-        {mnuViewErrorLog, [this] { toggleViewSelector(optView_ErrorLog, mnuViewErrorLog); }},
-        {mnuView_StartStop, [this] { mnuView_StartStop_Click(); }},
-        {mnuActionsReset, [this] { cmdActions_ResetTotalizers_Click(); }},
-        {mnuActionsReset1, [this] { cmdActions_ResetAlarm_Click(0); }},
-        {mnuActionsReset2, [this] { cmdActions_ResetAlarm_Click(1); }},
-        {mnuActionsReset3, [this] { cmdActions_ResetAlarm_Click(2); }},
-        {mnuActionsReset4, [this] { cmdActions_ResetAlarm_Click(3); }},
-        {mnuActionsResetPeakDemand, [this] { cmdActions_ResetPeakDemand_Click(); }},
-        {mnuActionResetHistory, [this] { btnResetAlarmhistory_Click(); }},
-        {mnuActionsServiceSimulation, [this] { cmdActions_Simulation_Click(); }},
-        {mnuSelfCheck, [this] { cmdActions_SelfCheck_Click(); }},
-        {mnuPCModemCall, [] { fnModemMenuCall(); }},
-        {mnuPCModemHangup, [] { fnModemMenuHangup(); }},
-        {mnuLanguageTranslation, [this] { mnuLanguageTranslation_Click(); }},
-        {mnuOptionsNetwork, [this] { cmdOptions_NetworkCard_Click(); }},
-        {mnuOptionsNetworkEnable, [this] { pressOptionEntry(mnuOptionsNetworkEnable, Option::NetworkCard); }},
-        {mnuOptions_PeakDemand, [this] { pressOptionEntry(mnuOptions_PeakDemand, Option::PeakDemand); }},
-        {mnuOptions_ThreeRelays, [this] { pressOptionEntry(mnuOptions_ThreeRelays, Option::ThreeRelays); }},
-        {mnuOptions_FourRelays, [this] { pressOptionEntry(mnuOptions_FourRelays, Option::FourRelays); }},
-        {mnuOptions_Stacking, [this] { pressOptionEntry(mnuOptions_Stacking, Option::Stacking); }},
-        {mnuOptions_NX19, [this] { pressOptionEntry(mnuOptions_NX19, Option::NX19); }},
-        {mnuToolsSignon, [this] { cmdTools_CreateSignon_Click(); }},
-        {mnuToolsHeader, [this] { cmdTools_CreatePrnHdr_Click(); }},
-        {mnuTools_CreateRlyPreLbl, [this] { cmdTools_CreateRlyPreLbl_Click(); }},
-        {mnuHelpContents, [this] { mnuHelpContents_Click(); }},
-        {mnuHelpSearch, [this] { mnuHelpSearch_Click(); }},
-        {mnuHelpAbout, [this] { mnuHelpAbout_Click(); }},
-    };
-    for (const auto& [entry, press] : presses) connect(entry, &QAction::triggered, this, press);
-
-    for (QAction* a : {mnuViewProcessing, mnuViewTotalizers, mnuViewAnalogOutput, mnuViewInput,
-                       mnuViewVersion, mnuViewErrorLog, mnuOptionsNetworkEnable, mnuOptions_PeakDemand,
-                       mnuOptions_ThreeRelays, mnuOptions_FourRelays, mnuOptions_Stacking, mnuOptions_NX19})
-        a->setCheckable(true);
 }
 
 // Qt flips a checkable entry's mark before the entry runs; the toggle sets the
@@ -1225,6 +1283,19 @@ void frmMain::RefreshPageControls(int page) {
 }
 
 void frmMain::RefreshMenus() { applyRules(*this, kMenuRules); }
+
+std::vector<std::string> frmMain::ruleControlNames() {
+    std::vector<std::string> names;
+    const auto add = [&names](const auto& rules) {
+        for (const Rule& r : rules) names.emplace_back(r.control);
+    };
+    add(kFilePageRules);
+    add(kSetupPageRules);
+    add(kViewPageRules);
+    add(kMiscPageRules);
+    add(kMenuRules);
+    return names;
+}
 
 void frmMain::tabMain_Click(int PreviousTab) {
     Q_UNUSED(PreviousTab);

@@ -237,6 +237,9 @@ public:
     std::string helpSentence(const QObject* control) const;
     // A control or menu entry by its objectName ("cmdSetup_Relay(1)"), or nullptr.
     QObject* control(const QString& name) const;
+    // Every control name the page and menu rules name; a rule whose control is
+    // missing would change nothing, silently.
+    static std::vector<std::string> ruleControlNames();
 
     // ------------------------------------------------------- option toggles
     enum class Option { NetworkCard, NX19, Stacking, PeakDemand, ThreeRelays, FourRelays };

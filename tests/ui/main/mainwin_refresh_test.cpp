@@ -2,6 +2,7 @@
 // supervisor mode, and how the Setup page arranges the relays.
 #include <QGridLayout>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "mainwin_fixture.h"
 
@@ -196,6 +197,31 @@ TEST_F(Refresh, PageNumbersOutsideTheFourDoNothing) {
     f.RefreshPageControls(4);
     f.RefreshPageControls(-1);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A misspelt name in a rule would leave its control as it is, without a word;
+// and every entry of the menus is found by its name, as the rules look it up.
+TEST_F(Refresh, EveryRuleAndMenuEntryNamesAControl) {
+    frmMain& f = open(-1);
+    const std::vector<std::string> names = frmMain::ruleControlNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) EXPECT_NE(f.control(QString::fromStdString(name)), nullptr) << name;
+
+    std::vector<QMenu*> menus;
+    for (QAction* top : f.menuBar()->actions()) menus.push_back(top->menu());
+    for (size_t i = 0; i < menus.size(); ++i) {
+        ASSERT_NE(menus[i], nullptr);
+        EXPECT_EQ(f.control(menus[i]->objectName()), menus[i]);
+        for (QAction* a : menus[i]->actions()) {
+            if (a->menu()) {
+                menus.push_back(a->menu());
+                continue;
+            }
+            EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
+            EXPECT_EQ(f.control(a->objectName()), a) << a->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(menus.size(), 11u);   // seven on the bar, four under Setup
 }
 
 } // namespace
