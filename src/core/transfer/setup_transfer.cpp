@@ -426,10 +426,6 @@ void keepUploadedSetup() {
 
 bool transferRunning() { return gRunning > 0; }
 
-void stopTransfer() {
-    gCommAbort = -1;
-    gUserStop = -1;
-}
 TransferScope::TransferScope() { ++gRunning; }
 TransferScope::~TransferScope() { --gRunning; }
 
@@ -439,7 +435,7 @@ namespace {
 const bool graceRegistered = plat::registerSignalGrace([] { return transferRunning(); },
                                                        [](int64_t limitMs) {
                                                            comm::setEndLimit(plat::clock().nowMs() + limitMs);
-                                                           stopTransfer();
+                                                           comm::requestStop();
                                                        });
 
 const bool registered = plat::registerStateReset([] {

@@ -140,7 +140,7 @@ void TransferWindow::endRun() {
     if (closeAfterRun_) cmdClose_Click();
 }
 
-void TransferWindow::cmdStop_Click() { xfer::stopTransfer(); }
+void TransferWindow::cmdStop_Click() { comm::requestStop(); }
 
 void TransferWindow::cmdCommPort_Click() { showPcCommWindow(); }
 
