@@ -18,12 +18,16 @@
 
 // Reads the whole setup out of the instrument (see the file comment).
 void UploadSetup();
+// The same for the instrument deviceId ("d01") names: the window hands the id
+// it checked; the plain form addresses the unit of the setup.
+void UploadSetup(const std::string& deviceId);
 // Closing report of an upload that was stopped or lost the instrument.
 void EndUpload();
 // Writes the whole setup into the instrument. Whatever way it ends, the
 // instrument's serial settings are released ("v14,09" = "0") and flow
 // calculations this download stopped are running again.
 void DownloadSetup();
+void DownloadSetup(const std::string& deviceId);
 
 namespace xfer {
 
