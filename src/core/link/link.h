@@ -84,6 +84,12 @@ bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode)
 void fnResyncComm();
 // Clears the abort, stop, lost and failure flags and the reset count; 300 resets tolerated.
 void fnResetCommState();
+namespace comm {
+// The user's stop, however it is asked for (Stop, closing a window or the
+// program, a termination signal): every running series of commands ends at
+// its next check, and says the user stopped it.
+void requestStop();
+} // namespace comm
 // The reply status of a reply word (0 for any other text).
 int16_t fnReplyCode(const std::string& word);
 

@@ -89,6 +89,11 @@ void fnResetCommState() {
     gMaxPortResets = 300;
 }
 
+void comm::requestStop() {
+    gCommAbort = -1;
+    gUserStop = -1;
+}
+
 namespace {
 
 // Before the program ends, however it ends: every running series of commands
@@ -96,8 +101,7 @@ namespace {
 // resynchronisation that cuts off a half-sent command), then the serial port
 // and the network connection are freed for the next start.
 const bool endStepRegistered = plat::registerEndStep([] {
-    gCommAbort = -1;
-    gUserStop = -1;
+    comm::requestStop();
     gModemAbort = -1;
     fnCloseViewLog();
     comm::cutOpenCommand();

@@ -181,8 +181,7 @@ void viewStartClicked() {
 
 void viewStopClicked() {
     if (!gViewRunning) return;
-    gCommAbort = -1;
-    gUserStop = -1;
+    comm::requestStop();
     liveViewWindow().setStartStopCaption("&Start");
     if (!gStopHourglass) {
         gStopHourglass = true;

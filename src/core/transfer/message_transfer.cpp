@@ -66,6 +66,7 @@ public:
 
 class MessageUpload {
 public:
+    explicit MessageUpload(const std::string& deviceId) : address_(deviceId) {}
     void run();
     void failureEnd(const std::string& why = "");
 
@@ -79,6 +80,7 @@ private:
     // follows the restart's own line (otherwise the status list starts empty).
     void putBack();
 
+    const RunAddress address_;
     TransferView& view_ = uploadView();
     bool stopped_ = false;  // this upload stopped the flow calculations
     bool other_ = false;    // the display language may be the other one
@@ -100,7 +102,7 @@ void MessageUpload::putBack() {
 // Stop pressed, or the instrument lost.
 void MessageUpload::endUpload() {
     putBack();
-    view_.addStatus(gUserStop ? "User cancelled communications" : "Device " + gUploadDeviceId + " not responding");
+    view_.addStatus(gUserStop ? "User cancelled communications" : "Device " + address_.deviceId() + " not responding");
     closeViewLog();
 }
 
@@ -147,13 +149,13 @@ void MessageUpload::run() {
     gMsgUploadIndex = 1;
     gTransChanged = true;
     gMsgUploadDone = true;
-    gUploadDeviceId = fnDeviceId();
+    gUploadDeviceId = address_.deviceId();
 
     view_.start();
     view_.clearErrors();
     view_.clearStatus();
-    view_.addStatus("Establishing communication with device " + gUploadDeviceId);
-    if (!fnEstablishComm(gUploadDeviceId, false)) {
+    view_.addStatus("Establishing communication with device " + address_.deviceId());
+    if (!fnEstablishComm(address_.deviceId(), false)) {
         endUpload();
         return;
     }
@@ -233,6 +235,7 @@ void MessageUpload::run() {
 
 class MessageDownload {
 public:
+    explicit MessageDownload(const std::string& deviceId) : address_(deviceId) {}
     void run();
     void failureEnd(const std::string& why = "");
 
@@ -241,6 +244,7 @@ private:
     void putBack();
     void addNotSent(int16_t count);
 
+    const RunAddress address_;
     TransferView& view_ = downloadView();
     bool stopped_ = false;     // the flow calculations are off since this download stopped them
     bool languageSet_ = false; // the display language is not yet back to original_
@@ -295,14 +299,14 @@ void MessageDownload::failureEnd(const std::string& why) {
 void MessageDownload::run() {
     gMsgDownloadIndex = 1;
     gDownloadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1) ? -1 : 0;
-    gDownloadDeviceId = fnDeviceId();
+    gDownloadDeviceId = address_.deviceId();
     gFlowCalcsStopped = 0;
 
     view_.start();
     view_.clearErrors();
     view_.clearStatus();
-    view_.addStatus("Establishing communication with device " + gDownloadDeviceId);
-    if (!fnEstablishComm(gDownloadDeviceId, false)) {
+    view_.addStatus("Establishing communication with device " + address_.deviceId());
+    if (!fnEstablishComm(address_.deviceId(), false)) {
         OnTransferFailure();
         return;
     }
@@ -385,8 +389,10 @@ void MessageDownload::run() {
 
 } // namespace xfer
 
-void UploadMessages() {
-    xfer::MessageUpload upload;
+void UploadMessages() { UploadMessages(fnDeviceId()); }
+
+void UploadMessages(const std::string& deviceId) {
+    xfer::MessageUpload upload(deviceId);
     try {
         upload.run();
     } catch (const std::exception& e) {
@@ -394,8 +400,10 @@ void UploadMessages() {
     }
 }
 
-void DownloadMessages() {
-    xfer::MessageDownload download;
+void DownloadMessages() { DownloadMessages(fnDeviceId()); }
+
+void DownloadMessages(const std::string& deviceId) {
+    xfer::MessageDownload download(deviceId);
     try {
         download.run();
     } catch (const std::exception& e) {

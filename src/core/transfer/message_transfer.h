@@ -22,6 +22,10 @@
 
 void UploadMessages();
 void DownloadMessages();
+// The same for the instrument deviceId ("d01") names: the window hands the id
+// it checked; the plain forms address the unit of the setup.
+void UploadMessages(const std::string& deviceId);
+void DownloadMessages(const std::string& deviceId);
 
 namespace xfer {
 

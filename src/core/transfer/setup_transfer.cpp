@@ -141,20 +141,21 @@ void uploadGroups() {
     run(true, UploadModem, "UploadModem");
 }
 
-void runUpload() {
+void runUpload(const std::string& deviceId) {
+    const RunAddress address(deviceId);
     TransferView& view = uploadView();
     gUploadOptionsChanged = 0;
     gUploadEnabledItems.clear();
     gUploadDisabledItems.clear();
     gUploadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1);
-    gUploadDeviceId = fnDeviceId();
+    gUploadDeviceId = deviceId;
 
     view.start();
     view.clearErrors();
     view.clearStatus();
-    view.addStatus("Establishing communication with device " + gUploadDeviceId);
+    view.addStatus("Establishing communication with device " + deviceId);
 
-    if (!fnEstablishComm(gUploadDeviceId, false)) {
+    if (!fnEstablishComm(deviceId, false)) {
         EndUpload();
         gUploadEnd = RunEnd::NoContact;
         return;
@@ -194,6 +195,7 @@ void runUpload() {
 
 class DownloadRun {
 public:
+    explicit DownloadRun(const std::string& deviceId) : address_(deviceId) {}
     void run();
 
 private:
@@ -206,6 +208,7 @@ private:
     bool calcsRestarted_ = false;  // and a restart since succeeded
     bool restartFailed_ = false;
     bool reported_ = false;        // the abort report is out
+    const RunAddress address_;
 };
 
 // Once an abort is seen the rest of the items return at once; the report is
@@ -353,7 +356,7 @@ void DownloadRun::finish(bool failed) {
         for (const auto& line : report)
             if (line == "User cancelled communications" || line.rfind("Device ", 0) == 0) view.addStatus(line);
         if (view.status().empty()) view.addStatus(gUserStop ? "User cancelled communications"
-                                                            : "Device " + gDownloadDeviceId + " not responding");
+                                                            : "Device " + address_.deviceId() + " not responding");
     } else {
         view.setBar(100);
         view.addStatus("Download complete");
@@ -366,14 +369,14 @@ void DownloadRun::finish(bool failed) {
 void DownloadRun::run() {
     TransferView& view = downloadView();
     gDownloadFamilyZR1 = IsFlagSet(FLAG_FAMILY_ZR1);
-    gDownloadDeviceId = fnDeviceId();
+    gDownloadDeviceId = address_.deviceId();
     gFlowCalcsStopped = 0;
     view.start();
     view.clearErrors();
     view.clearStatus();
-    view.addStatus("Establishing communication with device " + gDownloadDeviceId);
+    view.addStatus("Establishing communication with device " + address_.deviceId());
 
-    if (!fnEstablishComm(gDownloadDeviceId, false)) {
+    if (!fnEstablishComm(address_.deviceId(), false)) {
         OnTransferFailure();
         gDownloadEnd = RunEnd::NoContact;
         return;
@@ -426,10 +429,6 @@ void keepUploadedSetup() {
 
 bool transferRunning() { return gRunning > 0; }
 
-void stopTransfer() {
-    gCommAbort = -1;
-    gUserStop = -1;
-}
 TransferScope::TransferScope() { ++gRunning; }
 TransferScope::~TransferScope() { --gRunning; }
 
@@ -439,7 +438,7 @@ namespace {
 const bool graceRegistered = plat::registerSignalGrace([] { return transferRunning(); },
                                                        [](int64_t limitMs) {
                                                            comm::setEndLimit(plat::clock().nowMs() + limitMs);
-                                                           stopTransfer();
+                                                           comm::requestStop();
                                                        });
 
 const bool registered = plat::registerStateReset([] {
@@ -457,16 +456,18 @@ void EndUpload() {
     if (gUserStop)
         view.addStatus("User cancelled communications");
     else
-        view.addStatus("Device " + gUploadDeviceId + " not responding");
+        view.addStatus("Device " + xfer::addressedDevice() + " not responding");
 }
 
-void UploadSetup() {
+void UploadSetup() { UploadSetup(fnDeviceId()); }
+
+void UploadSetup(const std::string& deviceId) {
     using namespace xfer;
     TransferScope running;
     BusyCursor busy;
     gSignOnPending = false;
     try {
-        runUpload();
+        runUpload(deviceId);
     } catch (const UploadStopped&) {
         // the group check has reported
     } catch (const std::exception& e) {
@@ -484,8 +485,10 @@ void UploadSetup() {
     }
 }
 
-void DownloadSetup() {
+void DownloadSetup() { DownloadSetup(fnDeviceId()); }
+
+void DownloadSetup(const std::string& deviceId) {
     xfer::TransferScope running;
     BusyCursor busy;
-    xfer::DownloadRun().run();
+    xfer::DownloadRun(deviceId).run();
 }

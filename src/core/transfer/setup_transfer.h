@@ -3,7 +3,7 @@
 // out of the instrument into gSetup, DownloadSetup writes gSetup into it. Both
 // run on the user-interface thread from their window's Start, report into
 // their direction's view (transfer_view.h) and end early when gCommAbort is
-// set (Stop sets it together with gUserStop; the link sets it alone when it
+// set (comm::requestStop() sets it together with gUserStop; the link sets it alone when it
 // gives up).
 //
 // Owns: the upload's undo copy (UploadUndo), the outcome of the last run of
@@ -18,12 +18,16 @@
 
 // Reads the whole setup out of the instrument (see the file comment).
 void UploadSetup();
+// The same for the instrument deviceId ("d01") names: the window hands the id
+// it checked; the plain form addresses the unit of the setup.
+void UploadSetup(const std::string& deviceId);
 // Closing report of an upload that was stopped or lost the instrument.
 void EndUpload();
 // Writes the whole setup into the instrument. Whatever way it ends, the
 // instrument's serial settings are released ("v14,09" = "0") and flow
 // calculations this download stopped are running again.
 void DownloadSetup();
+void DownloadSetup(const std::string& deviceId);
 
 namespace xfer {
 
@@ -59,10 +63,6 @@ void keepUploadedSetup();
 
 // True while a driver runs (a series of instrument commands).
 bool transferRunning();
-// Stops the running transfer: the one call every stop path makes (the
-// windows' Stop and close, the close of the program, a termination signal).
-// It takes effect between exchanges; the transfer then puts the instrument back.
-void stopTransfer();
 // Marks a transfer as running for the life of the object.
 class TransferScope {
 public:

@@ -25,6 +25,7 @@ namespace xfer {
 namespace {
 
 TransferView* gRedirect = nullptr;
+const std::string* gRunAddress = nullptr;
 
 void logLine(const std::string& line) {
     if (gReportShown) AppendReportLine(line);
@@ -82,6 +83,13 @@ int pace(int16_t count) {
 int messageUploadPace(int16_t count) { return count == 0 ? 20 : pace(count); }
 int messageDownloadPace(int16_t count) { return pace(count); }
 
+RunAddress::RunAddress(std::string deviceId) : deviceId_(std::move(deviceId)), previous_(gRunAddress) {
+    gRunAddress = &deviceId_;
+}
+RunAddress::~RunAddress() { gRunAddress = previous_; }
+
+std::string addressedDevice() { return gRunAddress ? *gRunAddress : fnDeviceId(); }
+
 ReportInto::ReportInto(TransferView& view) : previous_(gRedirect) { gRedirect = &view; }
 ReportInto::~ReportInto() { gRedirect = previous_; }
 
@@ -103,7 +111,7 @@ ReadOutcome readItem(std::string& target, const std::string& item, const std::st
                      int16_t* result) {
     if (result) *result = 0;
     if (gCommAbort) return ReadOutcome::Aborted;
-    gUploadDeviceId = fnDeviceId();
+    gUploadDeviceId = addressedDevice();
     TransferView& view = gRedirect ? *gRedirect : uploadView();
     if (!gRedirect) stepUploadBar(view);
     view.clearStatus();
@@ -157,7 +165,7 @@ int16_t ReadItemWithProgress(std::string& target, const std::string& item, const
 bool xfer::writeItem(const std::string& item, const std::string& value, const std::string& label) {
     using namespace xfer;
     if (gCommAbort) return false;
-    gDownloadDeviceId = fnDeviceId();
+    gDownloadDeviceId = xfer::addressedDevice();
     TransferView& view = gRedirect ? *gRedirect : downloadView();
     if (!gRedirect) stepDownloadBar(view);
     // An item code sent without a value is a read: the instrument answers with
@@ -212,7 +220,7 @@ void WriteItemQuoted(const std::string& item, const std::string& value, const st
 bool StopFlowCalculations(xfer::TransferView& list) {
     list.clearStatus();
     list.addStatus("Checking unit flow calculations");
-    gDownloadDeviceId = fnDeviceId();
+    gDownloadDeviceId = xfer::addressedDevice();
     std::string reply;
     fnReadItem(gDownloadDeviceId, "v03,11", reply);
     if (reply != "0") return false;

@@ -9,7 +9,7 @@
 //
 // Owns the transfer state below. The message-table state (gMsgCount,
 // gMsgUploadMode, gMsgDownloadMode) belongs to translation/message_table.h.
-// Stopping a running transfer: set gCommAbort and gUserStop (link/link.h); every
+// Stopping a running transfer: comm::requestStop() (link/link.h); every
 // later call returns at once and the driver ends at its next group check.
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@
 
 #include "transfer/transfer_view.h"
 
-// DeviceId of the running upload / download, rebuilt at every call.
+// DeviceId the last upload / download call addressed (see xfer::RunAddress).
 extern std::string gUploadDeviceId;
 extern std::string gDownloadDeviceId;
 // Percent of the bar one setup item is worth; set by the transfer windows.
@@ -83,6 +83,26 @@ private:
     int16_t abort_, userStop_, lost_;
     bool reconnected_ = false;
 };
+
+// The instrument a transfer addresses: its window checks the device id once,
+// its driver names it here for the whole run, and every engine call of the run
+// addresses it. A call made outside any run (the live view's error log)
+// addresses the unit of the setup.
+class RunAddress {
+public:
+    explicit RunAddress(std::string deviceId);
+    ~RunAddress();
+    RunAddress(const RunAddress&) = delete;
+    RunAddress& operator=(const RunAddress&) = delete;
+
+    const std::string& deviceId() const { return deviceId_; }
+
+private:
+    std::string deviceId_;
+    const std::string* previous_;
+};
+// The device id engine calls address now.
+std::string addressedDevice();
 
 // The outcome of one engine read, for the item groups that must tell a failed
 // read from an empty answer.

@@ -236,7 +236,7 @@ bool frmMain::QueryUnload() {
     //    is asked while a command may be half-sent. The close request comes
     //    back once the transfer has ended.
     if (xfer::transferRunning()) {
-        xfer::stopTransfer();
+        comm::requestStop();
         QTimer::singleShot(kModemStopPollMs, this, [this] { close(); });
         return false;
     }
@@ -255,8 +255,7 @@ bool frmMain::QueryUnload() {
     // 3. Every running series of instrument commands (the live view, the
     //    self-check wait, the simulation window's commands) is told to stop,
     //    as Stop tells the live view: nothing more is sent.
-    gCommAbort = -1;
-    gUserStop = -1;
+    comm::requestStop();
     // 4. A modem call is hung up. A modem task still running has been told to
     //    stop; the close request comes back once it has.
     if (!fnModemHangupBeforeExit()) {

@@ -403,9 +403,9 @@ void frmDownload::cmdStart_Click() {
     syncClockFields();
     if (gMsgDownloadMode) {
         xfer::TransferScope series;
-        DownloadMessages();
+        DownloadMessages(runDeviceId());
     } else {
-        DownloadSetup();
+        DownloadSetup(runDeviceId());
     }
     endRun();
 }

@@ -139,9 +139,9 @@ void frmUpload::cmdStart_Click() {
     if (result > 0) {
         if (gMsgUploadMode) {
             xfer::TransferScope series;
-            UploadMessages();
+            UploadMessages(runDeviceId());
         } else {
-            UploadSetup();
+            UploadSetup(runDeviceId());
             runEnd_ = xfer::lastUploadEnd();
         }
     }

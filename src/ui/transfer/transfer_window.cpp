@@ -129,6 +129,8 @@ bool TransferWindow::beginRun() {
     if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
     // The transfer addresses the instrument the box shows.
     txtDeviceId_LostFocus();
+    // The box now shows the checked id as two digits.
+    deviceId_ = "d" + fromQ(txtDeviceId->text());
     running_ = true;
     SetTransferControls(false);
     return true;
@@ -140,7 +142,7 @@ void TransferWindow::endRun() {
     if (closeAfterRun_) cmdClose_Click();
 }
 
-void TransferWindow::cmdStop_Click() { xfer::stopTransfer(); }
+void TransferWindow::cmdStop_Click() { comm::requestStop(); }
 
 void TransferWindow::cmdCommPort_Click() { showPcCommWindow(); }
 

@@ -6,6 +6,7 @@
 // closes once it has ended. Each window lays the controls out itself.
 #include <QDialog>
 #include <memory>
+#include <string>
 
 class NumericBox;
 class QHBoxLayout;
@@ -77,8 +78,11 @@ protected:
     void bindView(xfer::TransferView& view);
     static void restartView(xfer::TransferView& view);
 
-    // Start's opening checks; false when no transfer may begin now.
+    // Start's opening checks; false when no transfer may begin now. The
+    // device id in the box is checked here, once for the run.
     bool beginRun();
+    // The instrument the run addresses ("d01"), as beginRun checked it.
+    const std::string& runDeviceId() const { return deviceId_; }
     // Start's ending: the controls back, and a close asked for meanwhile done.
     void endRun();
     // Close's opening: while a transfer runs, Close means Stop, then close.
@@ -91,5 +95,6 @@ private:
     bool running_ = false;
     bool closeAfterRun_ = false;
     bool closing_ = false;
+    std::string deviceId_;
     std::unique_ptr<xfer::ViewBinding> binding_;
 };

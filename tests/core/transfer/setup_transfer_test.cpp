@@ -410,3 +410,27 @@ TEST(SetupTransfer, SupervisorWithoutPresetModelGetsTheViewLog) {
 }
 
 } // namespace
+
+namespace {
+
+// The run addresses the unit its window checked, from the first item to the
+// closing writes: a setup record changed meanwhile (another window, a loaded
+// file) sends no item of it to another unit.
+TEST(SetupTransfer, TheWholeRunAddressesTheUnitItWasHanded) {
+    for (bool download : {false, true}) {
+        SCOPED_TRACE(download);
+        Whole w(2, "Default.ZR2");
+        xfer::gTransferProbe = [](const std::string& group) {
+            if (group == "UploadAdmin" || group == "DownloadAdmin") gSetup.gCommDeviceID = "05";
+        };
+        download ? DownloadSetup("d01") : UploadSetup("d01");
+        std::vector<std::string> elsewhere;
+        for (const auto& c : w.ins.link.sim.commands())
+            if (c.deviceId != "d01") elsewhere.push_back(c.deviceId + " " + c.item);
+        EXPECT_EQ(elsewhere, std::vector<std::string>{});
+        EXPECT_EQ((download ? xfer::lastDownloadEnd() : xfer::lastUploadEnd()), xfer::RunEnd::Complete);
+        EXPECT_EQ(gSetup.gCommDeviceID, "05");
+    }
+}
+
+} // namespace
