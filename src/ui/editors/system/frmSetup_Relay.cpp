@@ -147,12 +147,13 @@ bool frmSetup_Relay::loadValues() {
     RelayNDelay->setTag(kRelayNDelayLoadTag);
     FillGridFromArray(RelayFunction, "Relay function", gRelayFunctionNames, kFunctionCount, "");
     FillGridFromArray(RelayMode, "Relay Mode strings.", gRelayModeNames, kModeCount, "");
-    ModeIndex = static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Mode, kModeCount, "Mode", -1));
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(kCodeFields));
     SetRelayFunctionRows();
     LoadRelayFunction();
     SelectRelayModeRow();
     SelectGridRow(RelayMode, ModeIndex);
-    LoadRelayValues();
+    loadFields(std::span(rows).subspan(kCodeFields));
     ConfigureRelayFields();
     FillRelayModeForFunction(FunctionIndex);
     RelayFunction->setRow(FunctionIndex);
@@ -168,8 +169,6 @@ void frmSetup_Relay::SetRelayFunctionRows() {
 }
 
 void frmSetup_Relay::LoadRelayFunction() {
-    FunctionIndex =
-        static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Function, kFunctionCount, "Function", -1));
     SelectGridRow(RelayFunction, FunctionIndex);
     FillRelayModeForFunction(FunctionIndex);
 }
@@ -188,12 +187,18 @@ void frmSetup_Relay::SelectRelayModeRow() {
     if (change.enabled) RelayMode->setEnabled(*change.enabled);
 }
 
-void frmSetup_Relay::LoadRelayValues() {
-    const RelayRecord& rec = relayRecord(RelayIndex);
-    showStoredNumber(LimitSetpoint, rec.LimitSetpoint, fromQ(lblLimitSetpoint->text()));
-    showStoredNumber(PulseWidth, rec.PulseWidth, fromQ(lblPulseWidth->text()));
-    showStoredNumber(Hysterisis, rec.Hysterisis, fromQ(lblHysterisis->text()));
-    showStoredNumber(RelayNDelay, rec.RelayNDelay, fromQ(lblRelayNDelay->text()));
+std::vector<FieldBinding> frmSetup_Relay::fields() {
+    RelayRecord& rec = relayRecord(RelayIndex);
+    return {
+        {.stored = &rec.Mode, .form = StoredForm::BlankCode, .code = &ModeIndex, .count = kModeCount, .fallback = -1,
+         .name = "Mode"},
+        {.stored = &rec.Function, .form = StoredForm::BlankCode, .code = &FunctionIndex, .count = kFunctionCount,
+         .fallback = -1, .name = "Function"},
+        {.stored = &rec.LimitSetpoint, .form = StoredForm::Number, .control = LimitSetpoint, .caption = lblLimitSetpoint},
+        {.stored = &rec.PulseWidth, .form = StoredForm::Number, .control = PulseWidth, .caption = lblPulseWidth},
+        {.stored = &rec.Hysterisis, .form = StoredForm::Number, .control = Hysterisis, .caption = lblHysterisis},
+        {.stored = &rec.RelayNDelay, .form = StoredForm::Number, .control = RelayNDelay, .caption = lblRelayNDelay},
+    };
 }
 
 void frmSetup_Relay::ConfigureRelayFields() {
@@ -214,12 +219,4 @@ void frmSetup_Relay::ConfigureRelayFields() {
     if (c.pulseWidthText) PulseWidth->setText(toQ(*c.pulseWidthText));
 }
 
-void frmSetup_Relay::storeValues() {
-    RelayRecord& rec = relayRecord(RelayIndex);
-    rec.Function = blankNumberText(FunctionIndex);
-    rec.Mode = blankNumberText(ModeIndex);
-    rec.LimitSetpoint = fnLTrim(fromQ(LimitSetpoint->text()));
-    rec.PulseWidth = fnLTrim(fromQ(PulseWidth->text()));
-    rec.Hysterisis = fnLTrim(fromQ(Hysterisis->text()));
-    rec.RelayNDelay = fnLTrim(fromQ(RelayNDelay->text()));
-}
+void frmSetup_Relay::storeValues() { storeFields(fields()); }
