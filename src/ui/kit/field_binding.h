@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QWidget;
@@ -39,4 +40,36 @@ struct FieldBinding {
     const QLabel* caption = nullptr;
     // Loaded and stored only while this holds (none: always).
     std::function<bool()> when;
+
+    FieldBinding named(std::string fieldName) && {
+        name = std::move(fieldName);
+        return std::move(*this);
+    }
+    FieldBinding namedBy(const QLabel* label) && {
+        caption = label;
+        return std::move(*this);
+    }
+    FieldBinding onlyWhen(std::function<bool()> condition) && {
+        when = std::move(condition);
+        return std::move(*this);
+    }
 };
+
+// A row is written bindField(stored, form, control) or bindCode(stored, form,
+// code, count, fallback), then .named / .namedBy / .onlyWhen as it needs.
+inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
+    FieldBinding row;
+    row.stored = &stored;
+    row.form = form;
+    row.control = control;
+    return row;
+}
+inline FieldBinding bindCode(std::string& stored, StoredForm form, int16_t& code, int count, int fallback = 0) {
+    FieldBinding row;
+    row.stored = &stored;
+    row.form = form;
+    row.code = &code;
+    row.count = count;
+    row.fallback = fallback;
+    return row;
+}

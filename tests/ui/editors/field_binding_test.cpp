@@ -52,15 +52,13 @@ public:
 protected:
     std::vector<FieldBinding> fields() {
         return {
-            {.stored = &gStored[kNumber], .form = StoredForm::Number, .control = txtNumber, .name = "Number"},
-            {.stored = &gStored[kText], .form = StoredForm::Text, .control = txtText},
-            {.stored = &gStored[kTicked], .form = StoredForm::Ticked, .control = chkTicked},
-            {.stored = &gStored[kTime], .form = StoredForm::Time, .control = tmTime},
-            {.stored = &gStored[kBlankCode], .form = StoredForm::BlankCode, .code = &BlankCode, .count = 4,
-             .name = "Blank code"},
-            {.stored = &gStored[kCode], .form = StoredForm::Code, .code = &Code, .count = 4, .fallback = 2,
-             .name = "Code"},
-            {.stored = &gStored[kWhen], .form = StoredForm::Text, .control = txtWhen, .when = [] { return gWhen; }},
+            bindField(gStored[kNumber], StoredForm::Number, txtNumber).named("Number"),
+            bindField(gStored[kText], StoredForm::Text, txtText),
+            bindField(gStored[kTicked], StoredForm::Ticked, chkTicked),
+            bindField(gStored[kTime], StoredForm::Time, tmTime),
+            bindCode(gStored[kBlankCode], StoredForm::BlankCode, BlankCode, 4).named("Blank code"),
+            bindCode(gStored[kCode], StoredForm::Code, Code, 4, 2).named("Code"),
+            bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
         };
     }
     bool loadValues() override {

@@ -151,12 +151,12 @@ void frmSetup_OutputCurrent::SetOutputAssignmentRows() {
 std::vector<FieldBinding> frmSetup_OutputCurrent::fields() {
     CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
     return {
-        {.stored = &rec.AssignCurrentOut, .form = StoredForm::BlankCode, .code = &OutputAssignment,
-         .count = kAssignmentCount, .fallback = -1, .name = "Assign Current Out"},
-        {.stored = &rec.LowScale, .form = StoredForm::Number, .control = LowScale1, .name = "Low Scale"},
-        {.stored = &rec.FullScale, .form = StoredForm::Number, .control = FullScale1, .name = "Full Scale"},
-        {.stored = &rec.TimeConstant, .form = StoredForm::Number, .control = TimeConstant1, .name = "Time Constant"},
-        {.stored = &rec.CurrentRange, .form = StoredForm::BlankCode, .code = &OutputRangeCode},
+        bindCode(rec.AssignCurrentOut, StoredForm::BlankCode, OutputAssignment, kAssignmentCount, -1)
+            .named("Assign Current Out"),
+        bindField(rec.LowScale, StoredForm::Number, LowScale1).named("Low Scale"),
+        bindField(rec.FullScale, StoredForm::Number, FullScale1).named("Full Scale"),
+        bindField(rec.TimeConstant, StoredForm::Number, TimeConstant1).named("Time Constant"),
+        bindCode(rec.CurrentRange, StoredForm::BlankCode, OutputRangeCode, 0),
     };
 }
 

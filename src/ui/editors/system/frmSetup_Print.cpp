@@ -235,14 +235,14 @@ std::vector<FieldBinding> frmSetup_Print::fields() {
     auto& s = gSetup;
     const auto kept = [this] { return layout_.pageRows; };
     return {
-        {.stored = &s.gPrintInterval, .form = StoredForm::Time, .control = tmPInterval},
-        {.stored = &s.gPrintTime, .form = StoredForm::Time, .control = tmPTime},
-        {.stored = &s.gDataLogCount, .form = StoredForm::Text, .control = fpDataLogCtr},
-        {.stored = &s.gEnablePrintKey, .form = StoredForm::Ticked, .control = chkEnablePrintKey},
-        {.stored = &s.gPrintEndOfBatch, .form = StoredForm::Ticked, .control = chkPrintEndOfBatch},
-        {.stored = &s.gClearTotal, .form = StoredForm::Ticked, .control = chkClearTotal},
-        {.stored = &s.gDatalogOnly, .form = StoredForm::Ticked, .control = chkDatalogOnly},
-        {.stored = &s.gPageLength, .form = StoredForm::Text, .control = PageLength, .when = kept},
-        {.stored = &s.gTopMargin, .form = StoredForm::Text, .control = TopMargin, .when = kept},
+        bindField(s.gPrintInterval, StoredForm::Time, tmPInterval),
+        bindField(s.gPrintTime, StoredForm::Time, tmPTime),
+        bindField(s.gDataLogCount, StoredForm::Text, fpDataLogCtr),
+        bindField(s.gEnablePrintKey, StoredForm::Ticked, chkEnablePrintKey),
+        bindField(s.gPrintEndOfBatch, StoredForm::Ticked, chkPrintEndOfBatch),
+        bindField(s.gClearTotal, StoredForm::Ticked, chkClearTotal),
+        bindField(s.gDatalogOnly, StoredForm::Ticked, chkDatalogOnly),
+        bindField(s.gPageLength, StoredForm::Text, PageLength).onlyWhen(kept),
+        bindField(s.gTopMargin, StoredForm::Text, TopMargin).onlyWhen(kept),
     };
 }

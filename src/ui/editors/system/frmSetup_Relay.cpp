@@ -190,14 +190,12 @@ void frmSetup_Relay::SelectRelayModeRow() {
 std::vector<FieldBinding> frmSetup_Relay::fields() {
     RelayRecord& rec = relayRecord(RelayIndex);
     return {
-        {.stored = &rec.Mode, .form = StoredForm::BlankCode, .code = &ModeIndex, .count = kModeCount, .fallback = -1,
-         .name = "Mode"},
-        {.stored = &rec.Function, .form = StoredForm::BlankCode, .code = &FunctionIndex, .count = kFunctionCount,
-         .fallback = -1, .name = "Function"},
-        {.stored = &rec.LimitSetpoint, .form = StoredForm::Number, .control = LimitSetpoint, .caption = lblLimitSetpoint},
-        {.stored = &rec.PulseWidth, .form = StoredForm::Number, .control = PulseWidth, .caption = lblPulseWidth},
-        {.stored = &rec.Hysterisis, .form = StoredForm::Number, .control = Hysterisis, .caption = lblHysterisis},
-        {.stored = &rec.RelayNDelay, .form = StoredForm::Number, .control = RelayNDelay, .caption = lblRelayNDelay},
+        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1).named("Mode"),
+        bindCode(rec.Function, StoredForm::BlankCode, FunctionIndex, kFunctionCount, -1).named("Function"),
+        bindField(rec.LimitSetpoint, StoredForm::Number, LimitSetpoint).namedBy(lblLimitSetpoint),
+        bindField(rec.PulseWidth, StoredForm::Number, PulseWidth).namedBy(lblPulseWidth),
+        bindField(rec.Hysterisis, StoredForm::Number, Hysterisis).namedBy(lblHysterisis),
+        bindField(rec.RelayNDelay, StoredForm::Number, RelayNDelay).namedBy(lblRelayNDelay),
     };
 }
 
