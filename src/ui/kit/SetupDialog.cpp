@@ -115,6 +115,61 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
     replaced_.push_back(field + ": the stored value \"" + stored + "\" cannot be shown; it shows " + shown + ".");
 }
 
+namespace {
+bool travels(const FieldBinding& row) { return row.stored && (!row.when || row.when()); }
+}  // namespace
+
+void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
+    for (const FieldBinding& row : rows) {
+        if (!travels(row)) continue;
+        const std::string& stored = *row.stored;
+        const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
+        auto* edit = qobject_cast<QLineEdit*>(row.control);
+        switch (row.form) {
+            case StoredForm::Number:
+                showStoredNumber(qobject_cast<NumericBox*>(row.control), stored, name);
+                break;
+            case StoredForm::Text:
+                if (edit) edit->setText(toQ(stored));
+                break;
+            case StoredForm::Time:
+                if (edit) edit->setText(toQ(timeBoxText(stored)));
+                break;
+            case StoredForm::Ticked:
+                if (auto* box = qobject_cast<QAbstractButton*>(row.control)) box->setChecked(storedTicked(stored));
+                break;
+            case StoredForm::BlankCode:
+            case StoredForm::Code:
+                if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
+                break;
+        }
+    }
+}
+
+void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
+    for (const FieldBinding& row : rows) {
+        if (!travels(row)) continue;
+        std::string& stored = *row.stored;
+        const auto* edit = qobject_cast<const QLineEdit*>(row.control);
+        const std::string shown = edit ? fromQ(edit->text()) : std::string();
+        switch (row.form) {
+            case StoredForm::Number: stored = fnLTrim(shown); break;
+            case StoredForm::Text: stored = shown; break;
+            case StoredForm::Time: stored = fnStripColons(shown); break;
+            case StoredForm::Ticked:
+                if (const auto* box = qobject_cast<const QAbstractButton*>(row.control))
+                    stored = tickedText(box->isChecked());
+                break;
+            case StoredForm::BlankCode:
+                if (row.code) stored = blankNumberText(*row.code);
+                break;
+            case StoredForm::Code:
+                if (row.code) stored = fnStr(*row.code);
+                break;
+        }
+    }
+}
+
 void SetupDialog::reportReplaced() {
     if (replaced_.empty()) return;
     std::string why;

@@ -63,9 +63,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "kit/field_binding.h"
 #include "kit/window_utils.h"
 
 class NumericBox;
@@ -160,6 +162,11 @@ protected:
                           const std::string& fallback = "0");
     // Notes a stored value replaced while loading: what it was, what shows.
     void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
+
+    // Walk a dialog's binding rows (field_binding.h) in their order: setup ->
+    // controls, through the stored-value rule above, and controls -> setup.
+    void loadFields(std::span<const FieldBinding> rows);
+    void storeFields(std::span<const FieldBinding> rows);
 
     virtual void arrangeLayout() {}
     virtual bool loadValues() = 0;

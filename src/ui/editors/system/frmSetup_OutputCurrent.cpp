@@ -148,10 +148,23 @@ void frmSetup_OutputCurrent::SetOutputAssignmentRows() {
     for (int row : CurrentOutputRowsShown()) ShowGridRow(ACO1, row);
 }
 
-void frmSetup_OutputCurrent::SelectOutputAssignment() {
-    const auto& stored = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)].AssignCurrentOut;
-    OutputAssignment = static_cast<int16_t>(storedChoice(stored, kAssignmentCount, "Assign Current Out", -1));
-    SelectGridRow(ACO1, OutputAssignment);
+std::vector<FieldBinding> frmSetup_OutputCurrent::fields() {
+    CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
+    return {
+        bindCode(rec.AssignCurrentOut, StoredForm::BlankCode, OutputAssignment, kAssignmentCount, -1)
+            .named("Assign Current Out"),
+        bindField(rec.LowScale, StoredForm::Number, LowScale1).named("Low Scale"),
+        bindField(rec.FullScale, StoredForm::Number, FullScale1).named("Full Scale"),
+        bindField(rec.TimeConstant, StoredForm::Number, TimeConstant1).named("Time Constant"),
+        bindCode(rec.CurrentRange, StoredForm::BlankCode, OutputRangeCode, 0),
+    };
+}
+
+void frmSetup_OutputCurrent::LoadCurrentRange() {
+    // Any code but 1 is read as 4 - 20 mA, without a word: the instrument does the same.
+    const CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
+    if (fnVal(rec.CurrentRange) == 1) Range020_1->setChecked(true);
+    else Range420_1->setChecked(true);
 }
 
 bool frmSetup_OutputCurrent::setScaleTags(int assignment) {
@@ -175,26 +188,17 @@ void frmSetup_OutputCurrent::SetScaleFieldsForAssignment(int assignment) {
 bool frmSetup_OutputCurrent::loadValues() {
     if (!GetOutputChannel()) return false;
     FillOutputAssignment();
-    SelectOutputAssignment();
-    const CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(1));
+    SelectGridRow(ACO1, OutputAssignment);
     // The scales are read against the range of the assignment they scale.
     setScaleTags(OutputAssignment);
-    showStoredNumber(LowScale1, rec.LowScale, "Low Scale");
-    showStoredNumber(FullScale1, rec.FullScale, "Full Scale");
-    showStoredNumber(TimeConstant1, rec.TimeConstant, "Time Constant");
-    if (fnVal(rec.CurrentRange) == 1) Range020_1->setChecked(true);
-    else Range420_1->setChecked(true);
+    loadFields(std::span(rows).subspan(1, 3));
+    LoadCurrentRange();
     SetScaleFieldsForAssignment(OutputAssignment);
     ACO1->setRow(OutputAssignment);
     SetCellHighlight(ACO1, true);
     return true;
 }
 
-void frmSetup_OutputCurrent::storeValues() {
-    CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
-    rec.AssignCurrentOut = blankNumberText(OutputAssignment);
-    rec.LowScale = fnLTrim(fromQ(LowScale1->text()));
-    rec.FullScale = fnLTrim(fromQ(FullScale1->text()));
-    rec.TimeConstant = fnLTrim(fromQ(TimeConstant1->text()));
-    rec.CurrentRange = blankNumberText(OutputRangeCode);
-}
+void frmSetup_OutputCurrent::storeValues() { storeFields(fields()); }

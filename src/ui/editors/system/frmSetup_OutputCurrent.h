@@ -6,6 +6,8 @@
 // choice come from current_output_rules.h.
 #include <cstdint>
 
+#include <vector>
+
 #include "kit/SetupDialog.h"
 
 class GridList;
@@ -74,5 +76,9 @@ private:
     bool GetOutputChannel();
     void FillOutputAssignment();
     void SetOutputAssignmentRows();
-    void SelectOutputAssignment();
+    // The output's fields in the order Load reads them: the assignment first,
+    // as the scales take its range, then the scales; the current range (last)
+    // is read by LoadCurrentRange, which takes any code but 1 as 4 - 20 mA.
+    std::vector<FieldBinding> fields();
+    void LoadCurrentRange();
 };

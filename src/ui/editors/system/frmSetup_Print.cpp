@@ -184,15 +184,7 @@ bool frmSetup_Print::loadValues() {
         PrintInitiate->setCurrentIndex(-1);
     }
 
-    tmPInterval->setText(toQ(timeBoxText(s.gPrintInterval)));
-    tmPTime->setText(toQ(timeBoxText(s.gPrintTime)));
-    fpDataLogCtr->setText(toQ(s.gDataLogCount));
-    chkEnablePrintKey->setChecked(storedTicked(s.gEnablePrintKey));
-    chkPrintEndOfBatch->setChecked(storedTicked(s.gPrintEndOfBatch));
-    chkClearTotal->setChecked(storedTicked(s.gClearTotal));
-    chkDatalogOnly->setChecked(storedTicked(s.gDatalogOnly));
-    PageLength->setText(toQ(s.gPageLength));
-    TopMargin->setText(toQ(s.gTopMargin));
+    loadFields(fields());
     return true;
 }
 
@@ -235,16 +227,22 @@ void frmSetup_Print::storeValues() {
     std::array<bool, kPrintListBoxes> ticks{};
     for (int i = 0; i < kPrintListBoxes; ++i) ticks[i] = PrintListSetupOpt[i]->isChecked();
     storePrintList(layout_, ticks);
-    s.gPrintInterval = fnStripColons(fromQ(tmPInterval->text()));
-    s.gPrintTime = fnStripColons(fromQ(tmPTime->text()));
     s.gOutputFormat = outputFormatStored(cboOutputFormat->currentIndex());
-    s.gDataLogCount = fromQ(fpDataLogCtr->text());
-    s.gEnablePrintKey = tickedText(chkEnablePrintKey->isChecked());
-    s.gPrintEndOfBatch = tickedText(chkPrintEndOfBatch->isChecked());
-    s.gClearTotal = tickedText(chkClearTotal->isChecked());
-    s.gDatalogOnly = tickedText(chkDatalogOnly->isChecked());
-    if (layout_.pageRows) {
-        s.gPageLength = fromQ(PageLength->text());
-        s.gTopMargin = fromQ(TopMargin->text());
-    }
+    storeFields(fields());
+}
+
+std::vector<FieldBinding> frmSetup_Print::fields() {
+    auto& s = gSetup;
+    const auto kept = [this] { return layout_.pageRows; };
+    return {
+        bindField(s.gPrintInterval, StoredForm::Time, tmPInterval),
+        bindField(s.gPrintTime, StoredForm::Time, tmPTime),
+        bindField(s.gDataLogCount, StoredForm::Text, fpDataLogCtr),
+        bindField(s.gEnablePrintKey, StoredForm::Ticked, chkEnablePrintKey),
+        bindField(s.gPrintEndOfBatch, StoredForm::Ticked, chkPrintEndOfBatch),
+        bindField(s.gClearTotal, StoredForm::Ticked, chkClearTotal),
+        bindField(s.gDatalogOnly, StoredForm::Ticked, chkDatalogOnly),
+        bindField(s.gPageLength, StoredForm::Text, PageLength).onlyWhen(kept),
+        bindField(s.gTopMargin, StoredForm::Text, TopMargin).onlyWhen(kept),
+    };
 }

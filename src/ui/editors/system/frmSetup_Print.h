@@ -6,6 +6,7 @@
 // Cancel). The print list boxes, their captions and the entries they edit come
 // from print_rules.h by model and OEM variant.
 #include <array>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 #include "editors/system/print_rules.h"
@@ -74,6 +75,10 @@ protected:
 private:
     // Page length and top margin with their labels and spin buttons.
     std::array<QWidget*, 6> pageControls() const;
+    // The fields that travel as they are stored, after the print list, the
+    // output format and the print initiate, which have steps of their own;
+    // page length and top margin only on the models that keep them.
+    std::vector<FieldBinding> fields();
 
     PrintListLayout layout_;
 };

@@ -147,12 +147,13 @@ bool frmSetup_Relay::loadValues() {
     RelayNDelay->setTag(kRelayNDelayLoadTag);
     FillGridFromArray(RelayFunction, "Relay function", gRelayFunctionNames, kFunctionCount, "");
     FillGridFromArray(RelayMode, "Relay Mode strings.", gRelayModeNames, kModeCount, "");
-    ModeIndex = static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Mode, kModeCount, "Mode", -1));
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(kCodeFields));
     SetRelayFunctionRows();
     LoadRelayFunction();
     SelectRelayModeRow();
     SelectGridRow(RelayMode, ModeIndex);
-    LoadRelayValues();
+    loadFields(std::span(rows).subspan(kCodeFields));
     ConfigureRelayFields();
     FillRelayModeForFunction(FunctionIndex);
     RelayFunction->setRow(FunctionIndex);
@@ -168,8 +169,6 @@ void frmSetup_Relay::SetRelayFunctionRows() {
 }
 
 void frmSetup_Relay::LoadRelayFunction() {
-    FunctionIndex =
-        static_cast<int16_t>(storedChoice(relayRecord(RelayIndex).Function, kFunctionCount, "Function", -1));
     SelectGridRow(RelayFunction, FunctionIndex);
     FillRelayModeForFunction(FunctionIndex);
 }
@@ -188,12 +187,16 @@ void frmSetup_Relay::SelectRelayModeRow() {
     if (change.enabled) RelayMode->setEnabled(*change.enabled);
 }
 
-void frmSetup_Relay::LoadRelayValues() {
-    const RelayRecord& rec = relayRecord(RelayIndex);
-    showStoredNumber(LimitSetpoint, rec.LimitSetpoint, fromQ(lblLimitSetpoint->text()));
-    showStoredNumber(PulseWidth, rec.PulseWidth, fromQ(lblPulseWidth->text()));
-    showStoredNumber(Hysterisis, rec.Hysterisis, fromQ(lblHysterisis->text()));
-    showStoredNumber(RelayNDelay, rec.RelayNDelay, fromQ(lblRelayNDelay->text()));
+std::vector<FieldBinding> frmSetup_Relay::fields() {
+    RelayRecord& rec = relayRecord(RelayIndex);
+    return {
+        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1).named("Mode"),
+        bindCode(rec.Function, StoredForm::BlankCode, FunctionIndex, kFunctionCount, -1).named("Function"),
+        bindField(rec.LimitSetpoint, StoredForm::Number, LimitSetpoint).namedBy(lblLimitSetpoint),
+        bindField(rec.PulseWidth, StoredForm::Number, PulseWidth).namedBy(lblPulseWidth),
+        bindField(rec.Hysterisis, StoredForm::Number, Hysterisis).namedBy(lblHysterisis),
+        bindField(rec.RelayNDelay, StoredForm::Number, RelayNDelay).namedBy(lblRelayNDelay),
+    };
 }
 
 void frmSetup_Relay::ConfigureRelayFields() {
@@ -214,12 +217,4 @@ void frmSetup_Relay::ConfigureRelayFields() {
     if (c.pulseWidthText) PulseWidth->setText(toQ(*c.pulseWidthText));
 }
 
-void frmSetup_Relay::storeValues() {
-    RelayRecord& rec = relayRecord(RelayIndex);
-    rec.Function = blankNumberText(FunctionIndex);
-    rec.Mode = blankNumberText(ModeIndex);
-    rec.LimitSetpoint = fnLTrim(fromQ(LimitSetpoint->text()));
-    rec.PulseWidth = fnLTrim(fromQ(PulseWidth->text()));
-    rec.Hysterisis = fnLTrim(fromQ(Hysterisis->text()));
-    rec.RelayNDelay = fnLTrim(fromQ(RelayNDelay->text()));
-}
+void frmSetup_Relay::storeValues() { storeFields(fields()); }

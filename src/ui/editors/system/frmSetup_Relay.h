@@ -5,7 +5,9 @@
 // and which fields, captions and ranges follow them, come from relay_rules.h;
 // this window applies them in the order its Load and picks run them.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -70,7 +72,11 @@ private:
     void LoadRelayFunction();
     void FillRelayModeForFunction(int function);
     void SelectRelayModeRow();
-    void LoadRelayValues();
+    // The relay's fields in the order Load reads them: the mode and function
+    // codes first, as the grids are filled from them, then the values, whose
+    // ranges follow the function and mode chosen.
+    std::vector<FieldBinding> fields();
+    static constexpr std::size_t kCodeFields = 2;
     void ConfigureRelayFields();
 
     // The controls of each field group (relay_rules.h RelayGroup order).

@@ -239,6 +239,32 @@ void frmSetup_SystemParams::showField(const BatchField& f, bool visible) {
         w->setVisible(visible);
 }
 
+bool frmSetup_SystemParams::restartStored() const { return gModelNumber != 1 && gModelNumber != 5; }
+
+std::vector<FieldBinding> frmSetup_SystemParams::fields() {
+    const ParamsOffer offer = paramsOffer(gModelNumber, currentVariant());
+    const auto options = [this] { return optionLayout(); };
+    const auto offered = [this](bool offer) { return [this, offer] { return offer && optionLayout(); }; };
+    auto& s = gSetup;
+    return {
+        bindCode(s.gInstrument, StoredForm::Code, InstrumentSel, 2).named("Flow Control"),
+        bindField(s.gAutoBatchRestart, StoredForm::Ticked, chkAutoBatchRestart)
+            .onlyWhen(offered(restartStored())),
+        bindField(s.gNoTotalForBatchDelay, StoredForm::Ticked, chkNoTotalForBatchDelay)
+            .onlyWhen(offered(offer.noTotalForDelay)),
+        bindField(s.gInhibitStartStopKey, StoredForm::Ticked, chkInhibit_StartStopKey)
+            .onlyWhen(offered(offer.inhibitStartStop)),
+        bindField(s.gMaxBatchPreset, StoredForm::Text, MaxBatchPreset.field).onlyWhen(options),
+        bindField(s.gTimeDelay, StoredForm::Text, TimeDelay.field).onlyWhen(options),
+        bindField(s.gTimeOut, StoredForm::Text, TimeOut.field).onlyWhen(options),
+        bindField(s.gMaxDrainTime, StoredForm::Text, MaxDrainTime.field).onlyWhen(options),
+        bindField(s.gSlowStart, StoredForm::Text, SlowStart.field).onlyWhen(options),
+        bindField(s.gSlowFillRate, StoredForm::Text, SlowFillRate.field).onlyWhen(options),
+        bindField(s.gFullFillRate, StoredForm::Text, FullFillRate.field).onlyWhen(options),
+        bindField(s.gAverageOverrunValue, StoredForm::Text, AverageOverrunValue.field).onlyWhen(options),
+    };
+}
+
 bool frmSetup_SystemParams::optionLayout() const { return IsFlagSet(FLAG_FAMILY_ZR1) != 0; }
 bool frmSetup_SystemParams::batcherChosen() const { return optInstrument[1]->isChecked(); }
 
@@ -333,7 +359,8 @@ bool frmSetup_SystemParams::loadValues() {
     F1Sel = static_cast<int16_t>(selectionCode(gSetup.gF1Key));
     F2Sel = static_cast<int16_t>(selectionCode(gSetup.gF2Key));
     F3Sel = static_cast<int16_t>(selectionCode(gSetup.gF3Key));
-    InstrumentSel = static_cast<int16_t>(storedChoice(gSetup.gInstrument, 2, "Flow Control"));
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(kInstrumentField + 1));
     UpdateFlowEqnFlags(FlowEqnSel);
     UpdateInstrumentFlags(InstrumentSel);
 
@@ -360,21 +387,9 @@ bool frmSetup_SystemParams::loadValues() {
         selectOption(optBatchRunCompensation, static_cast<int>(n));
         optBatchRunCompensation_Click(static_cast<int>(n));
     }
-    const bool restartStored = gModelNumber != 1 && gModelNumber != 5;
-    if (restartStored) {
-        chkAutoBatchRestart->setChecked(storedTicked(gSetup.gAutoBatchRestart));
-        chkAutoBatchRestart_Click();
-    }
-    if (offer.noTotalForDelay) chkNoTotalForBatchDelay->setChecked(storedTicked(gSetup.gNoTotalForBatchDelay));
-    if (offer.inhibitStartStop) chkInhibit_StartStopKey->setChecked(storedTicked(gSetup.gInhibitStartStopKey));
-
-    const std::pair<BatchField*, const std::string*> texts[] = {
-        {&MaxBatchPreset, &gSetup.gMaxBatchPreset}, {&TimeDelay, &gSetup.gTimeDelay},
-        {&TimeOut, &gSetup.gTimeOut},               {&MaxDrainTime, &gSetup.gMaxDrainTime},
-        {&SlowStart, &gSetup.gSlowStart},           {&SlowFillRate, &gSetup.gSlowFillRate},
-        {&FullFillRate, &gSetup.gFullFillRate},     {&AverageOverrunValue, &gSetup.gAverageOverrunValue},
-    };
-    for (const auto& [f, text] : texts) f->field->setText(toQ(*text));
+    loadFields(std::span(rows).subspan(kRestartField, 1));
+    if (restartStored()) chkAutoBatchRestart_Click();
+    loadFields(std::span(rows).subspan(kRestartField + 1));
 
     if (offer.presetType) selectOption(optPresetType, fnVal(gSetup.gPresetType) == 0 ? 0 : 1);
 
@@ -517,22 +532,11 @@ void frmSetup_SystemParams::storeValues() {
     gSetup.gF1Key = fnStr(F1Sel);
     gSetup.gF2Key = fnStr(F2Sel);
     gSetup.gF3Key = fnStr(F3Sel);
-    gSetup.gInstrument = fnStr(InstrumentSel);
+    storeFields(fields());
     if (!optionLayout()) return;
 
     gSetup.gBatchCountMode = optCountMode[0]->isChecked() ? "0" : "1";
     gSetup.gBatchOverrun = variant.v425 ? fnStr(BatchOverrunSel) : tickedText(chkOverrun->isChecked());
-    if (gModelNumber != 1 && gModelNumber != 5) gSetup.gAutoBatchRestart = tickedText(chkAutoBatchRestart->isChecked());
-    if (offer.noTotalForDelay) gSetup.gNoTotalForBatchDelay = tickedText(chkNoTotalForBatchDelay->isChecked());
-    if (offer.inhibitStartStop) gSetup.gInhibitStartStopKey = tickedText(chkInhibit_StartStopKey->isChecked());
-    gSetup.gMaxBatchPreset = fromQ(MaxBatchPreset.field->text());
-    gSetup.gTimeDelay = fromQ(TimeDelay.field->text());
     if (offer.presetType) gSetup.gPresetType = optPresetType[0]->isChecked() ? "0" : "1";
-    gSetup.gTimeOut = fromQ(TimeOut.field->text());
-    gSetup.gMaxDrainTime = fromQ(MaxDrainTime.field->text());
-    gSetup.gSlowStart = fromQ(SlowStart.field->text());
-    gSetup.gSlowFillRate = fromQ(SlowFillRate.field->text());
-    gSetup.gFullFillRate = fromQ(FullFillRate.field->text());
-    gSetup.gAverageOverrunValue = fromQ(AverageOverrunValue.field->text());
     if (variant.v425) gSetup.gValveTypeSelection = optValveTypeSelection[0]->isChecked() ? "0" : "1";
 }

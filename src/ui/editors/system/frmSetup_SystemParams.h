@@ -13,7 +13,9 @@
 // system_rules.h say; Load runs each selection's reaction itself, because a
 // selection made in code does not click.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -110,5 +112,13 @@ private:
     void showField(const BatchField& f, bool visible);
     bool batcherChosen() const;
     bool optionLayout() const;
+    bool restartStored() const;
+    // The fields that travel as they are stored, in the order Load reads
+    // them: the flow control choice with the equation and key codes, then
+    // (option layout only) the batch switches and values; the auto restart
+    // is followed by its own click step.
+    std::vector<FieldBinding> fields();
+    static constexpr std::size_t kInstrumentField = 0;
+    static constexpr std::size_t kRestartField = 1;
 
 };

@@ -1,0 +1,75 @@
+#pragma once
+// One row per setup field a dialog moves: the stored text, the control that
+// shows it, the form the value takes each way, and when the field travels at
+// all. A dialog lists its rows once and both loadValues and storeValues walk
+// them (SetupDialog::loadFields / storeFields), so a field cannot be read one
+// way and written another. What one field needs beyond its row stays a named
+// step of the dialog beside the table.
+//
+//   form        control               read at Load                written on OK
+//   Number      NumericBox            showStoredNumber            fnLTrim(text)
+//   Text        line edit             as stored                   as shown
+//   Ticked      check box             storedTicked                tickedText
+//   Time        TimeBox               timeBoxText                 fnStripColons(text)
+//   BlankCode   a chosen code         storedChoice                blankNumberText(code)
+//   Code        a chosen code         storedChoice                fnStr(code)
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+class QLabel;
+class QWidget;
+
+enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code };
+
+struct FieldBinding {
+    std::string* stored = nullptr;
+    StoredForm form = StoredForm::Text;
+    // The control of a Number, Text, Ticked or Time field.
+    QWidget* control = nullptr;
+    // A code field: the dialog's chosen code, how many choices there are, and
+    // the one shown for a stored code that is none of them (-1: a pick-list
+    // grid's first visible row).
+    int16_t* code = nullptr;
+    int count = 0;
+    int fallback = 0;
+    // The field's name in the message of values that could not be shown; a
+    // caption, when given, names it by its text at the time of loading.
+    std::string name;
+    const QLabel* caption = nullptr;
+    // Loaded and stored only while this holds (none: always).
+    std::function<bool()> when;
+
+    FieldBinding named(std::string fieldName) && {
+        name = std::move(fieldName);
+        return std::move(*this);
+    }
+    FieldBinding namedBy(const QLabel* label) && {
+        caption = label;
+        return std::move(*this);
+    }
+    FieldBinding onlyWhen(std::function<bool()> condition) && {
+        when = std::move(condition);
+        return std::move(*this);
+    }
+};
+
+// A row is written bindField(stored, form, control) or bindCode(stored, form,
+// code, count, fallback), then .named / .namedBy / .onlyWhen as it needs.
+inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
+    FieldBinding row;
+    row.stored = &stored;
+    row.form = form;
+    row.control = control;
+    return row;
+}
+inline FieldBinding bindCode(std::string& stored, StoredForm form, int16_t& code, int count, int fallback = 0) {
+    FieldBinding row;
+    row.stored = &stored;
+    row.form = form;
+    row.code = &code;
+    row.count = count;
+    row.fallback = fallback;
+    return row;
+}
