@@ -142,6 +142,9 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Code:
                 if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
                 break;
+            case StoredForm::Own:
+                if (row.show) row.show(stored);
+                break;
         }
     }
 }
@@ -165,6 +168,9 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
                 break;
             case StoredForm::Code:
                 if (row.code) stored = fnStr(*row.code);
+                break;
+            case StoredForm::Own:
+                if (row.take) stored = row.take();
                 break;
         }
     }

@@ -13,6 +13,12 @@
 //   Time        TimeBox               timeBoxText                 fnStripColons(text)
 //   BlankCode   a chosen code         storedChoice                blankNumberText(code)
 //   Code        a chosen code         storedChoice                fnStr(code)
+//   Own         the dialog's own      show(stored)                take()
+//
+// An Own row is a field with a reading rule of its own (a list whose order is
+// not the stored code, a value that also sets other controls): its two steps
+// are named beside the table, but the stored field is still named only in
+// the row, so Load and OK cannot reach different fields.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +27,7 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code };
+enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own };
 
 struct FieldBinding {
     std::string* stored = nullptr;
@@ -40,6 +46,9 @@ struct FieldBinding {
     const QLabel* caption = nullptr;
     // Loaded and stored only while this holds (none: always).
     std::function<bool()> when;
+    // An Own field: shows the stored text, and gives the text OK writes.
+    std::function<void(const std::string& stored)> show;
+    std::function<std::string()> take;
 
     FieldBinding named(std::string fieldName) && {
         name = std::move(fieldName);
@@ -55,8 +64,9 @@ struct FieldBinding {
     }
 };
 
-// A row is written bindField(stored, form, control) or bindCode(stored, form,
-// code, count, fallback), then .named / .namedBy / .onlyWhen as it needs.
+// A row is written bindField(stored, form, control), bindCode(stored, form,
+// code, count, fallback) or bindOwn(stored, show, take), then .named /
+// .namedBy / .onlyWhen as it needs.
 inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
     FieldBinding row;
     row.stored = &stored;
@@ -71,5 +81,14 @@ inline FieldBinding bindCode(std::string& stored, StoredForm form, int16_t& code
     row.code = &code;
     row.count = count;
     row.fallback = fallback;
+    return row;
+}
+inline FieldBinding bindOwn(std::string& stored, std::function<void(const std::string&)> show,
+                            std::function<std::string()> take) {
+    FieldBinding row;
+    row.stored = &stored;
+    row.form = StoredForm::Own;
+    row.show = std::move(show);
+    row.take = std::move(take);
     return row;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <array>
 #include <functional>
@@ -20,8 +21,8 @@
 
 namespace {
 
-enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kWhen, kRows };
-const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "kept"};
+enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows };
+const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept"};
 std::array<std::string, kRows> gStored;
 bool gWhen = false;
 
@@ -33,6 +34,8 @@ public:
         txtText = makeTextBox(this, "txtText", 10, QRect(10, 40, 80, 24));
         chkTicked = makeCheckBox(this, "chkTicked", "Ticked", QRect(10, 70, 80, 24));
         tmTime = new TimeBox(this);
+        cboOwn = new QComboBox(this);
+        cboOwn->addItems({"zero", "one", "two", "three"});
         txtWhen = makeTextBox(this, "txtWhen", 10, QRect(10, 100, 80, 24));
         txtWhen->setText("untouched");
         cmdOK = makeButton(this, "cmdOK", "&OK", QRect(10, 130, 80, 26));
@@ -43,6 +46,7 @@ public:
     TextBox* txtText;
     QCheckBox* chkTicked;
     TimeBox* tmTime;
+    QComboBox* cboOwn;
     TextBox* txtWhen;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
@@ -58,6 +62,10 @@ protected:
             bindField(gStored[kTime], StoredForm::Time, tmTime),
             bindCode(gStored[kBlankCode], StoredForm::BlankCode, BlankCode, 4).named("Blank code"),
             bindCode(gStored[kCode], StoredForm::Code, Code, 4, 2).named("Code"),
+            // Listed in the reverse of the stored order.
+            bindOwn(
+                gStored[kOwn], [this](const std::string& stored) { cboOwn->setCurrentIndex(3 - fnCInt(fnVal(stored))); },
+                [this] { return fnStr(3 - cboOwn->currentIndex()); }),
             bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
         };
     }
@@ -98,6 +106,7 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
         {kBlankCode, "9", "0", true, " 0"},
         {kCode, "1", "1", false, "1"},
         {kCode, "x", "2", true, "2"},
+        {kOwn, "1", "two", false, "1"},
     };
     for (const Case& c : cases) {
         gStored = kValid;
@@ -110,6 +119,7 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
                                   : c.row == kTicked    ? (d->chkTicked->isChecked() ? "ticked" : "clear")
                                   : c.row == kTime      ? fromQ(d->tmTime->text())
                                   : c.row == kBlankCode ? fnStr(d->BlankCode)
+                                  : c.row == kOwn       ? fromQ(d->cboOwn->currentText())
                                                         : fnStr(d->Code);
         EXPECT_EQ(shown, c.shown) << c.stored;
         EXPECT_EQ(d->replacedAtLoad(), c.replaced) << c.stored;
