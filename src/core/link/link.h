@@ -16,24 +16,24 @@
 // ---------------------------------------------------------------------------
 // Link-wide state. Boolean values are -1 (true) and 0 (false).
 
-extern int32_t gReplyTimeout;    // reply time T in ms; deadlines are 2 x (T + 100)
-extern int16_t gReplyStatus;     // ReplyStatus of the last command
-extern int16_t gCommAbort;       // stop all communication
-extern int16_t gUserStop;        // the user pressed Stop
-extern int16_t gCommLost;        // too many port resets: the link is lost
-extern int16_t gPortResetCount;  // port resets since the last good reply
-extern int16_t gMaxPortResets;   // 300 after fnResetCommState, 2 after fnEstablishComm
-extern int16_t gReadFailed;      // a read failed for good since fnResetCommState
-extern int16_t gWriteFailed;     // a modify failed for good since fnResetCommState
-extern int16_t gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
+extern int32_t& gReplyTimeout;    // reply time T in ms; deadlines are 2 x (T + 100)
+extern int16_t& gReplyStatus;     // ReplyStatus of the last command
+extern int16_t& gCommAbort;       // stop all communication
+extern int16_t& gUserStop;        // the user pressed Stop
+extern int16_t& gCommLost;        // too many port resets: the link is lost
+extern int16_t& gPortResetCount;  // port resets since the last good reply
+extern int16_t& gMaxPortResets;   // 300 after fnResetCommState, 2 after fnEstablishComm
+extern int16_t& gReadFailed;      // a read failed for good since fnResetCommState
+extern int16_t& gWriteFailed;     // a modify failed for good since fnResetCommState
+extern int16_t& gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
 
 // The PC-side link address: "" serial cable, dotted address & "P" & port for
 // the network, anything else a telephone number for the modem.
-extern std::string gModemPCPhoneNum;
-extern int16_t gModemPCHangUpDelay; // seconds
+extern std::string& gModemPCPhoneNum;
+extern int16_t& gModemPCHangUpDelay; // seconds
 
 // Non-zero while the view log file is open (see fnOpenViewLog).
-extern int16_t gViewLogFile;
+extern int16_t& gViewLogFile;
 
 // ReplyStatus values.
 enum ReplyStatus : int16_t {
@@ -53,7 +53,7 @@ enum ConnectType : int16_t {
     kConnectSerial = 2,
 };
 // The selected link kind; -1 while none is shown.
-extern int16_t gConnectType;
+extern int16_t& gConnectType;
 
 // ---------------------------------------------------------------------------
 // Item protocol

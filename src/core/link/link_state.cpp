@@ -6,20 +6,42 @@
 #include "platform/program_end.h"
 #include "platform/reset.h"
 
-int32_t gReplyTimeout = 2000;
-int16_t gReplyStatus = 0;
-int16_t gCommAbort = 0;
-int16_t gUserStop = 0;
-int16_t gCommLost = 0;
-int16_t gPortResetCount = 0;
-int16_t gMaxPortResets = 300;
-int16_t gReadFailed = 0;
-int16_t gWriteFailed = 0;
-int16_t gProtocolVariant = 0;
-std::string gModemPCPhoneNum;
-int16_t gModemPCHangUpDelay = 0;
-int16_t gViewLogFile = 0;
-int16_t gConnectType = kConnectSerial;
+namespace {
+struct LinkState {  // the link's globals, at their start values
+    int32_t replyTimeout = 2000;
+    int16_t replyStatus = 0;
+    int16_t commAbort = 0;
+    int16_t userStop = 0;
+    int16_t commLost = 0;
+    int16_t portResetCount = 0;
+    int16_t maxPortResets = 300;
+    int16_t readFailed = 0;
+    int16_t writeFailed = 0;
+    int16_t protocolVariant = 0;
+    std::string modemPCPhoneNum;
+    int16_t modemPCHangUpDelay = 0;
+    int16_t viewLogFile = 0;
+    int16_t connectType = kConnectSerial;
+    comm::Transport* serialOverride = nullptr;
+    comm::Transport* networkOverride = nullptr;
+};
+LinkState state;
+} // namespace
+
+int32_t& gReplyTimeout = state.replyTimeout;
+int16_t& gReplyStatus = state.replyStatus;
+int16_t& gCommAbort = state.commAbort;
+int16_t& gUserStop = state.userStop;
+int16_t& gCommLost = state.commLost;
+int16_t& gPortResetCount = state.portResetCount;
+int16_t& gMaxPortResets = state.maxPortResets;
+int16_t& gReadFailed = state.readFailed;
+int16_t& gWriteFailed = state.writeFailed;
+int16_t& gProtocolVariant = state.protocolVariant;
+std::string& gModemPCPhoneNum = state.modemPCPhoneNum;
+int16_t& gModemPCHangUpDelay = state.modemPCHangUpDelay;
+int16_t& gViewLogFile = state.viewLogFile;
+int16_t& gConnectType = state.connectType;
 
 namespace comm {
 
@@ -29,8 +51,8 @@ LinkHooks& linkHooks() {
 }
 
 namespace {
-Transport* gSerialOverride = nullptr;
-Transport* gNetworkOverride = nullptr;
+Transport*& gSerialOverride = state.serialOverride;
+Transport*& gNetworkOverride = state.networkOverride;
 }
 
 SerialTransport& serialPort() {
@@ -112,16 +134,8 @@ const bool endStepRegistered = plat::registerEndStep([] {
 });
 
 const bool registered = plat::registerStateReset([] {
-    fnResetCommState();
-    gReplyTimeout = 2000;
-    gReplyStatus = 0;
-    gProtocolVariant = 0;
-    gModemPCPhoneNum.clear();
-    gModemPCHangUpDelay = 0;
+    state = {};
     fnCloseViewLog();
-    gConnectType = kConnectSerial;
     comm::linkHooks() = comm::LinkHooks{};
-    comm::setSerialLine(nullptr);
-    comm::setNetworkLine(nullptr);
 });
 } // namespace

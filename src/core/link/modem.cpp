@@ -12,21 +12,6 @@
 #include "platform/uiport.h"
 #include "setup/state.h"
 
-int16_t gModemAbort = 0;
-int16_t gModemTimer = 0;
-int16_t gHangupCountdown = 0;
-int16_t gPortAccessCountdown = 0;
-int16_t gModemConnState = kModemNotConnected;
-int16_t gModemTaskPhase = kModemPhaseIdle;
-std::string gModemRemotePassword;
-
-std::string gModemInitCmd;
-std::string gModemReinitCmd;
-std::string gModemDialPrefix;
-std::string gModemHangupCmd;
-int16_t gModemDialWait = 0;
-std::string gModemAccessWord;
-
 namespace {
 
 // Working defaults: reset, then numeric result codes without echo (the task
@@ -38,14 +23,6 @@ const char* const kDefaultDialPrefix = "ATDT";
 const char* const kDefaultHangup = "ATH0";
 const int kDefaultDialWait = 60;
 const char* const kDefaultAccessWord = "vorn";
-
-comm::ModemMenuState gMenus;
-int gTickTag = 0;
-int gBusyDepth = 0;             // the call, the hang-up or a modem task runs: the port is theirs
-bool gHangupPosted = false;     // a hang-up is queued to run after the current event
-bool gHangupPending = false;    // a due hang-up waits for the running series to end
-bool gHangupByRequest = false;  // the user asked for it: activity does not cancel it
-int gExchanges = 0;             // item exchanges in progress
 
 // The escape to command mode needs this much silence from the PC on both sides of "+++".
 constexpr int64_t kGuardMs = 1300;
@@ -82,7 +59,59 @@ private:
     int64_t candidateAt_ = 0;
     bool lost_ = false;
 };
-CarrierWatch gCarrier;
+
+struct ModemState {  // the modem's globals, at their start values
+    int16_t modemAbort = 0;
+    int16_t modemTimer = 0;
+    int16_t hangupCountdown = 0;
+    int16_t portAccessCountdown = 0;
+    int16_t modemConnState = kModemNotConnected;
+    int16_t modemTaskPhase = kModemPhaseIdle;
+    std::string modemRemotePassword;
+    std::string modemInitCmd = kDefaultInit;
+    std::string modemReinitCmd = kDefaultReinit;
+    std::string modemDialPrefix = kDefaultDialPrefix;
+    std::string modemHangupCmd = kDefaultHangup;
+    int16_t modemDialWait = kDefaultDialWait;
+    std::string modemAccessWord = kDefaultAccessWord;
+    comm::ModemMenuState menus;
+    int tickTag = 0;
+    int busyDepth = 0;             // the call, the hang-up or a modem task runs: the port is theirs
+    bool hangupPosted = false;     // a hang-up is queued to run after the current event
+    bool hangupPending = false;    // a due hang-up waits for the running series to end
+    bool hangupByRequest = false;  // the user asked for it: activity does not cancel it
+    int exchanges = 0;             // item exchanges in progress
+    CarrierWatch carrier;
+};
+ModemState state;
+
+comm::ModemMenuState& gMenus = state.menus;
+int& gTickTag = state.tickTag;
+int& gBusyDepth = state.busyDepth;
+bool& gHangupPosted = state.hangupPosted;
+bool& gHangupPending = state.hangupPending;
+bool& gHangupByRequest = state.hangupByRequest;
+int& gExchanges = state.exchanges;
+CarrierWatch& gCarrier = state.carrier;
+
+} // namespace
+
+int16_t& gModemAbort = state.modemAbort;
+int16_t& gModemTimer = state.modemTimer;
+int16_t& gHangupCountdown = state.hangupCountdown;
+int16_t& gPortAccessCountdown = state.portAccessCountdown;
+int16_t& gModemConnState = state.modemConnState;
+int16_t& gModemTaskPhase = state.modemTaskPhase;
+std::string& gModemRemotePassword = state.modemRemotePassword;
+
+std::string& gModemInitCmd = state.modemInitCmd;
+std::string& gModemReinitCmd = state.modemReinitCmd;
+std::string& gModemDialPrefix = state.modemDialPrefix;
+std::string& gModemHangupCmd = state.modemHangupCmd;
+int16_t& gModemDialWait = state.modemDialWait;
+std::string& gModemAccessWord = state.modemAccessWord;
+
+namespace {
 
 void statusText(const std::string& text) {
     if (auto& f = comm::linkHooks().statusText) f(text);
@@ -648,29 +677,10 @@ bool watchWanted() {
            gHangupCountdown > 0 || gPortAccessCountdown > 0 || gHangupPending || gHangupPosted || seriesRunning();
 }
 
-void resetModemState() {
-    gModemAbort = 0;
-    gModemTimer = 0;
-    gHangupCountdown = 0;
-    gPortAccessCountdown = 0;
-    gModemConnState = kModemNotConnected;
-    gModemTaskPhase = kModemPhaseIdle;
-    gModemRemotePassword.clear();
-    gModemInitCmd = kDefaultInit;
-    gModemReinitCmd = kDefaultReinit;
-    gModemDialPrefix = kDefaultDialPrefix;
-    gModemHangupCmd = kDefaultHangup;
-    gModemDialWait = kDefaultDialWait;
-    gModemAccessWord = kDefaultAccessWord;
-    gMenus = comm::ModemMenuState{};
-    gTickTag = 0;
-    gHangupPending = gHangupByRequest = false;
-    gCarrier.reset();
+const bool registered = plat::registerStateReset([] {
+    state = {};
     comm::modemHooks() = comm::ModemHooks{};
-}
-
-const bool registered = plat::registerStateReset(resetModemState);
-const bool initialised = (resetModemState(), true);
+});
 const bool watching = (comm::serialPort().setOnRead(watchLine), true);
 
 } // namespace

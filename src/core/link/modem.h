@@ -28,23 +28,23 @@ enum ModemTaskPhase : int16_t {
     kModemPhaseCalling = 3,
 };
 
-extern int16_t gModemAbort;           // stop request for the running task
-extern int16_t gModemTimer;           // the task's countdown, ticks of 500 ms
-extern int16_t gHangupCountdown;      // idle delay countdown; the line is hung up when it runs out
-extern int16_t gPortAccessCountdown;  // remote port access wait, ticks
-extern int16_t gModemConnState;       // ModemConnState
-extern int16_t gModemTaskPhase;       // ModemTaskPhase
-extern std::string gModemRemotePassword;  // taken from the dial string; never shown or traced
+extern int16_t& gModemAbort;           // stop request for the running task
+extern int16_t& gModemTimer;           // the task's countdown, ticks of 500 ms
+extern int16_t& gHangupCountdown;      // idle delay countdown; the line is hung up when it runs out
+extern int16_t& gPortAccessCountdown;  // remote port access wait, ticks
+extern int16_t& gModemConnState;       // ModemConnState
+extern int16_t& gModemTaskPhase;       // ModemTaskPhase
+extern std::string& gModemRemotePassword;  // taken from the dial string; never shown or traced
 
 // What the task sends. They are the user's settings (fnLoadModemSettings reads
 // them at the start of every task); an empty setup or initialisation command
 // is sent as "AT".
-extern std::string gModemInitCmd;     // sent on setup (reset)
-extern std::string gModemReinitCmd;   // sent on initialisation (numeric results, no echo)
-extern std::string gModemDialPrefix;  // put before the number
-extern std::string gModemHangupCmd;   // sent to hang up after the escape to command mode
-extern int16_t gModemDialWait;        // seconds to wait for the connection after dialling
-extern std::string gModemAccessWord;  // the remote modem's port access word
+extern std::string& gModemInitCmd;     // sent on setup (reset)
+extern std::string& gModemReinitCmd;   // sent on initialisation (numeric results, no echo)
+extern std::string& gModemDialPrefix;  // put before the number
+extern std::string& gModemHangupCmd;   // sent to hang up after the escape to command mode
+extern int16_t& gModemDialWait;        // seconds to wait for the connection after dialling
+extern std::string& gModemAccessWord;  // the remote modem's port access word
 
 // ---------------------------------------------------------------------------
 // Operations

@@ -20,13 +20,19 @@ constexpr size_t kMaxReply = 4096;
 // However long a reply keeps trickling in, it ends this long after its first deadline.
 constexpr int64_t kMaxReplyExtension = 10000;
 
-// A command begun on the line and neither finished (its CR sent) nor cut off
-// by a resynchronisation: nothing else may go out before one of the two.
-bool gCommandOpen = false;
-// The closing writes of a transfer run (comm::ClosingWrites): a Stop no longer stops them.
-int gClosingDepth = 0;
-// Nothing is waited for beyond this point on the clock (-1: no limit).
-int64_t gEndLimit = -1;
+struct ProtocolState {  // the protocol's globals, at their start values
+    // A command begun on the line and neither finished (its CR sent) nor cut off
+    // by a resynchronisation: nothing else may go out before one of the two.
+    bool commandOpen = false;
+    // The closing writes of a transfer run (comm::ClosingWrites): a Stop no longer stops them.
+    int closingDepth = 0;
+    // Nothing is waited for beyond this point on the clock (-1: no limit).
+    int64_t endLimit = -1;
+};
+ProtocolState state;
+bool& gCommandOpen = state.commandOpen;
+int& gClosingDepth = state.closingDepth;
+int64_t& gEndLimit = state.endLimit;
 
 // No further attempt starts: Stop, the link given up, or the end limit passed.
 // Inside an exchange none of them counts but the limit: a command once begun
@@ -289,8 +295,5 @@ ClosingScope::~ClosingScope() { --gClosingDepth; }
 } // namespace comm
 
 namespace {
-const bool registered = plat::registerStateReset([] {
-    gCommandOpen = false;
-    gEndLimit = -1;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace

@@ -15,35 +15,40 @@
 #include "setup/unit_labels.h"
 #include "transfer/transfer_engine.h"
 
-std::array<ViewEntry, 28> gViewProcess;
-std::array<ViewEntry, 8> gViewTotals;
-std::array<ViewEntry, 7> gViewInputs;
-std::array<ViewEntry, 2> gViewAnalogOut;
-std::array<ViewEntry, 8> gViewVersion;
+namespace {
+struct LivePagesState {  // the live pages' globals, at their start values
+    std::array<ViewEntry, 28> viewProcess;
+    std::array<ViewEntry, 8> viewTotals;
+    std::array<ViewEntry, 7> viewInputs;
+    std::array<ViewEntry, 2> viewAnalogOut;
+    std::array<ViewEntry, 8> viewVersion;
+    std::array<std::string, 7> systemErrorTexts;
+    std::array<std::string, 23> processAlarmTexts;
+    std::array<std::string, 14> ioErrorTexts;
+    std::array<std::string, 6> malfunctionTexts;
+    MemoryViewLists memoryLists;
+    ViewLists* lists = nullptr;
+};
+LivePagesState state;
+} // namespace
 
-std::array<std::string, 7> gSystemErrorTexts;
-std::array<std::string, 23> gProcessAlarmTexts;
-std::array<std::string, 14> gIoErrorTexts;
-std::array<std::string, 6> gMalfunctionTexts;
+std::array<ViewEntry, 28>& gViewProcess = state.viewProcess;
+std::array<ViewEntry, 8>& gViewTotals = state.viewTotals;
+std::array<ViewEntry, 7>& gViewInputs = state.viewInputs;
+std::array<ViewEntry, 2>& gViewAnalogOut = state.viewAnalogOut;
+std::array<ViewEntry, 8>& gViewVersion = state.viewVersion;
+
+std::array<std::string, 7>& gSystemErrorTexts = state.systemErrorTexts;
+std::array<std::string, 23>& gProcessAlarmTexts = state.processAlarmTexts;
+std::array<std::string, 14>& gIoErrorTexts = state.ioErrorTexts;
+std::array<std::string, 6>& gMalfunctionTexts = state.malfunctionTexts;
 
 namespace {
 
-MemoryViewLists gMemoryLists;
-ViewLists* gLists = nullptr;
+MemoryViewLists& gMemoryLists = state.memoryLists;
+ViewLists*& gLists = state.lists;
 
-const bool registered = plat::registerStateReset([] {
-    gViewProcess = {};
-    gViewTotals = {};
-    gViewInputs = {};
-    gViewAnalogOut = {};
-    gViewVersion = {};
-    gSystemErrorTexts = {};
-    gProcessAlarmTexts = {};
-    gIoErrorTexts = {};
-    gMalfunctionTexts = {};
-    gMemoryLists = MemoryViewLists{};
-    gLists = nullptr;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 constexpr int16_t kTrue = -1;
 constexpr int16_t kFalse = 0;

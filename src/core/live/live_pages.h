@@ -18,17 +18,17 @@ struct ViewEntry {
 
 // The page tables. Values survive from one run to the next; the builders reset
 // the labels, units and shown rows at every establishment of a run.
-extern std::array<ViewEntry, 28> gViewProcess;
-extern std::array<ViewEntry, 8> gViewTotals;
-extern std::array<ViewEntry, 7> gViewInputs;
-extern std::array<ViewEntry, 2> gViewAnalogOut;
-extern std::array<ViewEntry, 8> gViewVersion;
+extern std::array<ViewEntry, 28>& gViewProcess;
+extern std::array<ViewEntry, 8>& gViewTotals;
+extern std::array<ViewEntry, 7>& gViewInputs;
+extern std::array<ViewEntry, 2>& gViewAnalogOut;
+extern std::array<ViewEntry, 8>& gViewVersion;
 
 // Status-word texts by bit, filled by FillStatusTexts.
-extern std::array<std::string, 7> gSystemErrorTexts;
-extern std::array<std::string, 23> gProcessAlarmTexts;
-extern std::array<std::string, 14> gIoErrorTexts;
-extern std::array<std::string, 6> gMalfunctionTexts;
+extern std::array<std::string, 7>& gSystemErrorTexts;
+extern std::array<std::string, 23>& gProcessAlarmTexts;
+extern std::array<std::string, 14>& gIoErrorTexts;
+extern std::array<std::string, 6>& gMalfunctionTexts;
 
 // The View page's two lists: otlValuesList (values and status lines) and
 // lstErrorLog (decoded errors). The main window puts its list boxes behind

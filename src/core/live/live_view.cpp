@@ -13,21 +13,26 @@
 #include "platform/uiport.h"
 #include "setup/state.h"
 
-int16_t gViewRunning = 0;
+namespace {
+struct LiveViewState {  // the live view's globals, at their start values
+    int16_t viewRunning = 0;
+    MemoryLiveViewWindow memoryWindow;
+    LiveViewWindow* window = nullptr;
+    // The hourglass that Stop turned on, until the run has ended.
+    bool stopHourglass = false;
+};
+LiveViewState state;
+} // namespace
+
+int16_t& gViewRunning = state.viewRunning;
 
 namespace {
 
-MemoryLiveViewWindow gMemoryWindow;
-LiveViewWindow* gWindow = nullptr;
-// The hourglass that Stop turned on, until the run has ended.
-bool gStopHourglass = false;
+MemoryLiveViewWindow& gMemoryWindow = state.memoryWindow;
+LiveViewWindow*& gWindow = state.window;
+bool& gStopHourglass = state.stopHourglass;
 
-const bool registered = plat::registerStateReset([] {
-    gViewRunning = 0;
-    gMemoryWindow = MemoryLiveViewWindow{};
-    gWindow = nullptr;
-    gStopHourglass = false;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 void restoreStopHourglass() {
     if (!gStopHourglass) return;

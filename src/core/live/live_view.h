@@ -10,7 +10,7 @@
 #include "live/live_pages.h"
 
 // True while a run is in progress (set by the Start handler around RunLiveView).
-extern int16_t gViewRunning;
+extern int16_t& gViewRunning;
 
 // What a run needs of the main window besides the two lists (viewLists()).
 class LiveViewWindow {

@@ -16,9 +16,18 @@
 #include "transfer/map_helpers.h"
 #include "transfer/transfer_engine.h"
 
-int16_t gUploadOptionsChanged = 0;
-std::string gUploadEnabledItems;
-std::string gUploadDisabledItems;
+namespace {
+struct MapOutputsState {  // the output map's globals, at their start values
+    int16_t uploadOptionsChanged = 0;
+    std::string uploadEnabledItems;
+    std::string uploadDisabledItems;
+};
+MapOutputsState state;
+} // namespace
+
+int16_t& gUploadOptionsChanged = state.uploadOptionsChanged;
+std::string& gUploadEnabledItems = state.uploadEnabledItems;
+std::string& gUploadDisabledItems = state.uploadDisabledItems;
 
 namespace xfer {
 namespace {
@@ -393,11 +402,7 @@ const std::vector<Row>& printListRows() {
     return rows;
 }
 
-const bool registered = plat::registerStateReset([] {
-    gUploadOptionsChanged = 0;
-    gUploadEnabledItems.clear();
-    gUploadDisabledItems.clear();
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 } // namespace xfer

@@ -17,11 +17,11 @@
 #include "transfer/item_map.h"
 
 // An upload switched a main-window option to match the instrument (-1/0).
-extern int16_t gUploadOptionsChanged;
+extern int16_t& gUploadOptionsChanged;
 // Names of the options switched on, each line the name and a line feed.
-extern std::string gUploadEnabledItems;
+extern std::string& gUploadEnabledItems;
 // Names of the options switched off, each line a tab, the name and a line feed.
-extern std::string gUploadDisabledItems;
+extern std::string& gUploadDisabledItems;
 
 void UploadPulseOutput();
 // n: 0 or 1 (output 1 or 2); on family 1 only output 1 exists and n 1 does nothing.

@@ -19,6 +19,11 @@
 namespace xfer {
 namespace {
 
+struct MapSystemState {  // the system map's globals, at their start values
+    DownloadClockFields downloadClockFields;
+};
+MapSystemState state;
+
 // ---- conditions ----------------------------------------------------------------
 bool variantNot1() { return protocolVariant() != 1; }
 bool variant1() { return protocolVariant() == 1; }
@@ -212,8 +217,7 @@ std::string padNumber(const std::string& f) { return padTen(wholeText(f)); }
 std::string descriptorItem(const std::string& valueItem) { return "h" + valueItem.substr(1); }
 
 DownloadClockFields& downloadClockFields() {
-    static DownloadClockFields f;
-    return f;
+    return state.downloadClockFields;
 }
 
 const std::vector<Row>& timeClockRows() {
@@ -481,7 +485,7 @@ void downloadKeyItems() { runRows(systemParamRows(), Dir::WD); }
 void downloadClearDisplayList() { runRows(displayListRows(), Dir::WD); }
 
 namespace {
-const bool registered = plat::registerStateReset([] { downloadClockFields() = DownloadClockFields{}; });
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 } // namespace xfer

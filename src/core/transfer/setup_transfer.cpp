@@ -29,10 +29,17 @@ std::function<void(const std::string& group)> gTransferProbe;
 
 namespace {
 
-RunEnd gUploadEnd = RunEnd::None;
-RunEnd gDownloadEnd = RunEnd::None;
-bool gSignOnPending = false;
-int gRunning = 0;
+struct SetupTransferState {  // the drivers' globals, at their start values
+    RunEnd uploadEnd = RunEnd::None;
+    RunEnd downloadEnd = RunEnd::None;
+    bool signOnPending = false;
+    int running = 0;
+};
+SetupTransferState state;
+RunEnd& gUploadEnd = state.uploadEnd;
+RunEnd& gDownloadEnd = state.downloadEnd;
+bool& gSignOnPending = state.signOnPending;
+int& gRunning = state.running;
 
 constexpr int kSignOnLength = 20;
 
@@ -442,8 +449,7 @@ const bool graceRegistered = plat::registerSignalGrace([] { return transferRunni
                                                        });
 
 const bool registered = plat::registerStateReset([] {
-    gUploadEnd = gDownloadEnd = RunEnd::None;
-    gSignOnPending = false;
+    state = {};
     gTransferProbe = nullptr;
 });
 } // namespace

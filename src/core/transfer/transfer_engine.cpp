@@ -11,21 +11,38 @@
 #include "setup/state.h"
 #include "translation/message_table.h"
 
-std::string gUploadDeviceId;
-std::string gDownloadDeviceId;
-float gUploadProgressStep = 0;
-float gDownloadProgressStep = 0;
-int16_t gMsgUploadIndex = 0;
-int16_t gMsgDownloadIndex = 0;
-int16_t gFlowCalcsStopped = 0;
-int16_t gUploadFamilyZR1 = 0;
-int16_t gDownloadFamilyZR1 = 0;
+namespace {
+struct TransferEngineState {  // the engine's globals, at their start values
+    std::string uploadDeviceId;
+    std::string downloadDeviceId;
+    float uploadProgressStep = 0;
+    float downloadProgressStep = 0;
+    int16_t msgUploadIndex = 0;
+    int16_t msgDownloadIndex = 0;
+    int16_t flowCalcsStopped = 0;
+    int16_t uploadFamilyZR1 = 0;
+    int16_t downloadFamilyZR1 = 0;
+    xfer::TransferView* redirect = nullptr;
+    const std::string* runAddress = nullptr;
+};
+TransferEngineState state;
+} // namespace
+
+std::string& gUploadDeviceId = state.uploadDeviceId;
+std::string& gDownloadDeviceId = state.downloadDeviceId;
+float& gUploadProgressStep = state.uploadProgressStep;
+float& gDownloadProgressStep = state.downloadProgressStep;
+int16_t& gMsgUploadIndex = state.msgUploadIndex;
+int16_t& gMsgDownloadIndex = state.msgDownloadIndex;
+int16_t& gFlowCalcsStopped = state.flowCalcsStopped;
+int16_t& gUploadFamilyZR1 = state.uploadFamilyZR1;
+int16_t& gDownloadFamilyZR1 = state.downloadFamilyZR1;
 
 namespace xfer {
 namespace {
 
-TransferView* gRedirect = nullptr;
-const std::string* gRunAddress = nullptr;
+TransferView*& gRedirect = state.redirect;
+const std::string*& gRunAddress = state.runAddress;
 
 void logLine(const std::string& line) {
     if (gReportShown) AppendReportLine(line);
@@ -300,15 +317,5 @@ bool ClosingWrites::write(const std::function<bool()>& send) {
 } // namespace xfer
 
 namespace {
-const bool registered = plat::registerStateReset([] {
-    gUploadDeviceId.clear();
-    gDownloadDeviceId.clear();
-    gUploadProgressStep = 0;
-    gDownloadProgressStep = 0;
-    gMsgUploadIndex = 0;
-    gMsgDownloadIndex = 0;
-    gFlowCalcsStopped = 0;
-    gUploadFamilyZR1 = 0;
-    gDownloadFamilyZR1 = 0;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace

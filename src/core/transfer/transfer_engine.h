@@ -18,20 +18,20 @@
 #include "transfer/transfer_view.h"
 
 // DeviceId the last upload / download call addressed (see xfer::RunAddress).
-extern std::string gUploadDeviceId;
-extern std::string gDownloadDeviceId;
+extern std::string& gUploadDeviceId;
+extern std::string& gDownloadDeviceId;
 // Percent of the bar one setup item is worth; set by the transfer windows.
-extern float gUploadProgressStep;
-extern float gDownloadProgressStep;
+extern float& gUploadProgressStep;
+extern float& gDownloadProgressStep;
 // Number of the message the message transfer handles.
-extern int16_t gMsgUploadIndex;
-extern int16_t gMsgDownloadIndex;
+extern int16_t& gMsgUploadIndex;
+extern int16_t& gMsgDownloadIndex;
 // Result of the download's last stop or restart of the flow calculations (-1/0).
-extern int16_t gFlowCalcsStopped;
+extern int16_t& gFlowCalcsStopped;
 // FLAG_FAMILY_ZR1 as it stood when the transfer started (-1/0); the drivers set
 // them, the item groups test them.
-extern int16_t gUploadFamilyZR1;
-extern int16_t gDownloadFamilyZR1;
+extern int16_t& gUploadFamilyZR1;
+extern int16_t& gDownloadFamilyZR1;
 
 // Reads `item` `count` times (a code of 7 or more characters is a selector: it
 // is written with an empty value instead). Returns 1 when target took a

@@ -2,19 +2,42 @@
 
 #include "platform/reset.h"
 
-std::array<MessageRecord, kMaxMessages + 1> gMessages;
-int16_t gMsgCount = 0;
-int16_t gMsgIndex = 0;
-bool gTransChanged = false;
-std::string gTransFile;
-std::string gTransFileName;
-std::string gSnapEnglish, gSnapOther, gSnapComment;
-bool gMsgUploadMode = false;
-bool gMsgDownloadMode = false;
-bool gMsgUploadDone = false;
-int16_t gEnglishSource = kEnglishFromFile;
-std::string gSearchText;
-int16_t gSearchEnglish = 0, gSearchOther = 0, gSearchComment = 0;
+namespace {
+struct MessageTableState {  // the translation table's globals, at their start values
+    std::array<MessageRecord, kMaxMessages + 1> messages;
+    int16_t msgCount = 0;
+    int16_t msgIndex = 0;
+    bool transChanged = false;
+    std::string transFile;
+    std::string transFileName;
+    std::string snapEnglish, snapOther, snapComment;
+    bool msgUploadMode = false;
+    bool msgDownloadMode = false;
+    bool msgUploadDone = false;
+    int16_t englishSource = kEnglishFromFile;
+    std::string searchText;
+    int16_t searchEnglish = 0, searchOther = 0, searchComment = 0;
+};
+MessageTableState state;
+} // namespace
+
+std::array<MessageRecord, kMaxMessages + 1>& gMessages = state.messages;
+int16_t& gMsgCount = state.msgCount;
+int16_t& gMsgIndex = state.msgIndex;
+bool& gTransChanged = state.transChanged;
+std::string& gTransFile = state.transFile;
+std::string& gTransFileName = state.transFileName;
+std::string& gSnapEnglish = state.snapEnglish;
+std::string& gSnapOther = state.snapOther;
+std::string& gSnapComment = state.snapComment;
+bool& gMsgUploadMode = state.msgUploadMode;
+bool& gMsgDownloadMode = state.msgDownloadMode;
+bool& gMsgUploadDone = state.msgUploadDone;
+int16_t& gEnglishSource = state.englishSource;
+std::string& gSearchText = state.searchText;
+int16_t& gSearchEnglish = state.searchEnglish;
+int16_t& gSearchOther = state.searchOther;
+int16_t& gSearchComment = state.searchComment;
 
 std::function<void()> gShowMsgTotalHook;
 std::function<void()> gShowTransPathHook;
@@ -32,21 +55,5 @@ void ShowTransPath() {
 // The hooks are wiring, not state: the editor fills and empties its own, and
 // the transfer windows install theirs once.
 namespace {
-const bool registered = plat::registerStateReset([] {
-    gMessages.fill(MessageRecord{});
-    gMsgCount = 0;
-    gMsgIndex = 0;
-    gTransChanged = false;
-    gTransFile.clear();
-    gTransFileName.clear();
-    gSnapEnglish.clear();
-    gSnapOther.clear();
-    gSnapComment.clear();
-    gMsgUploadMode = false;
-    gMsgDownloadMode = false;
-    gMsgUploadDone = false;
-    gEnglishSource = kEnglishFromFile;
-    gSearchText.clear();
-    gSearchEnglish = gSearchOther = gSearchComment = 0;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace

@@ -27,42 +27,42 @@ struct MessageRecord {
 constexpr int16_t kMaxMessages = 1800;
 
 // Records 0..1800.
-extern std::array<MessageRecord, kMaxMessages + 1> gMessages;
+extern std::array<MessageRecord, kMaxMessages + 1>& gMessages;
 
 // Messages in the table (0: no table).
-extern int16_t gMsgCount;
+extern int16_t& gMsgCount;
 // The message shown in the editor, 1..gMsgCount; 0 while no table is loaded.
-extern int16_t gMsgIndex;
+extern int16_t& gMsgIndex;
 // The table holds changes that are not saved.
-extern bool gTransChanged;
+extern bool& gTransChanged;
 // The translation file: a full file path, or the data folder while the table
 // comes from no file.
-extern std::string gTransFile;
+extern std::string& gTransFile;
 // The name part of the file last opened or saved in the editor; empty while
 // the table comes from no file (at the start and after a message upload).
-extern std::string gTransFileName;
+extern std::string& gTransFileName;
 
 // The three texts the editor showed when it last showed a message; a shown
 // text that differs from its copy is an edit.
-extern std::string gSnapEnglish, gSnapOther, gSnapComment;
+extern std::string &gSnapEnglish, &gSnapOther, &gSnapComment;
 
 // Set by the translation editor before it opens the upload or the download
 // window: the window then moves the message table instead of the setup. The
 // window clears its flag when it closes.
-extern bool gMsgUploadMode;
-extern bool gMsgDownloadMode;
+extern bool& gMsgUploadMode;
+extern bool& gMsgDownloadMode;
 // Cleared by the editor before it opens the upload window; set by the message
 // upload when it starts, so the editor knows a new table arrived.
-extern bool gMsgUploadDone;
+extern bool& gMsgUploadDone;
 
 // Where the English texts of a new translation come from (the editor's New).
 enum EnglishSource : int16_t { kEnglishFromUnit = -1, kEnglishFromFile = 0, kEnglishCancelled = 1 };
-extern int16_t gEnglishSource;
+extern int16_t& gEnglishSource;
 
 // The last search the user accepted: the text as typed and the three fields
 // searched (0 clear, 1 ticked).
-extern std::string gSearchText;
-extern int16_t gSearchEnglish, gSearchOther, gSearchComment;
+extern std::string& gSearchText;
+extern int16_t &gSearchEnglish, &gSearchOther, &gSearchComment;
 
 // --- the editor's labels, for the message upload -------------------------
 
