@@ -314,6 +314,18 @@ TEST_F(SystemParams, Model4PicksInBothListsAreStored) {
     EXPECT_EQ(gSetup.gF1Key, "0");
 }
 
+TEST_F(SystemParams, EachKeyCodeIsWrittenBackToItsOwnKey) {
+    stored = {{&SetupRecord::gF1Key, "5"}, {&SetupRecord::gF2Key, "6"}, {&SetupRecord::gF3Key, "7"}};
+    auto d = open(4);
+    EXPECT_EQ(d->F1Sel, 5);
+    EXPECT_EQ(d->F2Sel, 6);
+    EXPECT_EQ(d->F3Sel, 7);
+    d->cmdOK_Click();
+    EXPECT_EQ(gSetup.gF1Key, "5");
+    EXPECT_EQ(gSetup.gF2Key, "6");
+    EXPECT_EQ(gSetup.gF3Key, "7");
+}
+
 TEST_F(SystemParams, Model2ShowsOnlyTheEquationList) {
     startModel(2);
     gSetup.gFlowEquation = "20";  // no such equation: none chosen, kept
