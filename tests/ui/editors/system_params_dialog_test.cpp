@@ -315,15 +315,17 @@ TEST_F(SystemParams, Model4PicksInBothListsAreStored) {
 }
 
 TEST_F(SystemParams, EachKeyCodeIsWrittenBackToItsOwnKey) {
-    stored = {{&SetupRecord::gF1Key, "5"}, {&SetupRecord::gF2Key, "6"}, {&SetupRecord::gF3Key, "7"}};
+    const struct {
+        Text SetupRecord::*field;
+        int16_t D::*code;
+        const char* stored;
+    } keys[] = {{&SetupRecord::gF1Key, &D::F1Sel, "5"}, {&SetupRecord::gF2Key, &D::F2Sel, "6"},
+                {&SetupRecord::gF3Key, &D::F3Sel, "7"}};
+    for (const auto& k : keys) stored.push_back({k.field, k.stored});
     auto d = open(4);
-    EXPECT_EQ(d->F1Sel, 5);
-    EXPECT_EQ(d->F2Sel, 6);
-    EXPECT_EQ(d->F3Sel, 7);
+    for (const auto& k : keys) EXPECT_EQ(fnStr((*d).*k.code), k.stored);
     d->cmdOK_Click();
-    EXPECT_EQ(gSetup.gF1Key, "5");
-    EXPECT_EQ(gSetup.gF2Key, "6");
-    EXPECT_EQ(gSetup.gF3Key, "7");
+    for (const auto& k : keys) EXPECT_EQ(gSetup.*k.field, k.stored);
 }
 
 TEST_F(SystemParams, Model2ShowsOnlyTheEquationList) {
