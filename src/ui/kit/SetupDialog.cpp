@@ -116,13 +116,19 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 }
 
 namespace {
-bool travels(const FieldBinding& row) { return row.stored && (!row.when || row.when()); }
+bool travels(const FieldBinding& row) {
+    return (row.stored || row.number) && (!row.when || row.when());
+}
 }  // namespace
 
 void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!travels(row)) continue;
-        const std::string& stored = *row.stored;
+        if (row.form == StoredForm::Switch) {
+            if (auto* box = qobject_cast<QAbstractButton*>(row.control)) box->setChecked(*row.number != 0);
+            continue;
+        }
+        const std::string& stored = *row.stored;  // every other form keeps a text
         const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
         auto* edit = qobject_cast<QLineEdit*>(row.control);
         switch (row.form) {
@@ -145,13 +151,19 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.show) row.show(stored);
                 break;
+            case StoredForm::Switch: break;  // a number, moved before the switch
         }
     }
 }
 
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
-        if (!travels(row)) continue;
+        if (!travels(row) || (row.storeWhen && !row.storeWhen())) continue;
+        if (row.form == StoredForm::Switch) {
+            if (const auto* box = qobject_cast<const QAbstractButton*>(row.control))
+                *row.number = box->isChecked() ? 1 : 0;
+            continue;
+        }
         std::string& stored = *row.stored;
         const auto* edit = qobject_cast<const QLineEdit*>(row.control);
         const std::string shown = edit ? fromQ(edit->text()) : std::string();
@@ -172,6 +184,7 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.take) stored = row.take();
                 break;
+            case StoredForm::Switch: break;  // a number, moved before the switch
         }
     }
 }

@@ -14,6 +14,7 @@
 //   BlankCode   a chosen code         storedChoice                blankNumberText(code)
 //   Code        a chosen code         storedChoice                fnStr(code)
 //   Own         the dialog's own      show(stored)                take()
+//   Switch      check box             ticked when not 0           1 or 0 (a number field)
 //
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps
@@ -27,12 +28,14 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own };
+enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own, Switch };
 
 struct FieldBinding {
     std::string* stored = nullptr;
+    // A Switch field: the setup keeps it as a number, not a text.
+    int16_t* number = nullptr;
     StoredForm form = StoredForm::Text;
-    // The control of a Number, Text, Ticked or Time field.
+    // The control of a Number, Text, Ticked, Time or Switch field.
     QWidget* control = nullptr;
     // A code field: the dialog's chosen code, how many choices there are, and
     // the one shown for a stored code that is none of them (-1: a pick-list
@@ -46,6 +49,9 @@ struct FieldBinding {
     const QLabel* caption = nullptr;
     // Loaded and stored only while this holds (none: always).
     std::function<bool()> when;
+    // Stored on OK only while this holds as well: a field shown always whose
+    // control may not be the place it is edited (none: stored as loaded).
+    std::function<bool()> storeWhen;
     // An Own field: shows the stored text, and gives the text OK writes.
     std::function<void(const std::string& stored)> show;
     std::function<std::string()> take;
@@ -62,11 +68,15 @@ struct FieldBinding {
         when = std::move(condition);
         return std::move(*this);
     }
+    FieldBinding storedOnlyWhen(std::function<bool()> condition) && {
+        storeWhen = std::move(condition);
+        return std::move(*this);
+    }
 };
 
 // A row is written bindField(stored, form, control), bindCode(stored, form,
-// code, count, fallback) or bindOwn(stored, show, take), then .named /
-// .namedBy / .onlyWhen as it needs.
+// code, count, fallback), bindOwn(stored, show, take) or bindSwitch(number,
+// box), then .named / .namedBy / .onlyWhen / .storedOnlyWhen as it needs.
 inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
     FieldBinding row;
     row.stored = &stored;
@@ -90,5 +100,12 @@ inline FieldBinding bindOwn(std::string& stored, std::function<void(const std::s
     row.form = StoredForm::Own;
     row.show = std::move(show);
     row.take = std::move(take);
+    return row;
+}
+inline FieldBinding bindSwitch(int16_t& stored, QWidget* box) {
+    FieldBinding row;
+    row.number = &stored;
+    row.form = StoredForm::Switch;
+    row.control = box;
     return row;
 }

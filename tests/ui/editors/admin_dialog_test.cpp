@@ -172,6 +172,30 @@ TEST_F(Admin, OkOnALongTagStopsOnceWithTheMessage) {
     EXPECT_EQ(gSetup.gTagNumber, "TAG-123456");
 }
 
+TEST_F(Admin, ManufacturerFieldsAreWrittenTrimmedOnlyBySupervisor) {
+    const struct {
+        Text SetupRecord::*field;
+        const char* stored;
+        const char* trimmed;
+    } fields[] = {
+        {&SetupRecord::gOrderCode, " ORD1 ", "ORD1"},
+        {&SetupRecord::gSerialNumber, " SN1 ", "SN1"},
+        {&SetupRecord::gAdminHardwareVersion, " HW1 ", "HW1"},
+        {&SetupRecord::gAdminSoftwareVersion, " SW1 ", "SW1"},
+        {&SetupRecord::gServiceCode, " 0042 ", "42"},
+    };
+    for (bool supervisor : {false, true}) {
+        startModel(2, "", supervisor);
+        for (const auto& f : fields) gSetup.*f.field = f.stored;
+        auto d = openDialog<D>();
+        ASSERT_TRUE(d);
+        d->AdmnOK_Click();
+        for (const auto& f : fields)
+            EXPECT_EQ(gSetup.*f.field, supervisor ? f.trimmed : f.stored) << f.stored << " supervisor " << supervisor;
+        TearDown();
+    }
+}
+
 TEST_F(Admin, CancelWritesNothing) {
     auto d = open(4, true);
     const SetupRecord before = gSetup;

@@ -1,6 +1,7 @@
 // A dialog built on binding rows alone: each stored form read into its control
 // and written back on OK, a value the control cannot show replaced and named,
-// and a row whose condition fails neither loaded nor stored.
+// a row whose condition fails neither loaded nor stored, and one shown always
+// but stored only while its store condition holds.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,6 +26,9 @@ enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows
 const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept"};
 std::array<std::string, kRows> gStored;
 bool gWhen = false;
+std::string gShownAlways;
+bool gStoreWhen = false;
+int16_t gSwitch = 0;
 
 class frmBound : public SetupDialog {
 public:
@@ -38,6 +42,8 @@ public:
         cboOwn->addItems({"zero", "one", "two", "three"});
         txtWhen = makeTextBox(this, "txtWhen", 10, QRect(10, 100, 80, 24));
         txtWhen->setText("untouched");
+        txtShownAlways = makeTextBox(this, "txtShownAlways", 10, QRect(100, 100, 80, 24));
+        chkSwitch = makeCheckBox(this, "chkSwitch", "Switch", QRect(100, 70, 80, 24));
         cmdOK = makeButton(this, "cmdOK", "&OK", QRect(10, 130, 80, 26));
         cmdCancel = makeButton(this, "cmdCancel", "&Cancel", QRect(100, 130, 80, 26));
         setButtons(cmdOK, cmdCancel);
@@ -48,6 +54,8 @@ public:
     TimeBox* tmTime;
     QComboBox* cboOwn;
     TextBox* txtWhen;
+    TextBox* txtShownAlways;
+    QCheckBox* chkSwitch;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     int16_t BlankCode = -5;
@@ -67,6 +75,8 @@ protected:
                 gStored[kOwn], [this](const std::string& stored) { cboOwn->setCurrentIndex(3 - fnCInt(fnVal(stored))); },
                 [this] { return fnStr(3 - cboOwn->currentIndex()); }),
             bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
+            bindField(gShownAlways, StoredForm::Text, txtShownAlways).storedOnlyWhen([] { return gStoreWhen; }),
+            bindSwitch(gSwitch, chkSwitch),
         };
     }
     bool loadValues() override {
@@ -83,6 +93,9 @@ protected:
         startModel(1);
         gStored = kValid;
         gWhen = false;
+        gShownAlways = "kept";
+        gStoreWhen = false;
+        gSwitch = 0;
     }
 };
 
@@ -139,6 +152,35 @@ TEST_F(FieldBindings, ARowWhoseConditionFailsNeitherLoadsNorStores) {
         d->txtWhen->setText("edited");
         d->acceptClick();
         EXPECT_EQ(gStored[kWhen], when ? "edited" : "kept");
+    }
+}
+
+TEST_F(FieldBindings, ARowWithAStoreConditionLoadsAlwaysAndStoresOnlyWhileItHolds) {
+    for (bool store : {false, true}) {
+        gStoreWhen = store;
+        gShownAlways = "kept";
+        auto d = openDialog<frmBound>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(fromQ(d->txtShownAlways->text()), "kept");
+        d->txtShownAlways->setText("edited");
+        d->acceptClick();
+        EXPECT_EQ(gShownAlways, store ? "edited" : "kept");
+    }
+}
+
+TEST_F(FieldBindings, ASwitchKeptAsANumberTicksWhenNotZeroAndStoresOneOrZero) {
+    const struct {
+        int16_t stored;
+        bool ticked;
+        int16_t written;
+    } cases[] = {{0, false, 0}, {1, true, 1}, {-1, true, 1}, {5, true, 1}};
+    for (const auto& c : cases) {
+        gSwitch = c.stored;
+        auto d = openDialog<frmBound>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->chkSwitch->isChecked(), c.ticked) << c.stored;
+        d->acceptClick();
+        EXPECT_EQ(gSwitch, c.written) << c.stored;
     }
 }
 

@@ -314,6 +314,20 @@ TEST_F(SystemParams, Model4PicksInBothListsAreStored) {
     EXPECT_EQ(gSetup.gF1Key, "0");
 }
 
+TEST_F(SystemParams, EachKeyCodeIsWrittenBackToItsOwnKey) {
+    const struct {
+        Text SetupRecord::*field;
+        int16_t D::*code;
+        const char* stored;
+    } keys[] = {{&SetupRecord::gF1Key, &D::F1Sel, "5"}, {&SetupRecord::gF2Key, &D::F2Sel, "6"},
+                {&SetupRecord::gF3Key, &D::F3Sel, "7"}};
+    for (const auto& k : keys) stored.push_back({k.field, k.stored});
+    auto d = open(4);
+    for (const auto& k : keys) EXPECT_EQ(fnStr((*d).*k.code), k.stored);
+    d->cmdOK_Click();
+    for (const auto& k : keys) EXPECT_EQ(gSetup.*k.field, k.stored);
+}
+
 TEST_F(SystemParams, Model2ShowsOnlyTheEquationList) {
     startModel(2);
     gSetup.gFlowEquation = "20";  // no such equation: none chosen, kept

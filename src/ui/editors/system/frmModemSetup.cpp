@@ -14,6 +14,17 @@
 #include "platform/text.h"
 #include "setup/state.h"
 
+namespace {
+
+// A text shown as stored and written back without its surrounding blanks.
+FieldBinding trimmedOnOk(std::string& stored, QLineEdit* box) {
+    return bindOwn(
+        stored, [box](const std::string& text) { box->setText(toQ(text)); },
+        [box] { return fnTrim(fromQ(box->text())); });
+}
+
+} // namespace
+
 frmModemSetup::frmModemSetup(QWidget* parent) : SetupDialog(parent) {
     setObjectName("frmModemSetup");
     setWindowTitle("Modem Setup");
@@ -70,18 +81,24 @@ frmModemSetup::frmModemSetup(QWidget* parent) : SetupDialog(parent) {
 }
 
 bool frmModemSetup::loadValues() {
-    const auto& s = gSetup;
-    chkModemControl->setChecked(storedTicked(s.gModemControl));
-    chkModemAutoAnswer->setChecked(storedTicked(s.gModemAutoAnswer));
-    chkCallOnError->setChecked(storedTicked(s.gModemCallOnError));
-    chkHangup->setChecked(storedTicked(s.gModemHangup));
-    chkModemInit->setChecked(storedTicked(s.gModemInitMaster));
-    PhoneNumber->setText(toQ(s.gModemPhoneNumber));
-    CallOutTime->setText(toQ(timeBoxText(s.gModemCallOutTime)));
-    Redials->setText(toQ(s.gModemRedials));
-    CallOutDay->setText(toQ(s.gModemCallOutDay));
+    loadFields(fields());
     chkModemControl_Click();
     return true;
+}
+
+std::vector<FieldBinding> frmModemSetup::fields() {
+    auto& s = gSetup;
+    return {
+        bindField(s.gModemControl, StoredForm::Ticked, chkModemControl),
+        bindField(s.gModemAutoAnswer, StoredForm::Ticked, chkModemAutoAnswer),
+        bindField(s.gModemCallOnError, StoredForm::Ticked, chkCallOnError),
+        bindField(s.gModemHangup, StoredForm::Ticked, chkHangup),
+        bindField(s.gModemInitMaster, StoredForm::Ticked, chkModemInit),
+        trimmedOnOk(s.gModemPhoneNumber, PhoneNumber),
+        bindField(s.gModemCallOutTime, StoredForm::Time, CallOutTime),
+        trimmedOnOk(s.gModemRedials, Redials),
+        trimmedOnOk(s.gModemCallOutDay, CallOutDay),
+    };
 }
 
 void frmModemSetup::chkModemControl_Click() {
@@ -93,15 +110,4 @@ void frmModemSetup::chkModemControl_Click() {
         w->setEnabled(on);
 }
 
-void frmModemSetup::storeValues() {
-    auto& s = gSetup;
-    s.gModemControl = tickedText(chkModemControl->isChecked());
-    s.gModemAutoAnswer = tickedText(chkModemAutoAnswer->isChecked());
-    s.gModemCallOnError = tickedText(chkCallOnError->isChecked());
-    s.gModemHangup = tickedText(chkHangup->isChecked());
-    s.gModemInitMaster = tickedText(chkModemInit->isChecked());
-    s.gModemPhoneNumber = fnTrim(fromQ(PhoneNumber->text()));
-    s.gModemCallOutTime = fnStripColons(fromQ(CallOutTime->text()));
-    s.gModemRedials = fnTrim(fromQ(Redials->text()));
-    s.gModemCallOutDay = fnTrim(fromQ(CallOutDay->text()));
-}
+void frmModemSetup::storeValues() { storeFields(fields()); }

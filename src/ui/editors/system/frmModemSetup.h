@@ -52,4 +52,8 @@ public:
 protected:
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // The nine modem fields in the order Load shows them.
+    std::vector<FieldBinding> fields();
 };

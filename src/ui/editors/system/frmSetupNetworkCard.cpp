@@ -67,25 +67,41 @@ frmSetupNetworkCard::frmSetupNetworkCard(QWidget* parent) : SetupDialog(parent) 
 }
 
 bool frmSetupNetworkCard::loadValues() {
-    const auto& s = gSetup;
-    txtDeviceId->setText(s.gNetDeviceID.empty() ? QString("01") : toQ(s.gNetDeviceID));
     cboProtocol->addItem(kModbusRtu);
     cboProtocol->setCurrentIndex(0);
-    int baud = storedChoice(s.gNetBaudRate, kLastBaud + 1, "Baud Rate", kDefaultBaud);
-    if (baud < kFirstBaud) {
-        // A code below the rates offered: no option shows it.
-        noteReplaced("Baud Rate", s.gNetBaudRate, "the default rate");
-        baud = kDefaultBaud;
-    }
-    optBaud[baud]->setChecked(true);
-    optParity[storedChoice(s.gNetParity, 3, "Parity")]->setChecked(true);
+    loadFields(fields());
     return true;
 }
 
-void frmSetupNetworkCard::storeValues() {
+std::vector<FieldBinding> frmSetupNetworkCard::fields() {
     auto& s = gSetup;
-    s.gNetParity = blankNumberText(ParityIndex);
-    s.gNetBaudRate = blankNumberText(BaudIndex);
-    s.gNetDeviceID = fromQ(txtDeviceId->text());
-    if (cboProtocol->currentText() == kModbusRtu) s.gNetProtocol = "0";
+    return {
+        bindOwn(
+            s.gNetDeviceID,
+            [this](const std::string& stored) { txtDeviceId->setText(stored.empty() ? QString("01") : toQ(stored)); },
+            [this] { return fromQ(txtDeviceId->text()); }),
+        // The list offers the one protocol there is, whatever is stored; OK
+        // writes its code.
+        bindOwn(
+            s.gNetProtocol, [](const std::string&) {}, [] { return std::string("0"); })
+            .storedOnlyWhen([this] { return cboProtocol->currentText() == kModbusRtu; }),
+        bindOwn(
+            s.gNetBaudRate,
+            [this](const std::string& stored) {
+                int baud = storedChoice(stored, kLastBaud + 1, "Baud Rate", kDefaultBaud);
+                if (baud < kFirstBaud) {
+                    // A code below the rates offered: no option shows it.
+                    noteReplaced("Baud Rate", stored, "the default rate");
+                    baud = kDefaultBaud;
+                }
+                optBaud[baud]->setChecked(true);
+            },
+            [this] { return blankNumberText(BaudIndex); }),
+        bindOwn(
+            s.gNetParity,
+            [this](const std::string& stored) { optParity[storedChoice(stored, 3, "Parity")]->setChecked(true); },
+            [this] { return blankNumberText(ParityIndex); }),
+    };
 }
+
+void frmSetupNetworkCard::storeValues() { storeFields(fields()); }

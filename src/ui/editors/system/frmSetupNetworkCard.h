@@ -46,4 +46,8 @@ public:
 protected:
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // Device id, protocol, baud rate and parity, each with its reading rule.
+    std::vector<FieldBinding> fields();
 };

@@ -27,6 +27,15 @@ std::string codeText(const std::string& stored) {
     return fnStr(static_cast<long>(std::trunc(v)));
 }
 
+// A text shown and stored without its surrounding blanks (a line edit, or the
+// label that shows the software version).
+template <class Control>
+FieldBinding trimmed(std::string& stored, Control* control) {
+    return bindOwn(
+        stored, [control](const std::string& text) { control->setText(toQ(fnTrim(text))); },
+        [control] { return fnTrim(fromQ(control->text())); });
+}
+
 void enable(std::initializer_list<QWidget*> controls, bool on) {
     for (QWidget* w : controls) w->setEnabled(on);
 }
@@ -105,18 +114,37 @@ frmSetup_Admin::frmSetup_Admin(QWidget* parent) : SetupDialog(parent) {
 }
 
 bool frmSetup_Admin::loadValues() {
-    TagText->setText(toQ(fnTrim(gSetup.gTagNumber)));
-    OrderText->setText(toQ(fnTrim(gSetup.gOrderCode)));
-    SerialText->setText(toQ(fnTrim(gSetup.gSerialNumber)));
-    SensorText->setText(toQ(fnTrim(gSetup.gSerialNumberSensor)));
-    HardwareText->setText(toQ(fnTrim(gSetup.gAdminHardwareVersion)));
-    SoftwareText->setText(toQ(fnTrim(gSetup.gAdminSoftwareVersion)));
-    fplPrivateCode->setText(toQ(codeText(gSetup.gPrivateCode)));
-    chkNewErrors->setChecked(gSetup.gNewErrorsOnly != 0);
-    chAdminDown->setChecked(gSetup.gAdminDownload != 0);
-    // Only a supervisor sees the supervisor code.
-    fplServiceCode->setText(gSupervisorMode ? toQ(codeText(gSetup.gServiceCode)) : QString(kCodeMask));
+    loadFields(fields());
     return true;
+}
+
+std::vector<FieldBinding> frmSetup_Admin::fields() {
+    auto& s = gSetup;
+    // What the manufacturer defines is shown always, but OK writes it only for
+    // a supervisor: outside supervisor mode the stored text stays as it is.
+    const auto supervisor = [] { return gSupervisorMode != 0; };
+    return {
+        trimmed(s.gTagNumber, TagText),
+        trimmed(s.gOrderCode, OrderText).storedOnlyWhen(supervisor),
+        trimmed(s.gSerialNumber, SerialText).storedOnlyWhen(supervisor),
+        trimmed(s.gSerialNumberSensor, SensorText),
+        trimmed(s.gAdminHardwareVersion, HardwareText).storedOnlyWhen(supervisor),
+        trimmed(s.gAdminSoftwareVersion, SoftwareText).storedOnlyWhen(supervisor),
+        bindOwn(
+            s.gPrivateCode, [this](const std::string& stored) { fplPrivateCode->setText(toQ(codeText(stored))); },
+            [this] { return fnTrim(fromQ(fplPrivateCode->text())); }),
+        bindSwitch(s.gNewErrorsOnly, chkNewErrors),
+        bindSwitch(s.gAdminDownload, chAdminDown),
+        // Only a supervisor sees the supervisor code: otherwise the mask is shown
+        // and never stored.
+        bindOwn(
+            s.gServiceCode,
+            [this](const std::string& stored) {
+                fplServiceCode->setText(gSupervisorMode ? toQ(codeText(stored)) : QString(kCodeMask));
+            },
+            [this] { return fnTrim(fromQ(fplServiceCode->text())); })
+            .storedOnlyWhen(supervisor),
+    };
 }
 
 void frmSetup_Admin::applyConditions() {
@@ -134,20 +162,7 @@ void frmSetup_Admin::applyConditions() {
     if (gTemplateZR1LE) enable({TagText, lblTagNumber}, false);
 }
 
-void frmSetup_Admin::storeValues() {
-    gSetup.gTagNumber = fnTrim(fromQ(TagText->text()));
-    gSetup.gSerialNumberSensor = fnTrim(fromQ(SensorText->text()));
-    gSetup.gPrivateCode = fnTrim(fromQ(fplPrivateCode->text()));
-    if (gSupervisorMode) {
-        gSetup.gOrderCode = fnTrim(fromQ(OrderText->text()));
-        gSetup.gSerialNumber = fnTrim(fromQ(SerialText->text()));
-        gSetup.gServiceCode = fnTrim(fromQ(fplServiceCode->text()));
-        gSetup.gAdminHardwareVersion = fnTrim(fromQ(HardwareText->text()));
-        gSetup.gAdminSoftwareVersion = fnTrim(fromQ(SoftwareText->text()));
-    }
-    gSetup.gAdminDownload = chAdminDown->isChecked() ? 1 : 0;
-    gSetup.gNewErrorsOnly = chkNewErrors->isChecked() ? 1 : 0;
-}
+void frmSetup_Admin::storeValues() { storeFields(fields()); }
 
 bool frmSetup_Admin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblOrderCode && event->type() == QEvent::MouseButtonPress) showHelp(kOrderCodeHelp);

@@ -7,6 +7,7 @@
 // hold it), and OK leaves it as stored.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -59,4 +60,8 @@ protected:
     void applyConditions() override;
     void storeValues() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Every field the dialog moves, in the order Load shows them.
+    std::vector<FieldBinding> fields();
 };

@@ -66,22 +66,31 @@ frmSetup_Comm::frmSetup_Comm(QWidget* parent) : SetupDialog(parent) {
 }
 
 bool frmSetup_Comm::loadValues() {
-    const auto& s = gSetup;
-    // Handshaking 1 and 2 have options; anything else shows "None".
-    optHandshake[storedChoice(s.gCommHandshake, 3, "Handshaking")]->setChecked(true);
-    // A line feed value without an option shows <CR>.
-    optLineFeed[storedChoice(s.gCommLineFeed, 2, "Device Line Feed")]->setChecked(true);
-    showStoredNumber(fpDeviceId, s.gCommDeviceID, "Device ID");
+    loadFields(fields());
     return true;
 }
 
-void frmSetup_Comm::storeValues() {
+std::vector<FieldBinding> frmSetup_Comm::fields() {
     auto& s = gSetup;
-    s.gCommHandshake = blankNumberText(HandshakeIndex);
-    s.gCommLineFeed = blankNumberText(LineFeedIndex);
-    // As typed: each command builds its two-digit device id from the number.
-    s.gCommDeviceID = fromQ(fpDeviceId->text());
+    return {
+        // Handshaking 1 and 2 have options; anything else shows "None".
+        bindOwn(
+            s.gCommHandshake,
+            [this](const std::string& stored) { optHandshake[storedChoice(stored, 3, "Handshaking")]->setChecked(true); },
+            [this] { return blankNumberText(HandshakeIndex); }),
+        // A line feed value without an option shows <CR>.
+        bindOwn(
+            s.gCommLineFeed,
+            [this](const std::string& stored) { optLineFeed[storedChoice(stored, 2, "Device Line Feed")]->setChecked(true); },
+            [this] { return blankNumberText(LineFeedIndex); }),
+        // Stored as typed: each command builds its two-digit device id from the number.
+        bindOwn(
+            s.gCommDeviceID, [this](const std::string& stored) { showStoredNumber(fpDeviceId, stored, "Device ID"); },
+            [this] { return fromQ(fpDeviceId->text()); }),
+    };
 }
+
+void frmSetup_Comm::storeValues() { storeFields(fields()); }
 
 void frmSetup_Comm::cmdPCComm_Click() {
     ShowFormModal([] { return static_cast<QWidget*>(new frmSetup_PC_Comm(setupDialogParent())); });

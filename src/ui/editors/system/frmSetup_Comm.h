@@ -44,4 +44,8 @@ public:
 protected:
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // The device id, handshaking and line feed, each with its reading rule.
+    std::vector<FieldBinding> fields();
 };

@@ -156,14 +156,15 @@ std::vector<FieldBinding> frmSetup_OutputCurrent::fields() {
         bindField(rec.LowScale, StoredForm::Number, LowScale1).named("Low Scale"),
         bindField(rec.FullScale, StoredForm::Number, FullScale1).named("Full Scale"),
         bindField(rec.TimeConstant, StoredForm::Number, TimeConstant1).named("Time Constant"),
-        bindCode(rec.CurrentRange, StoredForm::BlankCode, OutputRangeCode, 0),
+        bindOwn(
+            rec.CurrentRange, [this](const std::string& stored) { ShowCurrentRange(stored); },
+            [this] { return blankNumberText(OutputRangeCode); }),
     };
 }
 
-void frmSetup_OutputCurrent::LoadCurrentRange() {
+void frmSetup_OutputCurrent::ShowCurrentRange(const std::string& stored) {
     // Any code but 1 is read as 4 - 20 mA, without a word: the instrument does the same.
-    const CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
-    if (fnVal(rec.CurrentRange) == 1) Range020_1->setChecked(true);
+    if (fnVal(stored) == 1) Range020_1->setChecked(true);
     else Range420_1->setChecked(true);
 }
 
@@ -193,8 +194,7 @@ bool frmSetup_OutputCurrent::loadValues() {
     SelectGridRow(ACO1, OutputAssignment);
     // The scales are read against the range of the assignment they scale.
     setScaleTags(OutputAssignment);
-    loadFields(std::span(rows).subspan(1, 3));
-    LoadCurrentRange();
+    loadFields(std::span(rows).subspan(1));
     SetScaleFieldsForAssignment(OutputAssignment);
     ACO1->setRow(OutputAssignment);
     SetCellHighlight(ACO1, true);

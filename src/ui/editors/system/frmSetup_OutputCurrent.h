@@ -77,8 +77,8 @@ private:
     void FillOutputAssignment();
     void SetOutputAssignmentRows();
     // The output's fields in the order Load reads them: the assignment first,
-    // as the scales take its range, then the scales; the current range (last)
-    // is read by LoadCurrentRange, which takes any code but 1 as 4 - 20 mA.
+    // as the scales take its range, then the scales and the current range.
     std::vector<FieldBinding> fields();
-    void LoadCurrentRange();
+    // Any code but 1 shows 4 - 20 mA.
+    void ShowCurrentRange(const std::string& stored);
 };

@@ -48,10 +48,15 @@ void frmSetup_PRELabels::arrangeLayout() {
 }
 
 bool frmSetup_PRELabels::loadValues() {
-    for (std::size_t i = 0; i < TextLine.size(); ++i) TextLine[i]->setText(toQ(gSetup.gRelay[i].PresetLabel));
+    loadFields(fields());
     return true;
 }
 
-void frmSetup_PRELabels::storeValues() {
-    for (std::size_t i = 0; i < TextLine.size(); ++i) gSetup.gRelay[i].PresetLabel = fromQ(TextLine[i]->text());
+std::vector<FieldBinding> frmSetup_PRELabels::fields() {
+    std::vector<FieldBinding> rows;
+    for (std::size_t i = 0; i < TextLine.size(); ++i)
+        rows.push_back(bindField(gSetup.gRelay[i].PresetLabel, StoredForm::Text, TextLine[i]));
+    return rows;
 }
+
+void frmSetup_PRELabels::storeValues() { storeFields(fields()); }

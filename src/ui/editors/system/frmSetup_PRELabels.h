@@ -34,4 +34,8 @@ protected:
     void arrangeLayout() override;
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // The four relays' preset labels, stored as typed.
+    std::vector<FieldBinding> fields();
 };

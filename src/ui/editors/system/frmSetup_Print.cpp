@@ -168,22 +168,8 @@ void frmSetup_Print::arrangeLayout() {
 }
 
 bool frmSetup_Print::loadValues() {
-    const auto& s = gSetup;
-    const auto ticks = loadPrintList(layout_);
-    for (int i = 0; i < kPrintListBoxes; ++i) PrintListSetupOpt[i]->setChecked(ticks[i]);
-
-    cboOutputFormat->setCurrentIndex(outputFormatIndex(s.gOutputFormat));
-    cboOutputFormat_Click();
-
-    if (!layout_.zr1Panel) {
-        PrintInitiate->setEnabled(true);
-        UpdatePrintFlags(PrintInitiateSel);
-        PrintInitiate->setCurrentIndex(storedChoice(s.gPrintInitiate, PrintInitiate->count(), "Print Initiate"));
-        PrintInitiate_Click();
-    } else {
-        PrintInitiate->setCurrentIndex(-1);
-    }
-
+    // A box that edits no entry of this model's list stays clear.
+    for (QCheckBox* box : PrintListSetupOpt) box->setChecked(false);
     loadFields(fields());
     return true;
 }
@@ -221,20 +207,28 @@ void frmSetup_Print::cboOutputFormat_Click() {
     for (QWidget* w : pageControls()) w->setEnabled(printer);
 }
 
-void frmSetup_Print::storeValues() {
-    auto& s = gSetup;
-    s.gPrintInitiate = blankNumberText(PrintInitiate->currentIndex());
-    std::array<bool, kPrintListBoxes> ticks{};
-    for (int i = 0; i < kPrintListBoxes; ++i) ticks[i] = PrintListSetupOpt[i]->isChecked();
-    storePrintList(layout_, ticks);
-    s.gOutputFormat = outputFormatStored(cboOutputFormat->currentIndex());
-    storeFields(fields());
-}
+void frmSetup_Print::storeValues() { storeFields(fields()); }
 
 std::vector<FieldBinding> frmSetup_Print::fields() {
     auto& s = gSetup;
     const auto kept = [this] { return layout_.pageRows; };
-    return {
+    std::vector<FieldBinding> rows;
+    // The print list: each box edits the entry its layout gives it.
+    for (int i = 0; i < kPrintListBoxes; ++i) {
+        if (layout_.entry[i] < 0) continue;
+        QCheckBox* box = PrintListSetupOpt[i];
+        rows.push_back(bindOwn(
+            s.gPrintList[layout_.entry[i]], [box](const std::string& stored) { box->setChecked(storedTicked(stored)); },
+            [this, box] { return printBoxStored(layout_, box->isChecked()); }));
+    }
+    rows.insert(rows.end(), {
+        bindOwn(
+            s.gOutputFormat, [this](const std::string& stored) { ShowOutputFormat(stored); },
+            [this] { return outputFormatStored(cboOutputFormat->currentIndex()); }),
+        // Stored on every model: where the list is not offered, as no entry ("-1").
+        bindOwn(
+            s.gPrintInitiate, [this](const std::string& stored) { ShowPrintInitiate(stored); },
+            [this] { return blankNumberText(PrintInitiate->currentIndex()); }),
         bindField(s.gPrintInterval, StoredForm::Time, tmPInterval),
         bindField(s.gPrintTime, StoredForm::Time, tmPTime),
         bindField(s.gDataLogCount, StoredForm::Text, fpDataLogCtr),
@@ -244,5 +238,23 @@ std::vector<FieldBinding> frmSetup_Print::fields() {
         bindField(s.gDatalogOnly, StoredForm::Ticked, chkDatalogOnly),
         bindField(s.gPageLength, StoredForm::Text, PageLength).onlyWhen(kept),
         bindField(s.gTopMargin, StoredForm::Text, TopMargin).onlyWhen(kept),
-    };
+    });
+    return rows;
+}
+
+void frmSetup_Print::ShowOutputFormat(const std::string& stored) {
+    cboOutputFormat->setCurrentIndex(outputFormatIndex(stored));
+    cboOutputFormat_Click();
+}
+
+void frmSetup_Print::ShowPrintInitiate(const std::string& stored) {
+    if (layout_.zr1Panel) {
+        // Models 1, 3 and 5 do not offer the list: it shows no entry.
+        PrintInitiate->setCurrentIndex(-1);
+        return;
+    }
+    PrintInitiate->setEnabled(true);
+    UpdatePrintFlags(PrintInitiateSel);
+    PrintInitiate->setCurrentIndex(storedChoice(stored, PrintInitiate->count(), "Print Initiate"));
+    PrintInitiate_Click();
 }

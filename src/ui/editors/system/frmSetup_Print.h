@@ -75,10 +75,15 @@ protected:
 private:
     // Page length and top margin with their labels and spin buttons.
     std::array<QWidget*, 6> pageControls() const;
-    // The fields that travel as they are stored, after the print list, the
-    // output format and the print initiate, which have steps of their own;
-    // page length and top margin only on the models that keep them.
+    // Every field the dialog moves, in the order Load shows them: the print
+    // list, the output format, the print initiate, then the rest; page length
+    // and top margin only on the models that keep them.
     std::vector<FieldBinding> fields();
+    // The output format's list entry, with the page fields it enables.
+    void ShowOutputFormat(const std::string& stored);
+    // The print initiate, where the model offers the list, with its flags and
+    // time fields.
+    void ShowPrintInitiate(const std::string& stored);
 
     PrintListLayout layout_;
 };

@@ -37,10 +37,15 @@ frmSetup_PrintHeader::frmSetup_PrintHeader(QWidget* parent) : SetupDialog(parent
 }
 
 bool frmSetup_PrintHeader::loadValues() {
-    for (std::size_t i = 0; i < TextLine.size(); ++i) TextLine[i]->setText(toQ(gSetup.gPrintHeader[i]));
+    loadFields(fields());
     return true;
 }
 
-void frmSetup_PrintHeader::storeValues() {
-    for (std::size_t i = 0; i < TextLine.size(); ++i) gSetup.gPrintHeader[i] = fromQ(TextLine[i]->text());
+std::vector<FieldBinding> frmSetup_PrintHeader::fields() {
+    std::vector<FieldBinding> rows;
+    for (std::size_t i = 0; i < TextLine.size(); ++i)
+        rows.push_back(bindField(gSetup.gPrintHeader[i], StoredForm::Text, TextLine[i]));
+    return rows;
 }
+
+void frmSetup_PrintHeader::storeValues() { storeFields(fields()); }

@@ -35,4 +35,8 @@ public:
 protected:
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // The five header lines, stored as typed.
+    std::vector<FieldBinding> fields();
 };

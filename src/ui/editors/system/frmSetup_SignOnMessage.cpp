@@ -41,13 +41,17 @@ std::string frmSetup_SignOnMessage::saveQuestion(const std::string& line1, const
 }
 
 bool frmSetup_SignOnMessage::loadValues() {
-    for (std::size_t i = 0; i < txtLine.size(); ++i) txtLine[i]->setText(toQ(gSignOnLine[i]));
+    loadFields(fields());
     return true;
 }
 
-void frmSetup_SignOnMessage::storeValues() {
-    for (std::size_t i = 0; i < txtLine.size(); ++i) gSignOnLine[i] = fromQ(txtLine[i]->text());
+std::vector<FieldBinding> frmSetup_SignOnMessage::fields() {
+    std::vector<FieldBinding> rows;
+    for (std::size_t i = 0; i < txtLine.size(); ++i) rows.push_back(bindField(gSignOnLine[i], StoredForm::Text, txtLine[i]));
+    return rows;
 }
+
+void frmSetup_SignOnMessage::storeValues() { storeFields(fields()); }
 
 bool frmSetup_SignOnMessage::acceptChanges() {
     if (!DialogChanged) return true;

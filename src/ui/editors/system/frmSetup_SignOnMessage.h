@@ -38,4 +38,8 @@ protected:
     bool loadValues() override;
     void storeValues() override;
     bool acceptChanges() override;
+
+private:
+    // The two message lines, kept as typed.
+    std::vector<FieldBinding> fields();
 };

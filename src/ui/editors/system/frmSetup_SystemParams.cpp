@@ -245,9 +245,35 @@ std::vector<FieldBinding> frmSetup_SystemParams::fields() {
     const ParamsOffer offer = paramsOffer(gModelNumber, currentVariant());
     const auto options = [this] { return optionLayout(); };
     const auto offered = [this](bool offer) { return [this, offer] { return offer && optionLayout(); }; };
+    // The fixed equation of a ZR1LE template is read, so that the flags and the
+    // unit captions are those of the equation the instrument runs, but never
+    // written: the template fixes it.
+    const auto equationStored = [] { return !currentVariant().zr1le; };
+    // A code the list has no entry for is kept as it is.
+    const auto selection = [](std::string& stored, int16_t& code) {
+        return bindOwn(
+            stored, [&code](const std::string& text) { code = static_cast<int16_t>(selectionCode(text)); },
+            [&code] { return fnStr(code); });
+    };
+    // An option pair stored as "0" for the first option, "1" for the second;
+    // any stored value but 0 selects the second.
+    const auto optionPair = [](std::string& stored, const std::array<QRadioButton*, 2>& options) {
+        return bindOwn(
+            stored, [options](const std::string& text) { selectOption(options, fnVal(text) == 0 ? 0 : 1); },
+            [options] { return std::string(options[0]->isChecked() ? "0" : "1"); });
+    };
     auto& s = gSetup;
     return {
+        selection(s.gFlowEquation, FlowEqnSel).storedOnlyWhen(equationStored),
+        selection(s.gF1Key, F1Sel),
+        selection(s.gF2Key, F2Sel),
+        selection(s.gF3Key, F3Sel),
         bindCode(s.gInstrument, StoredForm::Code, InstrumentSel, 2).named("Flow Control"),
+        optionPair(s.gBatchCountMode, optCountMode).onlyWhen(options),
+        bindOwn(
+            s.gBatchOverrun, [this](const std::string& stored) { ShowBatchOverrun(stored); },
+            [this] { return BatchOverrunText(); })
+            .onlyWhen(options),
         bindField(s.gAutoBatchRestart, StoredForm::Ticked, chkAutoBatchRestart)
             .onlyWhen(offered(restartStored())),
         bindField(s.gNoTotalForBatchDelay, StoredForm::Ticked, chkNoTotalForBatchDelay)
@@ -262,7 +288,34 @@ std::vector<FieldBinding> frmSetup_SystemParams::fields() {
         bindField(s.gSlowFillRate, StoredForm::Text, SlowFillRate.field).onlyWhen(options),
         bindField(s.gFullFillRate, StoredForm::Text, FullFillRate.field).onlyWhen(options),
         bindField(s.gAverageOverrunValue, StoredForm::Text, AverageOverrunValue.field).onlyWhen(options),
+        optionPair(s.gPresetType, optPresetType).onlyWhen(offered(offer.presetType)),
+        bindOwn(
+            s.gValveTypeSelection,
+            [this](const std::string& stored) {
+                const int valve = fnVal(stored) == 0 ? 0 : 1;
+                selectOption(optValveTypeSelection, valve);
+                optValveTypeSelection_Click(valve);
+            },
+            [this] { return std::string(optValveTypeSelection[0]->isChecked() ? "0" : "1"); })
+            .onlyWhen(offered(offer.v425Panels)),
     };
+}
+
+void frmSetup_SystemParams::ShowBatchOverrun(const std::string& stored) {
+    const double overrun = std::fabs(fnVal(stored));
+    const long n = std::isfinite(overrun) && overrun < 32768 ? static_cast<long>(overrun) : 32767;
+    if (!gTemplateV425) {
+        chkOverrun->setChecked(n != 0);
+        return;
+    }
+    // A value without an option selects none and is written back as it was.
+    BatchOverrunSel = static_cast<int16_t>(n);
+    selectOption(optBatchRunCompensation, static_cast<int>(n));
+    optBatchRunCompensation_Click(static_cast<int>(n));
+}
+
+std::string frmSetup_SystemParams::BatchOverrunText() const {
+    return gTemplateV425 ? fnStr(BatchOverrunSel) : tickedText(chkOverrun->isChecked());
 }
 
 bool frmSetup_SystemParams::optionLayout() const { return IsFlagSet(FLAG_FAMILY_ZR1) != 0; }
@@ -350,15 +403,6 @@ void frmSetup_SystemParams::ArrangeForModel() {
 // ------------------------------------------------------------------ Load
 
 bool frmSetup_SystemParams::loadValues() {
-    const Variant variant = currentVariant();
-    const ParamsOffer offer = paramsOffer(gModelNumber, variant);
-
-    // The fixed equation of a ZR1LE template is read too, so that the flags and
-    // the unit captions are those of the equation the instrument runs.
-    FlowEqnSel = static_cast<int16_t>(selectionCode(gSetup.gFlowEquation));
-    F1Sel = static_cast<int16_t>(selectionCode(gSetup.gF1Key));
-    F2Sel = static_cast<int16_t>(selectionCode(gSetup.gF2Key));
-    F3Sel = static_cast<int16_t>(selectionCode(gSetup.gF3Key));
     const std::vector<FieldBinding> rows = fields();
     loadFields(std::span(rows).first(kInstrumentField + 1));
     UpdateFlowEqnFlags(FlowEqnSel);
@@ -375,33 +419,13 @@ bool frmSetup_SystemParams::loadValues() {
     SetBatchUnitLabels();
     optInstrument[IsFlagSet(FLAG_BATCHER) ? 1 : 0]->setChecked(true);
     optInstrument_Click(IsFlagSet(FLAG_BATCHER) ? 1 : 0);
-    selectOption(optCountMode, fnVal(gSetup.gBatchCountMode) == 0 ? 0 : 1);
-
-    const double overrun = std::fabs(fnVal(gSetup.gBatchOverrun));
-    const long n = std::isfinite(overrun) && overrun < 32768 ? static_cast<long>(overrun) : 32767;
-    if (!variant.v425) {
-        chkOverrun->setChecked(n != 0);
-    } else {
-        // A value without an option selects none and is written back as it was.
-        BatchOverrunSel = static_cast<int16_t>(n);
-        selectOption(optBatchRunCompensation, static_cast<int>(n));
-        optBatchRunCompensation_Click(static_cast<int>(n));
-    }
-    loadFields(std::span(rows).subspan(kRestartField, 1));
+    loadFields(std::span(rows).subspan(kInstrumentField + 1, kRestartField - kInstrumentField));
     if (restartStored()) chkAutoBatchRestart_Click();
     loadFields(std::span(rows).subspan(kRestartField + 1));
-
-    if (offer.presetType) selectOption(optPresetType, fnVal(gSetup.gPresetType) == 0 ? 0 : 1);
 
     const int eqn = flowEqnOption(FlowEqnSel);
     selectOption(optFlowEqn, eqn);
     if (eqn >= 0) optFlowEqn_Click(eqn);
-
-    if (variant.v425) {
-        const int valve = fnVal(gSetup.gValveTypeSelection) == 0 ? 0 : 1;
-        selectOption(optValveTypeSelection, valve);
-        optValveTypeSelection_Click(valve);
-    }
     return true;
 }
 
@@ -525,18 +549,4 @@ void frmSetup_SystemParams::SetBatchUnitLabels() {
 
 // ------------------------------------------------------------------ OK
 
-void frmSetup_SystemParams::storeValues() {
-    const Variant variant = currentVariant();
-    const ParamsOffer offer = paramsOffer(gModelNumber, variant);
-    if (!variant.zr1le) gSetup.gFlowEquation = fnStr(FlowEqnSel);
-    gSetup.gF1Key = fnStr(F1Sel);
-    gSetup.gF2Key = fnStr(F2Sel);
-    gSetup.gF3Key = fnStr(F3Sel);
-    storeFields(fields());
-    if (!optionLayout()) return;
-
-    gSetup.gBatchCountMode = optCountMode[0]->isChecked() ? "0" : "1";
-    gSetup.gBatchOverrun = variant.v425 ? fnStr(BatchOverrunSel) : tickedText(chkOverrun->isChecked());
-    if (offer.presetType) gSetup.gPresetType = optPresetType[0]->isChecked() ? "0" : "1";
-    if (variant.v425) gSetup.gValveTypeSelection = optValveTypeSelection[0]->isChecked() ? "0" : "1";
-}
+void frmSetup_SystemParams::storeValues() { storeFields(fields()); }

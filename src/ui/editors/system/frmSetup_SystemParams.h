@@ -113,12 +113,15 @@ private:
     bool batcherChosen() const;
     bool optionLayout() const;
     bool restartStored() const;
-    // The fields that travel as they are stored, in the order Load reads
-    // them: the flow control choice with the equation and key codes, then
-    // (option layout only) the batch switches and values; the auto restart
-    // is followed by its own click step.
+    // Every field the dialog moves, in the order Load reads them: the flow
+    // equation, the key codes and the flow control choice, then (option
+    // layout only) the batch count mode, overrun, switches and values, the
+    // preset and valve types. Load runs its own steps after the flow control
+    // choice and after the auto restart.
     std::vector<FieldBinding> fields();
-    static constexpr std::size_t kInstrumentField = 0;
-    static constexpr std::size_t kRestartField = 1;
+    static constexpr std::size_t kInstrumentField = 4;
+    static constexpr std::size_t kRestartField = 7;
+    void ShowBatchOverrun(const std::string& stored);
+    std::string BatchOverrunText() const;
 
 };

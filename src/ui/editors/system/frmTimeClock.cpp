@@ -42,16 +42,25 @@ frmTimeClock::frmTimeClock(QWidget* parent) : SetupDialog(parent) {
 
 bool frmTimeClock::loadValues() {
     cboClockType->addItems({"24hr", "12hr"});
-    cboClockType->setCurrentIndex(exactlyOne(gSetup.gClockType));
-    cboClockType_Click();
     cboAMPM->addItems({"AM", "PM"});
-    cboAMPM->setCurrentIndex(exactlyOne(gSetup.gAMPM));
+    loadFields(fields());
+    cboClockType_Click();
     return true;
 }
 
 void frmTimeClock::cboClockType_Click() { cboAMPM->setEnabled(cboClockType->currentIndex() != 0); }
 
-void frmTimeClock::storeValues() {
-    gSetup.gClockType = cboClockType->currentText() == "24hr" ? "0" : "1";
-    gSetup.gAMPM = cboAMPM->currentText() == "AM" ? "0" : "1";
+std::vector<FieldBinding> frmTimeClock::fields() {
+    // Each list shows the entry of a stored 0 or 1 (anything else: the first)
+    // and is stored by the text chosen; AM/PM is stored even while greyed.
+    return {
+        bindOwn(
+            gSetup.gClockType, [this](const std::string& stored) { cboClockType->setCurrentIndex(exactlyOne(stored)); },
+            [this] { return std::string(cboClockType->currentText() == "24hr" ? "0" : "1"); }),
+        bindOwn(
+            gSetup.gAMPM, [this](const std::string& stored) { cboAMPM->setCurrentIndex(exactlyOne(stored)); },
+            [this] { return std::string(cboAMPM->currentText() == "AM" ? "0" : "1"); }),
+    };
 }
+
+void frmTimeClock::storeValues() { storeFields(fields()); }

@@ -28,4 +28,8 @@ public:
 protected:
     bool loadValues() override;
     void storeValues() override;
+
+private:
+    // Clock type and AM/PM.
+    std::vector<FieldBinding> fields();
 };

@@ -112,8 +112,10 @@ std::array<bool, kPrintListBoxes> loadPrintList(const PrintListLayout& layout) {
 
 void storePrintList(const PrintListLayout& layout, const std::array<bool, kPrintListBoxes>& ticks) {
     for (int i = 0; i < kPrintListBoxes; ++i)
-        if (layout.entry[i] >= 0) gSetup.gPrintList[layout.entry[i]] = ticks[i] ? layout.tickedText : "0";
+        if (layout.entry[i] >= 0) gSetup.gPrintList[layout.entry[i]] = printBoxStored(layout, ticks[i]);
 }
+
+std::string printBoxStored(const PrintListLayout& layout, bool ticked) { return ticked ? layout.tickedText : "0"; }
 
 PrintFacts currentPrintFacts() {
     PrintFacts f;

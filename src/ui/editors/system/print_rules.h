@@ -35,6 +35,8 @@ PrintListLayout currentPrintListLayout();
 std::array<bool, kPrintListBoxes> loadPrintList(const PrintListLayout& layout);
 // Box ticks -> gPrintList; entries no box edits stay as they are.
 void storePrintList(const PrintListLayout& layout, const std::array<bool, kPrintListBoxes>& ticks);
+// The text one box's entry takes: the layout's ticked text, or "0".
+std::string printBoxStored(const PrintListLayout& layout, bool ticked);
 
 // What the availability of the print list boxes depends on.
 struct PrintFacts {
