@@ -5,27 +5,28 @@
 
 #include "platform/reset.h"
 
-int gReportKind = 0;
-bool gReportShown = false;
-bool gReportBuildPending = false;
-bool gReportComplete = false;
+namespace {
+struct ReportState {  // this module's globals, at their start values
+    int reportKind = 0;
+    bool reportShown = false;
+    bool reportBuildPending = false;
+    bool reportComplete = false;
+    std::vector<std::string> lines;  // the document
+};
+ReportState state;
+} // namespace
+int& gReportKind = state.reportKind;
+bool& gReportShown = state.reportShown;
+bool& gReportBuildPending = state.reportBuildPending;
+bool& gReportComplete = state.reportComplete;
 
 namespace {
-std::vector<std::string>& lines() {
-    static std::vector<std::string> l;
-    return l;
-}
+std::vector<std::string>& lines() { return state.lines; }
 std::array<rpt::ReportBuilder, 4>& builders() {
     static std::array<rpt::ReportBuilder, 4> b{};
     return b;
 }
-const bool registered = plat::registerStateReset([] {
-    gReportKind = 0;
-    gReportShown = false;
-    gReportBuildPending = false;
-    gReportComplete = false;
-    lines().clear();
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 namespace rpt {

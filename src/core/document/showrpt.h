@@ -26,15 +26,15 @@ enum ReportKind : int {
 
 // What the report window shows: 0 message log, 1 maintenance report,
 // 2 system setup report, 3 test script.
-extern int gReportKind;
+extern int& gReportKind;
 // True while the message log is shown. The link's trace and the transfer logs
 // append their lines only while it is set.
-extern bool gReportShown;
+extern bool& gReportShown;
 // Set by the window's Load, cleared once the header block and the report
 // have been written.
-extern bool gReportBuildPending;
+extern bool& gReportBuildPending;
 // Cleared by a builder when a live read fails or the build stops early.
-extern bool gReportComplete;
+extern bool& gReportComplete;
 
 // Empties the document.
 void ClearReport();

@@ -1,7 +1,14 @@
 #pragma once
-// Program-wide state lives in plain globals with the old names. Each module that
-// owns some registers how to put it back to its start value, so tests can begin
-// from a fresh program with one call.
+// Program-wide state keeps the old global names. Each module holds its globals
+// as the members of one struct, each member with its start value, and exports
+// the old names as references to those members; its registered reset is then
+// `state = {}`, so start and reset values cannot drift apart. Tests begin from a
+// fresh program with one call.
+//
+// A reference bound to a member of a namespace-scope object is constant-
+// initialised: the name is bound before any file's static initialisers run, so
+// using it from another file is no more fragile than using a plain global.
+// `state = {}` assigns in place, so pointers and references into it stay valid.
 #include <functional>
 
 namespace plat {

@@ -21,7 +21,13 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 
-std::string ReportDeviceId;
+namespace {
+struct SetupReportState {  // this module's globals, at their start values
+    std::string reportDeviceId;
+};
+SetupReportState state;
+} // namespace
+std::string& ReportDeviceId = state.reportDeviceId;
 
 namespace rpt {
 void writeTitle(const char* title, const char* underline) {
@@ -46,7 +52,7 @@ Value heatFlowUnit() {
 namespace {
 using namespace rpt;
 
-const bool registered = plat::registerStateReset([] { ReportDeviceId.clear(); });
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 void line(const std::string& text) { AppendReportLine(text); }
 

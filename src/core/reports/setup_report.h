@@ -8,7 +8,7 @@
 
 // The device id ("d" and two digits) of the report's live reads; made anew by
 // every build.
-extern std::string ReportDeviceId;
+extern std::string& ReportDeviceId;
 
 // Writes the report. A value that cannot be formed prints "*ERR*" on its row
 // and the report goes on; only an unexpected failure clears gReportComplete.

@@ -14,29 +14,45 @@
 #include "setup/state.h"
 #include "setup/template_hooks.h"
 
-std::string gCheckSummary;
-int16_t gLengthSel = 0;
-int16_t gUnitsSystemSel = 0, gTimeBaseSel = 0, gHeatFlowSel = 0, gHeatTotalSel = 0,
-        gMassFlowSel = 0, gMassTotalSel = 0, gStdVolFlowSel = 0, gStdVolTotalSel = 0,
-        gVolumeFlowSel = 0, gVolTotalSel = 0, gBblDefinitionSel = 0, gTemperatureSel = 0,
-        gPressureSel = 0, gDensitySel = 0, gSpEnthalpySel = 0;
+namespace {
+struct CheckState {  // this module's globals, at their start values
+    std::string checkSummary;
+    int16_t lengthSel = 0;
+    int16_t unitsSystemSel = 0, timeBaseSel = 0, heatFlowSel = 0, heatTotalSel = 0, massFlowSel = 0,
+            massTotalSel = 0, stdVolFlowSel = 0, stdVolTotalSel = 0, volumeFlowSel = 0, volTotalSel = 0,
+            bblDefinitionSel = 0, temperatureSel = 0, pressureSel = 0, densitySel = 0, spEnthalpySel = 0;
+
+    int deferDepth = 0;
+    std::string item;          // the group under test
+    std::string lastRecorded;  // the item last added to the summary
+};
+CheckState state;
+} // namespace
+std::string& gCheckSummary = state.checkSummary;
+int16_t& gLengthSel = state.lengthSel;
+int16_t& gUnitsSystemSel = state.unitsSystemSel;
+int16_t& gTimeBaseSel = state.timeBaseSel;
+int16_t& gHeatFlowSel = state.heatFlowSel;
+int16_t& gHeatTotalSel = state.heatTotalSel;
+int16_t& gMassFlowSel = state.massFlowSel;
+int16_t& gMassTotalSel = state.massTotalSel;
+int16_t& gStdVolFlowSel = state.stdVolFlowSel;
+int16_t& gStdVolTotalSel = state.stdVolTotalSel;
+int16_t& gVolumeFlowSel = state.volumeFlowSel;
+int16_t& gVolTotalSel = state.volTotalSel;
+int16_t& gBblDefinitionSel = state.bblDefinitionSel;
+int16_t& gTemperatureSel = state.temperatureSel;
+int16_t& gPressureSel = state.pressureSel;
+int16_t& gDensitySel = state.densitySel;
+int16_t& gSpEnthalpySel = state.spEnthalpySel;
 
 namespace {
 
-int gDeferDepth = 0;
-std::string gItem;          // the group under test
-std::string gLastRecorded;  // the item last added to the summary
+int& gDeferDepth = state.deferDepth;
+std::string& gItem = state.item;
+std::string& gLastRecorded = state.lastRecorded;
 
-const bool registered = plat::registerStateReset([] {
-    gCheckSummary.clear();
-    gItem.clear();
-    gLastRecorded.clear();
-    gDeferDepth = 0;
-    gLengthSel = 0;
-    gUnitsSystemSel = gTimeBaseSel = gHeatFlowSel = gHeatTotalSel = gMassFlowSel =
-        gMassTotalSel = gStdVolFlowSel = gStdVolTotalSel = gVolumeFlowSel = gVolTotalSel =
-            gBblDefinitionSel = gTemperatureSel = gPressureSel = gDensitySel = gSpEnthalpySel = 0;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 // A stored code as a whole number. A value beyond 16 bits keeps its sign at
 // the edge of the range, where no list has an entry, so every rule that

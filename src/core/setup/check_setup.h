@@ -7,7 +7,7 @@
 
 // The items corrected by the last run: four blanks, the item name and a
 // carriage return each.
-extern std::string gCheckSummary;
+extern std::string& gCheckSummary;
 
 // Runs the check on gSetup.
 void CheckSetup();
@@ -27,7 +27,19 @@ public:
 // Working selections of the units editor, one per unit quantity, each an
 // index into that quantity's unit list. The check presets them for the
 // English and Metric unit systems; it never touches gLengthSel.
-extern int16_t gLengthSel;
-extern int16_t gUnitsSystemSel, gTimeBaseSel, gHeatFlowSel, gHeatTotalSel, gMassFlowSel,
-    gMassTotalSel, gStdVolFlowSel, gStdVolTotalSel, gVolumeFlowSel, gVolTotalSel,
-    gBblDefinitionSel, gTemperatureSel, gPressureSel, gDensitySel, gSpEnthalpySel;
+extern int16_t& gLengthSel;
+extern int16_t& gUnitsSystemSel;
+extern int16_t& gTimeBaseSel;
+extern int16_t& gHeatFlowSel;
+extern int16_t& gHeatTotalSel;
+extern int16_t& gMassFlowSel;
+extern int16_t& gMassTotalSel;
+extern int16_t& gStdVolFlowSel;
+extern int16_t& gStdVolTotalSel;
+extern int16_t& gVolumeFlowSel;
+extern int16_t& gVolTotalSel;
+extern int16_t& gBblDefinitionSel;
+extern int16_t& gTemperatureSel;
+extern int16_t& gPressureSel;
+extern int16_t& gDensitySel;
+extern int16_t& gSpEnthalpySel;

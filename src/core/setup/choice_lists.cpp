@@ -7,70 +7,139 @@
 #include "setup/flags.h"
 #include "setup/state.h"
 
-std::array<std::string, 5> gTimeBaseUnits;
-std::array<std::string, 3> gLengthUnits;
-std::array<std::string, 7> gHeatFlowUnits;
-std::array<std::string, 7> gHeatTotalUnits;
-std::array<std::string, 7> gMassUnits;
-std::array<std::string, 12> gStdVolUnits;
-std::array<std::string, 10> gVolumeUnits;
-std::array<std::string, 7> gBblDefinitions;
-std::array<std::string, 5> gTemperatureUnits;
-std::array<std::string, 9> gPressureUnits;
-std::array<std::string, 9> gDPUnits;
-std::array<std::string, 5> gDensityUnits;
-std::array<std::string, 5> gEnthalpyUnits;
-std::array<std::string, 3> gPsiBarNames;
-std::array<std::string, 3> gAbsGaugeNames;
-std::array<std::string, 15> gUnitQuantityNames;
+namespace {
+struct ChoiceListState {  // this module's globals, at their start values
+    std::array<std::string, 5> timeBaseUnits;
+    std::array<std::string, 3> lengthUnits;
+    std::array<std::string, 7> heatFlowUnits;
+    std::array<std::string, 7> heatTotalUnits;
+    std::array<std::string, 7> massUnits;
+    std::array<std::string, 12> stdVolUnits;
+    std::array<std::string, 10> volumeUnits;
+    std::array<std::string, 7> bblDefinitions;
+    std::array<std::string, 5> temperatureUnits;
+    std::array<std::string, 9> pressureUnits;
+    std::array<std::string, 9> dpUnits;
+    std::array<std::string, 5> densityUnits;
+    std::array<std::string, 5> enthalpyUnits;
+    std::array<std::string, 3> psiBarNames;
+    std::array<std::string, 3> absGaugeNames;
+    std::array<std::string, 15> unitQuantityNames;
 
-std::array<std::string, 15> gEquationNames;
-std::array<std::string, 14> gF1KeyNames;
-std::array<std::string, 14> gF2KeyNames;
-std::array<std::string, 14> gF3KeyNames;
-std::array<std::string, 21> gFlowmeterTypeNames;
-std::array<std::string, 11> gFlowInputSignalNames;
-std::array<std::string, 8> gDPMeterTypeNames;
-std::array<std::string, 31> gCompInputSignalNames;
-std::array<std::string, 5> gPulseOutAssignNames;
-std::array<std::string, 4> gPulseTypeNames;
-std::array<std::string, 16> gCurrentOutAssignNames;
-std::array<std::string, 29> gRelayFunctionNames;
-std::array<std::string, 6> gRelayModeNames;
-std::array<std::string, 2> gLineFeedNames;
-std::array<std::string, 4> gBaudRateNames;
-std::array<std::string, 5> gParityNames;
-std::array<std::string, 3> gHandshakeNames;
-std::array<std::string, 2> gSerialTypeNames;
-std::array<std::string, 3> gRS232UsageNames;
-std::array<std::string, 4> gPrintInitiateNames;
-std::array<std::string, 1> gNetProtocolNames;
-std::array<std::string, 7> gNetBaudRateNames;
-std::array<std::string, 3> gLanguageNames;
-std::array<std::string, 28> gDisplayItemNames;
-std::array<std::string, 37> gPrintItemNames;
+    std::array<std::string, 15> equationNames;
+    std::array<std::string, 14> f1KeyNames;
+    std::array<std::string, 14> f2KeyNames;
+    std::array<std::string, 14> f3KeyNames;
+    std::array<std::string, 21> flowmeterTypeNames;
+    std::array<std::string, 11> flowInputSignalNames;
+    std::array<std::string, 8> dpMeterTypeNames;
+    std::array<std::string, 31> compInputSignalNames;
+    std::array<std::string, 5> pulseOutAssignNames;
+    std::array<std::string, 4> pulseTypeNames;
+    std::array<std::string, 16> currentOutAssignNames;
+    std::array<std::string, 29> relayFunctionNames;
+    std::array<std::string, 6> relayModeNames;
+    std::array<std::string, 2> lineFeedNames;
+    std::array<std::string, 4> baudRateNames;
+    std::array<std::string, 5> parityNames;
+    std::array<std::string, 3> handshakeNames;
+    std::array<std::string, 2> serialTypeNames;
+    std::array<std::string, 3> rs232UsageNames;
+    std::array<std::string, 4> printInitiateNames;
+    std::array<std::string, 1> netProtocolNames;
+    std::array<std::string, 7> netBaudRateNames;
+    std::array<std::string, 3> languageNames;
+    std::array<std::string, 28> displayItemNames;
+    std::array<std::string, 37> printItemNames;
 
-std::array<std::string, 2> gApplicationNames;
-std::array<std::string, 2> gCountModeNames;
-std::array<std::string, 2> gNoYes1;
-std::array<std::string, 2> gNoYes2;
-std::array<std::string, 2> gNoYes3;
-std::array<std::string, 3> gExcitVoltNames;
-std::array<std::string, 6> gPulseInputTypeNames;
-std::array<std::string, 3> gInpTerminationNames;
-std::array<std::string, 3> gLowPassFilterNames;
-std::array<std::string, 4> gCtrlInput1Names;
-std::array<std::string, 5> gCtrlInput2Names;
-std::array<std::string, 5> gCtrlInput3Names;
-std::array<std::string, 2> gPulseWidthNames;
-std::array<std::string, 8> gBatchItemNames;
+    std::array<std::string, 2> applicationNames;
+    std::array<std::string, 2> countModeNames;
+    std::array<std::string, 2> noYes1;
+    std::array<std::string, 2> noYes2;
+    std::array<std::string, 2> noYes3;
+    std::array<std::string, 3> excitVoltNames;
+    std::array<std::string, 6> pulseInputTypeNames;
+    std::array<std::string, 3> inpTerminationNames;
+    std::array<std::string, 3> lowPassFilterNames;
+    std::array<std::string, 4> ctrlInput1Names;
+    std::array<std::string, 5> ctrlInput2Names;
+    std::array<std::string, 5> ctrlInput3Names;
+    std::array<std::string, 2> pulseWidthNames;
+    std::array<std::string, 8> batchItemNames;
 
-std::string gAuditTrailCounter;
-std::string gSoftwareVersion;
-std::string gHardwareVersion;
-std::string gNextCalibrationDate;
+    std::string auditTrailCounter;
+    std::string softwareVersion;
+    std::string hardwareVersion;
+    std::string nextCalibrationDate;
+};
+ChoiceListState state;
+} // namespace
+std::array<std::string, 5>& gTimeBaseUnits = state.timeBaseUnits;
+std::array<std::string, 3>& gLengthUnits = state.lengthUnits;
+std::array<std::string, 7>& gHeatFlowUnits = state.heatFlowUnits;
+std::array<std::string, 7>& gHeatTotalUnits = state.heatTotalUnits;
+std::array<std::string, 7>& gMassUnits = state.massUnits;
+std::array<std::string, 12>& gStdVolUnits = state.stdVolUnits;
+std::array<std::string, 10>& gVolumeUnits = state.volumeUnits;
+std::array<std::string, 7>& gBblDefinitions = state.bblDefinitions;
+std::array<std::string, 5>& gTemperatureUnits = state.temperatureUnits;
+std::array<std::string, 9>& gPressureUnits = state.pressureUnits;
+std::array<std::string, 9>& gDPUnits = state.dpUnits;
+std::array<std::string, 5>& gDensityUnits = state.densityUnits;
+std::array<std::string, 5>& gEnthalpyUnits = state.enthalpyUnits;
+std::array<std::string, 3>& gPsiBarNames = state.psiBarNames;
+std::array<std::string, 3>& gAbsGaugeNames = state.absGaugeNames;
+std::array<std::string, 15>& gUnitQuantityNames = state.unitQuantityNames;
+
+std::array<std::string, 15>& gEquationNames = state.equationNames;
+std::array<std::string, 14>& gF1KeyNames = state.f1KeyNames;
+std::array<std::string, 14>& gF2KeyNames = state.f2KeyNames;
+std::array<std::string, 14>& gF3KeyNames = state.f3KeyNames;
+std::array<std::string, 21>& gFlowmeterTypeNames = state.flowmeterTypeNames;
+std::array<std::string, 11>& gFlowInputSignalNames = state.flowInputSignalNames;
+std::array<std::string, 8>& gDPMeterTypeNames = state.dpMeterTypeNames;
+std::array<std::string, 31>& gCompInputSignalNames = state.compInputSignalNames;
+std::array<std::string, 5>& gPulseOutAssignNames = state.pulseOutAssignNames;
+std::array<std::string, 4>& gPulseTypeNames = state.pulseTypeNames;
+std::array<std::string, 16>& gCurrentOutAssignNames = state.currentOutAssignNames;
+std::array<std::string, 29>& gRelayFunctionNames = state.relayFunctionNames;
+std::array<std::string, 6>& gRelayModeNames = state.relayModeNames;
+std::array<std::string, 2>& gLineFeedNames = state.lineFeedNames;
+std::array<std::string, 4>& gBaudRateNames = state.baudRateNames;
+std::array<std::string, 5>& gParityNames = state.parityNames;
+std::array<std::string, 3>& gHandshakeNames = state.handshakeNames;
+std::array<std::string, 2>& gSerialTypeNames = state.serialTypeNames;
+std::array<std::string, 3>& gRS232UsageNames = state.rs232UsageNames;
+std::array<std::string, 4>& gPrintInitiateNames = state.printInitiateNames;
+std::array<std::string, 1>& gNetProtocolNames = state.netProtocolNames;
+std::array<std::string, 7>& gNetBaudRateNames = state.netBaudRateNames;
+std::array<std::string, 3>& gLanguageNames = state.languageNames;
+std::array<std::string, 28>& gDisplayItemNames = state.displayItemNames;
+std::array<std::string, 37>& gPrintItemNames = state.printItemNames;
+
+std::array<std::string, 2>& gApplicationNames = state.applicationNames;
+std::array<std::string, 2>& gCountModeNames = state.countModeNames;
+std::array<std::string, 2>& gNoYes1 = state.noYes1;
+std::array<std::string, 2>& gNoYes2 = state.noYes2;
+std::array<std::string, 2>& gNoYes3 = state.noYes3;
+std::array<std::string, 3>& gExcitVoltNames = state.excitVoltNames;
+std::array<std::string, 6>& gPulseInputTypeNames = state.pulseInputTypeNames;
+std::array<std::string, 3>& gInpTerminationNames = state.inpTerminationNames;
+std::array<std::string, 3>& gLowPassFilterNames = state.lowPassFilterNames;
+std::array<std::string, 4>& gCtrlInput1Names = state.ctrlInput1Names;
+std::array<std::string, 5>& gCtrlInput2Names = state.ctrlInput2Names;
+std::array<std::string, 5>& gCtrlInput3Names = state.ctrlInput3Names;
+std::array<std::string, 2>& gPulseWidthNames = state.pulseWidthNames;
+std::array<std::string, 8>& gBatchItemNames = state.batchItemNames;
+
+std::string& gAuditTrailCounter = state.auditTrailCounter;
+std::string& gSoftwareVersion = state.softwareVersion;
+std::string& gHardwareVersion = state.hardwareVersion;
+std::string& gNextCalibrationDate = state.nextCalibrationDate;
 
 namespace {
+const bool registered = plat::registerStateReset([] { state = {}; });
+
 const std::string kEmpty;
 
 // Writes the texts into consecutive entries from `first`; entries past the
@@ -91,11 +160,6 @@ void putFKeys(std::array<std::string, N>& list, const char* first) {
          "Ack. and Clear Alarms", "Change SetPoint 1", "Change SetPoint 2", "Temperature & Density",
          "Temperature & Pressure", "Temperature & Temp.2", "Delta Temp & Vol Flow",
          "Diff Pressure & Vol Flow", "Enthalpy & Density"});
-}
-
-template <size_t N>
-void blank(std::array<std::string, N>& list) {
-    list.fill(std::string());
 }
 } // namespace
 
@@ -259,30 +323,3 @@ int16_t fnPressureUnitIndex(int16_t unit) {
     default: return 0;  // 0 and 4 are bar; anything unknown falls back to bar too
     }
 }
-
-namespace {
-void blankAll() {
-    blank(gTimeBaseUnits), blank(gLengthUnits), blank(gHeatFlowUnits), blank(gHeatTotalUnits);
-    blank(gMassUnits), blank(gStdVolUnits), blank(gVolumeUnits), blank(gBblDefinitions);
-    blank(gTemperatureUnits), blank(gPressureUnits), blank(gDPUnits), blank(gDensityUnits);
-    blank(gEnthalpyUnits), blank(gPsiBarNames), blank(gAbsGaugeNames), blank(gUnitQuantityNames);
-    blank(gEquationNames), blank(gF1KeyNames), blank(gF2KeyNames), blank(gF3KeyNames);
-    blank(gFlowmeterTypeNames), blank(gFlowInputSignalNames), blank(gDPMeterTypeNames);
-    blank(gCompInputSignalNames), blank(gPulseOutAssignNames), blank(gPulseTypeNames);
-    blank(gCurrentOutAssignNames), blank(gRelayFunctionNames), blank(gRelayModeNames);
-    blank(gLineFeedNames), blank(gBaudRateNames), blank(gParityNames), blank(gHandshakeNames);
-    blank(gSerialTypeNames), blank(gRS232UsageNames), blank(gPrintInitiateNames);
-    blank(gNetProtocolNames), blank(gNetBaudRateNames), blank(gLanguageNames);
-    blank(gDisplayItemNames), blank(gPrintItemNames);
-    blank(gApplicationNames), blank(gCountModeNames), blank(gNoYes1), blank(gNoYes2), blank(gNoYes3);
-    blank(gExcitVoltNames), blank(gPulseInputTypeNames), blank(gInpTerminationNames);
-    blank(gLowPassFilterNames), blank(gCtrlInput1Names), blank(gCtrlInput2Names);
-    blank(gCtrlInput3Names), blank(gPulseWidthNames), blank(gBatchItemNames);
-    gAuditTrailCounter.clear();
-    gSoftwareVersion.clear();
-    gHardwareVersion.clear();
-    gNextCalibrationDate.clear();
-}
-
-const bool registered = plat::registerStateReset(blankAll);
-} // namespace

@@ -24,73 +24,73 @@ const std::string& choiceText(ChoiceList list, long index);
 const std::string& choiceText(ChoiceList list, const std::string& storedValue);
 
 // Engineering units (FillUnitLists)
-extern std::array<std::string, 5> gTimeBaseUnits;
-extern std::array<std::string, 3> gLengthUnits;
-extern std::array<std::string, 7> gHeatFlowUnits;
-extern std::array<std::string, 7> gHeatTotalUnits;
-extern std::array<std::string, 7> gMassUnits;
-extern std::array<std::string, 12> gStdVolUnits;
-extern std::array<std::string, 10> gVolumeUnits;
-extern std::array<std::string, 7> gBblDefinitions;
-extern std::array<std::string, 5> gTemperatureUnits;
-extern std::array<std::string, 9> gPressureUnits;
-extern std::array<std::string, 9> gDPUnits;
-extern std::array<std::string, 5> gDensityUnits;
-extern std::array<std::string, 5> gEnthalpyUnits;
-extern std::array<std::string, 3> gPsiBarNames;
-extern std::array<std::string, 3> gAbsGaugeNames;
+extern std::array<std::string, 5>& gTimeBaseUnits;
+extern std::array<std::string, 3>& gLengthUnits;
+extern std::array<std::string, 7>& gHeatFlowUnits;
+extern std::array<std::string, 7>& gHeatTotalUnits;
+extern std::array<std::string, 7>& gMassUnits;
+extern std::array<std::string, 12>& gStdVolUnits;
+extern std::array<std::string, 10>& gVolumeUnits;
+extern std::array<std::string, 7>& gBblDefinitions;
+extern std::array<std::string, 5>& gTemperatureUnits;
+extern std::array<std::string, 9>& gPressureUnits;
+extern std::array<std::string, 9>& gDPUnits;
+extern std::array<std::string, 5>& gDensityUnits;
+extern std::array<std::string, 5>& gEnthalpyUnits;
+extern std::array<std::string, 3>& gPsiBarNames;
+extern std::array<std::string, 3>& gAbsGaugeNames;
 // The 15 quantities of the units editor, in its row order.
-extern std::array<std::string, 15> gUnitQuantityNames;
+extern std::array<std::string, 15>& gUnitQuantityNames;
 
 // FillChoiceLists2 (a few entries come from FillChoiceLists1)
-extern std::array<std::string, 15> gEquationNames;
-extern std::array<std::string, 14> gF1KeyNames;
-extern std::array<std::string, 14> gF2KeyNames;
-extern std::array<std::string, 14> gF3KeyNames;
-extern std::array<std::string, 21> gFlowmeterTypeNames;
-extern std::array<std::string, 11> gFlowInputSignalNames;
-extern std::array<std::string, 8> gDPMeterTypeNames;
-extern std::array<std::string, 31> gCompInputSignalNames;
-extern std::array<std::string, 5> gPulseOutAssignNames;
-extern std::array<std::string, 4> gPulseTypeNames;
-extern std::array<std::string, 16> gCurrentOutAssignNames;
-extern std::array<std::string, 29> gRelayFunctionNames;
-extern std::array<std::string, 6> gRelayModeNames;
-extern std::array<std::string, 2> gLineFeedNames;
-extern std::array<std::string, 4> gBaudRateNames;
-extern std::array<std::string, 5> gParityNames;
-extern std::array<std::string, 3> gHandshakeNames;
-extern std::array<std::string, 2> gSerialTypeNames;
-extern std::array<std::string, 3> gRS232UsageNames;
-extern std::array<std::string, 4> gPrintInitiateNames;
-extern std::array<std::string, 1> gNetProtocolNames;
-extern std::array<std::string, 7> gNetBaudRateNames;
-extern std::array<std::string, 3> gLanguageNames;
-extern std::array<std::string, 28> gDisplayItemNames;
+extern std::array<std::string, 15>& gEquationNames;
+extern std::array<std::string, 14>& gF1KeyNames;
+extern std::array<std::string, 14>& gF2KeyNames;
+extern std::array<std::string, 14>& gF3KeyNames;
+extern std::array<std::string, 21>& gFlowmeterTypeNames;
+extern std::array<std::string, 11>& gFlowInputSignalNames;
+extern std::array<std::string, 8>& gDPMeterTypeNames;
+extern std::array<std::string, 31>& gCompInputSignalNames;
+extern std::array<std::string, 5>& gPulseOutAssignNames;
+extern std::array<std::string, 4>& gPulseTypeNames;
+extern std::array<std::string, 16>& gCurrentOutAssignNames;
+extern std::array<std::string, 29>& gRelayFunctionNames;
+extern std::array<std::string, 6>& gRelayModeNames;
+extern std::array<std::string, 2>& gLineFeedNames;
+extern std::array<std::string, 4>& gBaudRateNames;
+extern std::array<std::string, 5>& gParityNames;
+extern std::array<std::string, 3>& gHandshakeNames;
+extern std::array<std::string, 2>& gSerialTypeNames;
+extern std::array<std::string, 3>& gRS232UsageNames;
+extern std::array<std::string, 4>& gPrintInitiateNames;
+extern std::array<std::string, 1>& gNetProtocolNames;
+extern std::array<std::string, 7>& gNetBaudRateNames;
+extern std::array<std::string, 3>& gLanguageNames;
+extern std::array<std::string, 28>& gDisplayItemNames;
 // One name per print-list entry 0..36; names exist for 0..34 only.
-extern std::array<std::string, 37> gPrintItemNames;
+extern std::array<std::string, 37>& gPrintItemNames;
 
 // FillChoiceLists1
-extern std::array<std::string, 2> gApplicationNames;
-extern std::array<std::string, 2> gCountModeNames;
-extern std::array<std::string, 2> gNoYes1;
-extern std::array<std::string, 2> gNoYes2;
-extern std::array<std::string, 2> gNoYes3;
-extern std::array<std::string, 3> gExcitVoltNames;
-extern std::array<std::string, 6> gPulseInputTypeNames;
-extern std::array<std::string, 3> gInpTerminationNames;
-extern std::array<std::string, 3> gLowPassFilterNames;
-extern std::array<std::string, 4> gCtrlInput1Names;
-extern std::array<std::string, 5> gCtrlInput2Names;
-extern std::array<std::string, 5> gCtrlInput3Names;
-extern std::array<std::string, 2> gPulseWidthNames;
-extern std::array<std::string, 8> gBatchItemNames;
+extern std::array<std::string, 2>& gApplicationNames;
+extern std::array<std::string, 2>& gCountModeNames;
+extern std::array<std::string, 2>& gNoYes1;
+extern std::array<std::string, 2>& gNoYes2;
+extern std::array<std::string, 2>& gNoYes3;
+extern std::array<std::string, 3>& gExcitVoltNames;
+extern std::array<std::string, 6>& gPulseInputTypeNames;
+extern std::array<std::string, 3>& gInpTerminationNames;
+extern std::array<std::string, 3>& gLowPassFilterNames;
+extern std::array<std::string, 4>& gCtrlInput1Names;
+extern std::array<std::string, 5>& gCtrlInput2Names;
+extern std::array<std::string, 5>& gCtrlInput3Names;
+extern std::array<std::string, 2>& gPulseWidthNames;
+extern std::array<std::string, 8>& gBatchItemNames;
 
 // Report placeholders that FillChoiceLists2 sets.
-extern std::string gAuditTrailCounter;
-extern std::string gSoftwareVersion;
-extern std::string gHardwareVersion;
-extern std::string gNextCalibrationDate;
+extern std::string& gAuditTrailCounter;
+extern std::string& gSoftwareVersion;
+extern std::string& gHardwareVersion;
+extern std::string& gNextCalibrationDate;
 
 // Each assigns its entries unconditionally, so a second call restores them.
 // FillChoiceLists1 reads gTemplateZR1LE: the OEM data must be read first.

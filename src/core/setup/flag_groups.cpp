@@ -90,8 +90,12 @@ const FlagTable kPrintTable{
     {{2}, {FLAG_PRINT_INTERVAL}},
 };
 
-// Saved copies, one per flag index (flag 7 thus has one copy for both inputs).
-std::array<int16_t, kFlagCount> gSavedFlags{};
+struct FlagGroupState {  // this module's globals, at their start values
+    // Saved copies, one per flag index (flag 7 thus has one copy for both inputs).
+    std::array<int16_t, kFlagCount> savedFlags{};
+};
+FlagGroupState state;
+std::array<int16_t, kFlagCount>& gSavedFlags = state.savedFlags;
 
 void saveGroup(const std::vector<int16_t>& group) {
     for (int16_t f : group) gSavedFlags[f] = FlagValue(f);
@@ -121,7 +125,7 @@ const std::vector<int16_t>* compGroup(long input) {
 // Any value outside 16 bits is turned into this, which no table holds.
 constexpr long kNoCode = 0x10000;
 
-const bool registered = plat::registerStateReset([] { gSavedFlags.fill(0); });
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 long selectionCode(const std::string& storedValue) {

@@ -1,8 +1,18 @@
 #include "setup/flags.h"
 
-std::array<int16_t, kFlagCount> gFeatureFlags{};
+#include "platform/reset.h"
 
 namespace {
+struct FlagState {  // this module's globals, at their start values
+    std::array<int16_t, kFlagCount> featureFlags{};
+};
+FlagState state;
+} // namespace
+std::array<int16_t, kFlagCount>& gFeatureFlags = state.featureFlags;
+
+namespace {
+const bool registered = plat::registerStateReset([] { state = {}; });
+
 bool inRange(int16_t i) { return i >= 0 && i < kFlagCount; }
 } // namespace
 
@@ -22,8 +32,3 @@ void ClearAllFlags() {
     for (int i = 0; i <= 36; ++i) gFeatureFlags[i] = 0;
 }
 int16_t IsFlag15Set() { return IsFlagSet(FLAG_LIN_TABLE); }
-
-#include "platform/reset.h"
-namespace {
-const bool registered = plat::registerStateReset([] { gFeatureFlags.fill(0); });
-}

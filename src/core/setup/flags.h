@@ -57,7 +57,7 @@ enum FeatureFlag : int16_t {
 };
 
 constexpr int kFlagCount = 52;
-extern std::array<int16_t, kFlagCount> gFeatureFlags;
+extern std::array<int16_t, kFlagCount>& gFeatureFlags;
 
 // Accessors. An index outside 0..51 reads as clear and writes nothing.
 void SetFlag(int16_t index);

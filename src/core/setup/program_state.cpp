@@ -9,16 +9,22 @@
 #include "setup/flags.h"
 #include "setup/state.h"
 
-int16_t gLinTableSel = 0;
-int16_t gLinEditFromFlowInput = 0;
+namespace {
+struct ProgramState {  // this module's globals, at their start values
+    int16_t linTableSel = 0;
+    int16_t linEditFromFlowInput = 0;
+};
+ProgramState state;
+} // namespace
+int16_t& gLinTableSel = state.linTableSel;
+int16_t& gLinEditFromFlowInput = state.linEditFromFlowInput;
 std::function<FlowInputListSel()> gFlowInputListSelHook;
 std::function<void(const std::string&)> gSetMainCaptionHook;
 std::function<void()> gPressSaveAsHook;
 
 namespace {
 const bool registered = plat::registerStateReset([] {
-    gLinTableSel = 0;
-    gLinEditFromFlowInput = 0;
+    state = {};
     gFlowInputListSelHook = nullptr;
     gSetMainCaptionHook = nullptr;
     gPressSaveAsHook = nullptr;

@@ -55,10 +55,10 @@ void SetPumpFunctionText(int relayIndex);
 
 // Which table the linearization editor edits: 0 table A, 1 table B, 2 the
 // self-diagnostic table. Set by the flow input editor's table buttons.
-extern int16_t gLinTableSel;
+extern int16_t& gLinTableSel;
 // True (-1) while the flow input editor shows the linearization editor: the
 // flow input editor's own OK then runs the check, not the table editor's.
-extern int16_t gLinEditFromFlowInput;
+extern int16_t& gLinEditFromFlowInput;
 
 // The current selection numbers of the flow input editor's SquareLawType and
 // FlowmeterType lists (-1: nothing selected). The flow input editor fills the

@@ -147,4 +147,4 @@ struct SetupRecord {
 };
 
 // The one setup of the program.
-extern SetupRecord gSetup;
+extern SetupRecord& gSetup;

@@ -14,9 +14,17 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 
-int16_t gTemplateCount = 0;
-std::vector<TemplateListEntry> gTemplateList;
-std::string gTemplateChoice;
+namespace {
+struct TemplateListState {  // this module's globals, at their start values
+    int16_t templateCount = 0;
+    std::vector<TemplateListEntry> templateList;
+    std::string templateChoice;
+};
+TemplateListState state;
+} // namespace
+int16_t& gTemplateCount = state.templateCount;
+std::vector<TemplateListEntry>& gTemplateList = state.templateList;
+std::string& gTemplateChoice = state.templateChoice;
 
 std::function<std::string(const TemplateFileDialogRequest&)> gTemplateFileDialogHook;
 std::function<void()> gShowSelectTemplateHook;
@@ -25,9 +33,7 @@ std::function<void()> gPressLoginHook;
 namespace {
 
 const bool registered = plat::registerStateReset([] {
-    gTemplateCount = 0;
-    gTemplateList.clear();
-    gTemplateChoice.clear();
+    state = {};
     gTemplateFileDialogHook = nullptr;
     gShowSelectTemplateHook = nullptr;
     gPressLoginHook = nullptr;

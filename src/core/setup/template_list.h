@@ -14,8 +14,8 @@ struct TemplateListEntry {
 
 // Number of entries in the list, and the entries (index 0 to gTemplateCount;
 // one spare entry beyond the last used one).
-extern int16_t gTemplateCount;
-extern std::vector<TemplateListEntry> gTemplateList;
+extern int16_t& gTemplateCount;
+extern std::vector<TemplateListEntry>& gTemplateList;
 
 // The folder that holds the standard templates and their list: the data folder,
 // joined with the OEM template folder when the OEM data names one.
@@ -47,7 +47,7 @@ std::string fnTemplateFileDialog(int16_t action, int32_t flags, const std::strin
 bool LoadTemplateOrFile();
 // The template the template window chose (its path; "" none). The choice
 // becomes the current file only when its load works.
-extern std::string gTemplateChoice;
+extern std::string& gTemplateChoice;
 // Chooses the model's default template (gTemplateChoice).
 void SelectDefaultTemplate();
 // The template choice: list, template window, then loading the choice (the

@@ -13,13 +13,21 @@
 #include "setup/check_setup.h"
 #include "setup/program_state.h"
 
-int16_t gUnitRowSel = 0;
-int16_t gLanguageSel = 0;
-int16_t gParamListSel = 0;
+namespace {
+struct ListFillState {  // this module's globals, at their start values
+    int16_t unitRowSel = 0;
+    int16_t languageSel = 0;
+    int16_t paramListSel = 0;
+};
+ListFillState state;
+} // namespace
+int16_t& gUnitRowSel = state.unitRowSel;
+int16_t& gLanguageSel = state.languageSel;
+int16_t& gParamListSel = state.paramListSel;
 
 namespace {
 
-const bool registered = plat::registerStateReset([] { gUnitRowSel = gLanguageSel = gParamListSel = 0; });
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kFilledTwips = 240;

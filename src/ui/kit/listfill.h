@@ -156,6 +156,6 @@ void SetCellHighlight(GridList* grid, bool on);
 int FirstDigitPos(const std::string& text);
 
 // --- working selections the dialogs keep between their openings ----------------
-extern int16_t gUnitRowSel;    // the units dialog's quantity row shown
-extern int16_t gLanguageSel;   // the display dialog's language choice 0..2
-extern int16_t gParamListSel;  // the system dialog's parameter entry 0..3
+extern int16_t& gUnitRowSel;   // the units dialog's quantity row shown
+extern int16_t& gLanguageSel;  // the display dialog's language choice 0..2
+extern int16_t& gParamListSel; // the system dialog's parameter entry 0..3

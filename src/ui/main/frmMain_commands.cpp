@@ -47,10 +47,14 @@
 
 namespace {
 
-// The description last typed for a standard template (offered again next time).
-std::string gLastStandardDescription;
+struct CommandState {  // this module's globals, at their start values
+    // The description last typed for a standard template (offered again next time).
+    std::string lastStandardDescription;
+};
+CommandState state;
+std::string& gLastStandardDescription = state.lastStandardDescription;
 
-const bool registered = plat::registerStateReset([] { gLastStandardDescription.clear(); });
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 const char* const kDevTitle = "*** DEVELOPMENT TIME ONLY ***";
 
