@@ -1,4 +1,4 @@
-// The link-wide state, the hooks and the link's own lines.
+// The link-wide state, the status signals and the link's own lines.
 #include "link/link.h"
 #include "link/link_internal.h"
 
@@ -16,16 +16,20 @@ int16_t gMaxPortResets = 300;
 int16_t gReadFailed = 0;
 int16_t gWriteFailed = 0;
 int16_t gProtocolVariant = 0;
-std::string gModemPCPhoneNum;
-int16_t gModemPCHangUpDelay = 0;
 int16_t gViewLogFile = 0;
 int16_t gConnectType = kConnectSerial;
 
 namespace comm {
 
-LinkHooks& linkHooks() {
-    static LinkHooks h;
-    return h;
+LinkStatus& linkStatus() {
+    // Never destroyed: windows may still disconnect from it while the program ends.
+    static auto* status = new LinkStatus;
+    return *status;
+}
+
+void LinkStatus::reset() {
+    disconnect();
+    pcCommWindow_.clear();
 }
 
 namespace {
@@ -72,7 +76,7 @@ Transport& currentLine() {
 }
 
 void showStatus(const std::string& text) {
-    if (linkHooks().statusText) linkHooks().statusText(text);
+    emit linkStatus().statusTextChanged(text);
 }
 
 } // namespace comm
@@ -116,11 +120,9 @@ const bool registered = plat::registerStateReset([] {
     gReplyTimeout = 2000;
     gReplyStatus = 0;
     gProtocolVariant = 0;
-    gModemPCPhoneNum.clear();
-    gModemPCHangUpDelay = 0;
     fnCloseViewLog();
     gConnectType = kConnectSerial;
-    comm::linkHooks() = comm::LinkHooks{};
+    comm::linkStatus().reset();
     comm::setSerialLine(nullptr);
     comm::setNetworkLine(nullptr);
 });
