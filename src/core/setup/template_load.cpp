@@ -15,8 +15,8 @@
 #include "setup/state.h"
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
-#include "setup/template_service.h"
 #include "setup/template_keys.h"
+#include "setup/template_service.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
-#include "setup/template_service.h"
 #include "setup/template_keys.h"
+#include "setup/template_service.h"
 #include "setup/template_text.h"
 
 namespace tpl {

@@ -5,8 +5,8 @@
 #include "setup/program_state.h"
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
-#include "setup/template_service.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 
 namespace {
 
