@@ -23,7 +23,7 @@
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "setup/template_keys.h"
 #include "setup/template_text.h"
 #include "platform/reset.h"
@@ -82,7 +82,7 @@ void checkLoaded() {
                           &s.gCompInput[1].InputSignal, &s.gLinTableB[39][1], &s.gFluidName[9]})
         require(clean(*t, 79));
     require(clean(gTemplateDescription, 127));
-    require(clean(templateHooks().pcAddress(), 79));
+    require(clean(gModemPCPhoneNum, 79));
     require(!templateBusy());
 }
 
@@ -135,8 +135,8 @@ struct Loaded {
     int16_t connectType;
 
     static Loaded now() {
-        return {Carried::now(), gFeatureFlags, templateHooks().pcAddress(), templateHooks().pcHangUpDelay(),
-                templateHooks().connectType()};
+        return {Carried::now(), gFeatureFlags, gModemPCPhoneNum, gModemPCHangUpDelay,
+                templateService().connectType()};
     }
     bool operator==(const Loaded&) const = default;
 };
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     tpltest::startProgram(model);
     setting.ui.boxes.clear();
-    templateHooks().unknownModel = [] { __builtin_trap(); };
+    QObject::connect(&templateService(), &TemplateService::unknownModelMet, [] { __builtin_trap(); });
     require(fnLoadTemplateFile(setting.input));
     require(gTemplateFile == setting.input);
     checkLoaded();

@@ -515,8 +515,10 @@ ModemRig::ModemRig() {
     QFile::remove(QString::fromStdString(settingsFile));
     plat::setSettingsFile(settingsFile);
     gRemoteLinkEnabled = -1;
-    comm::linkHooks().statusText = [this](const std::string& t) { msg.push_back(t); };
-    comm::modemHooks().addressText = [this](const std::string& t) { msg2.push_back(t); };
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::statusTextChanged, &labels,
+                     [this](const std::string& t) { msg.push_back(t); });
+    QObject::connect(&comm::modemLabels(), &comm::ModemLabels::addressTextChanged, &labels,
+                     [this](const std::string& t) { msg2.push_back(t); });
     comm::SerialFraming framing;
     comm::serialPort().open(modem.devicePath(), framing);
     tickTimer = clock.every(500, [] { ModemTick(); });

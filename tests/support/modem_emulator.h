@@ -11,6 +11,7 @@
 // virtual time. The clock moves time on only when no bytes are in flight: it
 // lets the emulator pull what the program wrote and push its answers into the
 // terminal before each step, so the outcome never depends on scheduling.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -208,4 +209,5 @@ struct ModemRig {
     std::vector<std::string> msg2;  // lblModemMsg2
     std::string settingsFile;
     int tickTimer = 0;
+    QObject labels;  // the context of the label recorders
 };

@@ -39,9 +39,10 @@ void reportReadError(const std::string& line) {
     if (gReadErrorSink) gReadErrorSink(line);
 }
 
-ReportHooks& reportHooks() {
-    static ReportHooks h;
-    return h;
+ReportWindow& reportWindow() {
+    // Never destroyed: windows may still disconnect from it while the program ends.
+    static auto* window = new ReportWindow;
+    return *window;
 }
 
 ReportBuilder reportBuilder(int kind) {
@@ -54,7 +55,7 @@ void setReportBuilder(int kind, ReportBuilder builder) {
 }
 
 void setReportWindowEnabled(bool enabled) {
-    if (reportHooks().setEnabled) reportHooks().setEnabled(enabled);
+    emit reportWindow().enabledChanged(enabled);
 }
 
 void letWindowMessagesRun() {
@@ -78,20 +79,20 @@ std::string reportText() {
 
 void ClearReport() {
     lines().clear();
-    if (rpt::reportHooks().cleared) rpt::reportHooks().cleared();
+    emit rpt::reportWindow().cleared();
 }
 
 void AppendReportLine(const std::string& line) {
     lines().push_back(line);
-    if (rpt::reportHooks().lineAdded) rpt::reportHooks().lineAdded(line);
+    emit rpt::reportWindow().lineAdded(line);
 }
 
 void ShowReport() {
     if (gReportShown) return;
-    auto& hooks = rpt::reportHooks();
-    if (hooks.showLog) {
+    const rpt::ReportWindow& window = rpt::reportWindow();
+    if (window.hasLogOpener()) {
         // The window clears the document as it loads, and sets the kind.
-        if (!hooks.showLog()) return;
+        if (!window.openLog()) return;
     } else {
         gReportKind = kReportLog;
         ClearReport();
@@ -102,7 +103,7 @@ void ShowReport() {
 }
 
 void CloseReport() {
-    if (rpt::reportHooks().closeLog) rpt::reportHooks().closeLog();
+    emit rpt::reportWindow().closeRequested();
     gReportShown = false;
     rpt::letWindowMessagesRun();
 }

@@ -10,11 +10,14 @@
 // modal, opened by the main window's report commands).
 //
 // The logic never creates a window: ShowReport and CloseReport reach the
-// window through hooks the window layer fills. The report builders are found
+// window through rpt::reportWindow(), which the window layer connects to. The report builders are found
 // through a small table, so this module needs none of them to build.
+#include <QObject>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/answerer.h"
 
 // What the report window shows.
 enum ReportKind : int {
@@ -55,20 +58,31 @@ std::string reportText();
 
 namespace rpt {
 
-// Filled by the window layer. Unset hooks do nothing.
-struct ReportHooks {
-    // Opens the message log window; returns false (and opens nothing) while
-    // the window is open as a report.
-    std::function<bool()> showLog;
-    // Closes the window, whatever it shows.
-    std::function<void()> closeLog;
-    // Called after every appended line, so an open window can follow.
-    std::function<void(const std::string&)> lineAdded;
-    std::function<void()> cleared;
-    // Enables or disables the open window while a builder runs.
-    std::function<void(bool)> setEnabled;
+// What the report window hears of the document. The window layer connects
+// with the window as context, so a closed window hears nothing.
+class ReportWindow : public QObject {
+    Q_OBJECT
+public:
+    // Opens the message log window; false (and nothing opened) while the
+    // window is open as a report. One answerer, the window layer's; without
+    // one the document alone becomes the log (see ShowReport).
+    void setLogOpener(QObject* context, std::function<bool()> open) { logOpener_.set(context, std::move(open)); }
+    bool hasLogOpener() const { return static_cast<bool>(logOpener_); }
+    bool openLog() const { return logOpener_.ask(false); }
+
+signals:
+    // The window is to close, whatever it shows.
+    void closeRequested();
+    // After every appended line, so an open window can follow.
+    void lineAdded(const std::string& line);
+    void cleared();
+    // The open window disabled (false) or enabled again while a builder runs.
+    void enabledChanged(bool enabled);
+
+private:
+    plat::Answerer<bool()> logOpener_;
 };
-ReportHooks& reportHooks();
+ReportWindow& reportWindow();
 
 // Builds the document of one report kind (1..3) with AppendReportLine. A
 // builder sets gReportComplete true when it starts and false when it fails.

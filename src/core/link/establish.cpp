@@ -24,11 +24,11 @@ void tell(bool showMessage, const std::string& text) {
 // The pointer is normal again before the window comes up.
 void showPcCommWindow(std::optional<BusyCursor>& busy) {
     busy.reset();
-    if (comm::linkHooks().showPcCommWindow) comm::linkHooks().showPcCommWindow();
+    comm::linkStatus().showPcCommWindow();
 }
 
 void addressColour(uint32_t colour) {
-    if (comm::linkHooks().addressColour) comm::linkHooks().addressColour(colour);
+    emit comm::linkStatus().addressColourChanged(colour);
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 //
 // The serial port and the socket belong to the link (comm::serialPort(),
 // comm::netLine()); windows never touch them. What the link must show on the
-// main window (status label, link picture, the PC link window) goes through
-// the hooks of comm::linkHooks(), which the windows fill.
+// main window (status label, link picture, the PC link window) goes out as
+// the signals of comm::linkStatus(), which the windows connect to.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/answerer.h"
+#include "setup/template_service.h"
 
 #include "link/transport.h"
 
@@ -27,10 +31,8 @@ extern int16_t& gReadFailed;      // a read failed for good since fnResetCommSta
 extern int16_t& gWriteFailed;     // a modify failed for good since fnResetCommState
 extern int16_t& gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
 
-// The PC-side link address: "" serial cable, dotted address & "P" & port for
-// the network, anything else a telephone number for the modem.
-extern std::string& gModemPCPhoneNum;
-extern int16_t& gModemPCHangUpDelay; // seconds
+// The PC-side link address gModemPCPhoneNum and gModemPCHangUpDelay travel in
+// a template: the setup layer keeps them (setup/template_service.h).
 
 // Non-zero while the view log file is open (see fnOpenViewLog).
 extern int16_t& gViewLogFile;
@@ -164,21 +166,35 @@ std::string fnViewLogPath();
 bool fnIsSecretItem(const std::string& item);
 
 // ---------------------------------------------------------------------------
-// What the link needs from the windows. Unset hooks do nothing.
+// What the link shows on the main window. The link emits; the main window
+// connects with itself as the context, so a closed window hears nothing.
 
 namespace comm {
 
-struct LinkHooks {
+class LinkStatus : public QObject {
+    Q_OBJECT
+public:
+    // Shows the PC link window modally; true when the person accepted it
+    // with OK. One answerer, registered by the window that can open it;
+    // without one nothing is shown and the answer is false.
+    void setPcCommWindow(QObject* context, std::function<bool()> show) { pcCommWindow_.set(context, std::move(show)); }
+    bool showPcCommWindow() const { return pcCommWindow_.ask(false); }
+
+    // Every connection and the answerer dropped (the state reset).
+    void reset();
+
+signals:
     // Caption of the main window's status label lblModemMsg.
-    std::function<void(const std::string&)> statusText;
+    void statusTextChanged(const std::string& text);
     // Text colour of the address label lblModemMsg2 (0xC00000 dark blue, 255 red).
-    std::function<void(uint32_t colour)> addressColour;
-    // Shows the picture of the selected link kind (0..2) or none (-1).
-    std::function<void(int16_t kind)> showConnectType;
-    // Shows the PC link window modally; true when the user accepted it with OK.
-    std::function<bool()> showPcCommWindow;
+    void addressColourChanged(uint32_t colour);
+    // The picture of the selected link kind (0..2) or none (-1) is to show.
+    void connectTypeShown(int16_t kind);
+
+private:
+    plat::Answerer<bool()> pcCommWindow_;
 };
-LinkHooks& linkHooks();
+LinkStatus& linkStatus();
 
 // The link's own lines. serialLine() is the serial port, and the network
 // link talks through the socket, unless a test put another transport in

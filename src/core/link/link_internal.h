@@ -12,7 +12,7 @@ bool networkLine();
 Transport& currentLine();
 // What a trace line shows in place of an access code.
 inline const std::string kSecretMask = "****";
-// Shows a text in the main window's status label (when a window filled the hook).
+// Shows a text in the main window's status label (when a window listens).
 void showStatus(const std::string& text);
 
 } // namespace comm

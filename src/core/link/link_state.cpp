@@ -1,4 +1,4 @@
-// The link-wide state, the hooks and the link's own lines.
+// The link-wide state, the status signals and the link's own lines.
 #include "link/link.h"
 #include "link/link_internal.h"
 
@@ -18,8 +18,6 @@ struct LinkState {  // the link's globals, at their start values
     int16_t readFailed = 0;
     int16_t writeFailed = 0;
     int16_t protocolVariant = 0;
-    std::string modemPCPhoneNum;
-    int16_t modemPCHangUpDelay = 0;
     int16_t viewLogFile = 0;
     int16_t connectType = kConnectSerial;
     comm::Transport* serialOverride = nullptr;
@@ -38,16 +36,20 @@ int16_t& gMaxPortResets = state.maxPortResets;
 int16_t& gReadFailed = state.readFailed;
 int16_t& gWriteFailed = state.writeFailed;
 int16_t& gProtocolVariant = state.protocolVariant;
-std::string& gModemPCPhoneNum = state.modemPCPhoneNum;
-int16_t& gModemPCHangUpDelay = state.modemPCHangUpDelay;
 int16_t& gViewLogFile = state.viewLogFile;
 int16_t& gConnectType = state.connectType;
 
 namespace comm {
 
-LinkHooks& linkHooks() {
-    static LinkHooks h;
-    return h;
+LinkStatus& linkStatus() {
+    // Never destroyed: windows may still disconnect from it while the program ends.
+    static auto* status = new LinkStatus;
+    return *status;
+}
+
+void LinkStatus::reset() {
+    disconnect();
+    pcCommWindow_.clear();
 }
 
 namespace {
@@ -94,7 +96,7 @@ Transport& currentLine() {
 }
 
 void showStatus(const std::string& text) {
-    if (linkHooks().statusText) linkHooks().statusText(text);
+    emit linkStatus().statusTextChanged(text);
 }
 
 } // namespace comm
@@ -136,6 +138,6 @@ const bool endStepRegistered = plat::registerEndStep([] {
 const bool registered = plat::registerStateReset([] {
     state = {};
     fnCloseViewLog();
-    comm::linkHooks() = comm::LinkHooks{};
+    comm::linkStatus().reset();
 });
 } // namespace

@@ -114,29 +114,27 @@ std::string& gModemAccessWord = state.modemAccessWord;
 namespace {
 
 void statusText(const std::string& text) {
-    if (auto& f = comm::linkHooks().statusText) f(text);
+    emit comm::linkStatus().statusTextChanged(text);
 }
 
 void addressText(const std::string& text) {
-    if (auto& f = comm::modemHooks().addressText) f(text);
+    emit comm::modemLabels().addressTextChanged(text);
 }
 
 void setCallMenu(bool visible, bool enabled) {
     gMenus.callVisible = visible;
     gMenus.callEnabled = enabled;
-    if (auto& f = comm::modemHooks().callMenu) f(visible, enabled);
+    emit comm::modemLabels().callMenuChanged(visible, enabled);
 }
 
 void setHangupMenu(bool visible, bool enabled) {
     gMenus.hangupVisible = visible;
     gMenus.hangupEnabled = enabled;
-    if (auto& f = comm::modemHooks().hangupMenu) f(visible, enabled);
+    emit comm::modemLabels().hangupMenuChanged(visible, enabled);
 }
 
 bool seriesRunning() {
-    if (gExchanges > 0) return true;
-    auto& f = comm::modemHooks().seriesRunning;
-    return f && f();
+    return gExchanges > 0 || comm::modemLabels().seriesRunning();
 }
 
 bool startsWithT(const std::string& s) { return !s.empty() && (s[0] == 'T' || s[0] == 't'); }
@@ -571,7 +569,7 @@ int16_t ModemTask::run(const std::string& dialString) {
 void postDueHangup();
 
 void startTick() {
-    if (auto& f = comm::modemHooks().wake) f();
+    emit comm::modemLabels().tickWanted();
 }
 
 void runDueHangup() {
@@ -652,7 +650,7 @@ void refreshControls() {
         postDueHangup();
     }
     if (haveAddress) {
-        if (auto& f = comm::modemHooks().simulationEnabled) f(false);
+        emit comm::modemLabels().simulationEnabledChanged(false);
         if (gModemConnState < 1) {
             bool hangupEnabled = gMenus.hangupEnabled;
             const bool calling = gModemTaskPhase == kModemPhaseCalling;
@@ -667,8 +665,8 @@ void refreshControls() {
         setCallMenu(gMenus.callVisible, false);
         setHangupMenu(gMenus.hangupVisible, false);
     }
-    if (auto& f = comm::modemHooks().exitEnabled) f(!(gModemConnState > 0 || gModemTaskPhase > 0));
-    if (auto& f = comm::modemHooks().showStatusLabels) f(haveAddress);
+    emit comm::modemLabels().exitEnabledChanged(!(gModemConnState > 0 || gModemTaskPhase > 0));
+    emit comm::modemLabels().statusLabelsShown(haveAddress);
 }
 
 // Something the tick must count or watch.
@@ -679,16 +677,21 @@ bool watchWanted() {
 
 const bool registered = plat::registerStateReset([] {
     state = {};
-    comm::modemHooks() = comm::ModemHooks{};
+    comm::modemLabels().reset();
 });
 const bool watching = (comm::serialPort().setOnRead(watchLine), true);
 
 } // namespace
 
 namespace comm {
-ModemHooks& modemHooks() {
-    static ModemHooks h;
-    return h;
+ModemLabels& modemLabels() {
+    // Never destroyed: windows may still disconnect from it while the program ends.
+    static auto* labels = new ModemLabels;
+    return *labels;
+}
+void ModemLabels::reset() {
+    disconnect();
+    seriesRunning_.clear();
 }
 const ModemMenuState& modemMenus() { return gMenus; }
 bool modemTaskRunning() { return gBusyDepth > 0; }

@@ -8,9 +8,12 @@
 // result codes. Its time-outs, the idle delay and the port access wait are
 // counted in ticks of 500 ms by ModemTick, which the main window's timer calls;
 // the task only waits (processing events) until a countdown runs out.
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/answerer.h"
 
 // ---------------------------------------------------------------------------
 // Module state. Boolean values are -1 (true) and 0 (false).
@@ -119,28 +122,44 @@ std::string fnModemDisplayAddress(const std::string& address);
 void fnLoadModemSettings();
 
 // ---------------------------------------------------------------------------
-// What the modem link needs from the main window. Unset hooks do nothing. The
-// status label lblModemMsg is comm::linkHooks().statusText.
+// What the modem link shows on the main window. The status label lblModemMsg
+// is comm::linkStatus().statusTextChanged.
 
 namespace comm {
 
-struct ModemHooks {
+class ModemLabels : public QObject {
+    Q_OBJECT
+public:
+    // True while a series of instrument commands runs (a hang-up then waits
+    // for its end). One answerer, the main window's, which knows every kind
+    // of series (load or save, live view, action, transfer); without one:
+    // false.
+    void setSeriesRunning(QObject* context, std::function<bool()> running) {
+        seriesRunning_.set(context, std::move(running));
+    }
+    bool seriesRunning() const { return seriesRunning_.ask(false); }
+
+    // Every connection and the answerer dropped (the state reset).
+    void reset();
+
+signals:
     // Caption of the address label lblModemMsg2.
-    std::function<void(const std::string&)> addressText;
-    // Shows or hides both status labels.
-    std::function<void(bool visible)> showStatusLabels;
+    void addressTextChanged(const std::string& text);
+    // Both status labels shown or hidden.
+    void statusLabelsShown(bool visible);
     // mnuPCModemCall and mnuPCModemHangup.
-    std::function<void(bool visible, bool enabled)> callMenu;
-    std::function<void(bool visible, bool enabled)> hangupMenu;
+    void callMenuChanged(bool visible, bool enabled);
+    void hangupMenuChanged(bool visible, bool enabled);
     // cmdExit with mnuFileExit, and cmdActions_Simulation with mnuActionsServiceSimulation.
-    std::function<void(bool enabled)> exitEnabled;
-    std::function<void(bool enabled)> simulationEnabled;
-    // True while a series of instrument commands runs (a hang-up then waits for its end).
-    std::function<bool()> seriesRunning;
-    // Starts the timer that calls ModemTick (see fnModemWake).
-    std::function<void()> wake;
+    void exitEnabledChanged(bool enabled);
+    void simulationEnabledChanged(bool enabled);
+    // The timer that calls ModemTick is to run (see fnModemWake).
+    void tickWanted();
+
+private:
+    plat::Answerer<bool()> seriesRunning_;
 };
-ModemHooks& modemHooks();
+ModemLabels& modemLabels();
 
 // The state of the two modem menu entries as the link last set it.
 struct ModemMenuState {

@@ -33,7 +33,7 @@ void fnSetConnectType(const std::string& address, int16_t kind) {
         kind = -1;
     }
     gConnectType = kind;
-    if (comm::linkHooks().showConnectType) comm::linkHooks().showConnectType(kind);
+    emit comm::linkStatus().connectTypeShown(kind);
 }
 
 bool fnNetworkSelected() { return comm::networkLine(); }

@@ -71,7 +71,7 @@ void fnApplyTemplateCommSettings() {
         MsgBox("Invalid COM port read from template : COM" + fnStr(port) + gCrLf + gCrLf +
                    "Select a valid COM port from the communication screen.",
                vbExclamation);
-        if (comm::linkHooks().showPcCommWindow) comm::linkHooks().showPcCommWindow();
+        comm::linkStatus().showPcCommWindow();
         return;
     }
     static const char* const kBaud[] = {"9600", "2400", "1200", "300"};
@@ -105,7 +105,7 @@ void fnApplyTemplateCommSettings() {
                "Select different settings from the communication screen.",
            vbExclamation);
     gSetup.gCommPort = 0;
-    const bool accepted = comm::linkHooks().showPcCommWindow && comm::linkHooks().showPcCommWindow();
+    const bool accepted = comm::linkStatus().showPcCommWindow();
     if (!accepted) {
         // Cancel chose nothing: the setup stays as the file holds it, port
         // included, and is not offered for saving because of this.

@@ -1,5 +1,5 @@
 #pragma once
-// Points the template loader's link hooks at the link: the PC address and
-// hang-up delay that travel in a template, the link kind, the network connect
-// test and the serial settings.
-void installLinkTemplateHooks();
+// Connects the link to what loading a template asks of it: the link kind,
+// the network connect test and the serial settings. Connecting again replaces
+// the earlier connections.
+void connectTemplateLink();

@@ -12,7 +12,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 
 namespace {
 struct CheckState {  // this module's globals, at their start values
@@ -428,7 +428,7 @@ void CheckSetup() {
     case 4: fam.rqv = true; SetFlag(FLAG_FAMILY_RQV); break;
     default:
         MsgBox("Internal error, unknown instrument model, cannot proceed.", vbExclamation | vbOKOnly);
-        templateHooks().unknownModel();
+        templateService().unknownModel();
         return;
     }
 

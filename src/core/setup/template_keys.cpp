@@ -285,8 +285,8 @@ void keysSystemComm(KeyIo& io) {
     io.deviceId("DeviceID", s.gCommDeviceID, "0");
     io.text("Serial", s.gCommSerial, "0");
     // The PC link keys are written on every save, whether or not a load reads them.
-    io.text("ModemPCPhoneNum", templateHooks().pcAddress(), "", pcLink, true);
-    io.integer("ModemPCHangUpDelay", templateHooks().pcHangUpDelay(), "0", pcLink, true);
+    io.text("ModemPCPhoneNum", gModemPCPhoneNum, "", pcLink, true);
+    io.integer("ModemPCHangUpDelay", gModemPCHangUpDelay, "0", pcLink, true);
 }
 
 void keysTimeClock(KeyIo& io) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "setup/setup_record.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 
 namespace tpl {
 

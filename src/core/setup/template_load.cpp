@@ -15,8 +15,8 @@
 #include "setup/state.h"
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
 #include "setup/template_keys.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ struct LoadSnapshot {
     std::string templateFile = gTemplateFile;
     int16_t builtIn = gBuiltInTemplate;
     std::string description = gTemplateDescription;
-    std::string pcAddress = templateHooks().pcAddress();
-    int16_t pcHangUpDelay = templateHooks().pcHangUpDelay();
-    int16_t connectType = templateHooks().connectType();
+    std::string pcAddress = gModemPCPhoneNum;
+    int16_t pcHangUpDelay = gModemPCHangUpDelay;
+    int16_t connectType = templateService().connectType();
 
     void restore() const {
         gSetup = setup;
@@ -37,10 +37,10 @@ struct LoadSnapshot {
         gTemplateFile = templateFile;
         gBuiltInTemplate = builtIn;
         gTemplateDescription = description;
-        templateHooks().pcAddress() = pcAddress;
-        templateHooks().pcHangUpDelay() = pcHangUpDelay;
-        if (connectType != templateHooks().connectType())
-            templateHooks().setConnectType(pcAddress, connectType >= 0 ? connectType : 9);
+        gModemPCPhoneNum = pcAddress;
+        gModemPCHangUpDelay = pcHangUpDelay;
+        if (connectType != templateService().connectType())
+            templateService().setConnectType(pcAddress, connectType >= 0 ? connectType : 9);
     }
 };
 
@@ -75,23 +75,23 @@ namespace {
 
 // Shows the PC link the file selects; a network link gets a short connect test.
 void showPcLink() {
-    auto& h = templateHooks();
-    const std::string address = h.pcAddress();
-    h.setLinkLabelColour(kLinkLabelBlue);
-    const int16_t kind = h.connectType();
-    if (kind == 0) h.setLinkLabelText("Modem=" + address);
-    if (kind == 2) h.setLinkLabelText("");
+    TemplateService& s = templateService();
+    const std::string address = gModemPCPhoneNum;
+    emit s.linkLabelColourChanged(kLinkLabelBlue);
+    const int16_t kind = s.connectType();
+    if (kind == 0) emit s.linkLabelTextChanged("Modem=" + address);
+    if (kind == 2) emit s.linkLabelTextChanged("");
     if (kind == 1) {
-        h.setLinkLabelText("IP=" + address);
-        h.showNetState();
+        emit s.linkLabelTextChanged("IP=" + address);
+        emit s.netStateShowRequested();
         fnWaitMs(1000);
-        const bool connected = h.netConnect(address);
-        h.setLinkLabelColour(connected ? kLinkLabelBlue : kLinkLabelRed);
+        const bool connected = s.netConnect(address);
+        emit s.linkLabelColourChanged(connected ? kLinkLabelBlue : kLinkLabelRed);
         fnWaitMs(2000);
-        h.netClose();
+        emit s.netCloseRequested();
         fnWaitMs(1000);
     } else {
-        h.applyTemplateCommSettings();
+        emit s.commSettingsLoaded();
     }
 }
 

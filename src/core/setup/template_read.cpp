@@ -10,8 +10,8 @@
 #include "setup/flags.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
 #include "setup/template_keys.h"
+#include "setup/template_service.h"
 #include "setup/template_text.h"
 
 namespace tpl {
@@ -58,7 +58,7 @@ public:
         }
         // One click toggles the flag into the stored state and shows it.
         SetFlagTo(flag, stored ? 0 : 1);
-        templateHooks().pressOptionButton(button);
+        templateService().pressOptionButton(button);
     }
 
 private:
@@ -251,7 +251,7 @@ void ReadTplSystemRelay(int16_t relay) {
 void ReadTplSystemComm() {
     Reader r;
     tpl::keysSystemComm(r);
-    if (gRemoteLinkEnabled != 0) templateHooks().setConnectType(templateHooks().pcAddress(), 0);
+    if (gRemoteLinkEnabled != 0) templateService().setConnectType(gModemPCPhoneNum, 0);
 }
 
 void ReadTplNetworkCard() {

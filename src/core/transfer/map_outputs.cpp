@@ -12,7 +12,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "transfer/map_helpers.h"
 #include "transfer/transfer_engine.h"
 
@@ -102,11 +102,11 @@ bool networkCard() { return flagSet(FLAG_NETWORK_CARD); }
 // not there, one that answers OK is.
 void checkNetworkOption() {
     if (gReplyStatus == kReplyInactive && networkCard()) {
-        templateHooks().pressOptionButton(OptionButton::NetworkCard);
+        templateService().pressOptionButton(OptionButton::NetworkCard);
         gUploadOptionsChanged = -1;
         gUploadDisabledItems += "\tNetwork Card\n";
     } else if (gReplyStatus == kReplyOk && !networkCard()) {
-        templateHooks().pressOptionButton(OptionButton::NetworkCard);
+        templateService().pressOptionButton(OptionButton::NetworkCard);
         gUploadOptionsChanged = -1;
         gUploadEnabledItems += "Network Card\n";
     }

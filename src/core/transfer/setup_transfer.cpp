@@ -17,7 +17,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "transfer/map_inputs.h"
 #include "transfer/map_outputs.h"
 #include "transfer/map_system.h"
@@ -419,7 +419,7 @@ UploadUndo UploadUndo::take() {
 
 void UploadUndo::restore() const {
     if ((IsFlagSet(FLAG_NETWORK_CARD) != 0) != networkCard)
-        templateHooks().pressOptionButton(OptionButton::NetworkCard);
+        templateService().pressOptionButton(OptionButton::NetworkCard);
     gSetup = setup;
     gSignOnLine = signOn;
     gSignOnPending = false;

@@ -39,21 +39,18 @@ int16_t& gSearchEnglish = state.searchEnglish;
 int16_t& gSearchOther = state.searchOther;
 int16_t& gSearchComment = state.searchComment;
 
-std::function<void()> gShowMsgTotalHook;
-std::function<void()> gShowTransPathHook;
-std::function<void(QWidget*)> gShowMsgUploadWindow;
-std::function<void(QWidget*)> gShowMsgDownloadWindow;
-
-void ShowMsgTotal() {
-    if (gShowMsgTotalHook) gShowMsgTotalHook();
+MessageTableEvents& messageTableEvents() {
+    // Never destroyed: windows may still disconnect from it while the program ends.
+    static auto* events = new MessageTableEvents;
+    return *events;
 }
 
-void ShowTransPath() {
-    if (gShowTransPathHook) gShowTransPathHook();
-}
+void ShowMsgTotal() { emit messageTableEvents().totalChanged(); }
 
-// The hooks are wiring, not state: the editor fills and empties its own, and
-// the transfer windows install theirs once.
+void ShowTransPath() { emit messageTableEvents().pathChanged(); }
+
+// The signal connections are wiring, not state: the editor's go with it, and
+// the transfer windows register theirs once.
 namespace {
 const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace

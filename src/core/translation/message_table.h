@@ -9,10 +9,13 @@
 // (gTransInitPending, which the main window sets at start-up so that the first
 // opening of the editor starts from an empty table, is with the other start-up
 // state in setup/state.h.)
+#include <QObject>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/answerer.h"
 
 class QWidget;
 
@@ -64,20 +67,35 @@ extern int16_t& gEnglishSource;
 extern std::string& gSearchText;
 extern int16_t &gSearchEnglish, &gSearchOther, &gSearchComment;
 
-// --- the editor's labels, for the message upload -------------------------
+// --- the editor's labels and the transfer windows in message mode --------
 
 // lblMessageTotal shows gMsgCount / lblPath shows gTransFile, when the editor
 // is open (nothing happens otherwise).
 void ShowMsgTotal();
 void ShowTransPath();
-// Filled by the editor while it is open.
-extern std::function<void()> gShowMsgTotalHook;
-extern std::function<void()> gShowTransPathHook;
 
-// --- the transfer windows in message mode ---------------------------------
+class MessageTableEvents : public QObject {
+    Q_OBJECT
+public:
+    // Show the upload / the download window modally over `parent` and return
+    // when it has closed; the editor sets the mode flags first. The transfer
+    // windows register how they open; until they do, the editor's Upload and
+    // Download stay disabled.
+    using WindowOpener = std::function<void(QWidget* parent)>;
+    void setUploadWindow(QObject* context, WindowOpener open) { upload_.set(context, std::move(open)); }
+    void setDownloadWindow(QObject* context, WindowOpener open) { download_.set(context, std::move(open)); }
+    bool hasUploadWindow() const { return static_cast<bool>(upload_); }
+    bool hasDownloadWindow() const { return static_cast<bool>(download_); }
+    void showUploadWindow(QWidget* parent) const { upload_.tell(parent); }
+    void showDownloadWindow(QWidget* parent) const { download_.tell(parent); }
 
-// Show the upload / the download window modally over `parent` and
-// return when it has closed. The editor sets the mode flags first. Until the
-// transfer windows fill these, the editor's Upload and Download stay disabled.
-extern std::function<void(QWidget* parent)> gShowMsgUploadWindow;
-extern std::function<void(QWidget* parent)> gShowMsgDownloadWindow;
+signals:
+    // The editor's labels are to follow the table (the open editor connects).
+    void totalChanged();
+    void pathChanged();
+
+private:
+    plat::Answerer<void(QWidget*)> upload_;
+    plat::Answerer<void(QWidget*)> download_;
+};
+MessageTableEvents& messageTableEvents();

@@ -360,8 +360,8 @@ void frmSetup_PC_Comm::cmdOK_Click() {
     if (busy_ || refuseWhileModemBusy()) return;
     const std::string address = fromQ(txtPhoneNum->text());
     if (gConnectType == kConnectNetwork) {
-        if (auto& f = comm::modemHooks().addressText) f(address);
-        if (auto& f = comm::linkHooks().addressColour) f(0xC00000);
+        emit comm::modemLabels().addressTextChanged(address);
+        emit comm::linkStatus().addressColourChanged(0xC00000);
     } else {
         int16_t port = 0, delay = 0;
         if (!wholeInRange(fpPort, 0, 99, &port)) {

@@ -29,7 +29,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "transfer/setup_transfer.h"
 #include "transfer/transfer_windows.h"
 
@@ -429,84 +429,77 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     // The live view locks the page selectors; which pages run must stay
     // readable (the grey pages built above take the colours too).
     useReadableDisabledText();
-    fillHooks();
+    connectToLogic();
     ShowOptionStates();
 }
 
-// What the logic below the window shows on it.
-void frmMain::fillHooks() {
-    comm::LinkHooks& link = comm::linkHooks();
-    link.statusText = [this](const std::string& text) { lblModemMsg->setText(toQ(text)); };
-    link.addressColour = [this](uint32_t bgr) {
+// What the logic below the window shows on it. Every connection has the
+// window as its context: it ends with the window.
+void frmMain::connectToLogic() {
+    comm::LinkStatus& link = comm::linkStatus();
+    connect(&link, &comm::LinkStatus::statusTextChanged, this,
+            [this](const std::string& text) { lblModemMsg->setText(toQ(text)); });
+    const auto addressColour = [this](uint32_t bgr) {
         QPalette pal = lblModemMsg2->palette();
         pal.setColor(QPalette::WindowText, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
         lblModemMsg2->setPalette(pal);
     };
-    link.showConnectType = [this](int16_t kind) {
+    connect(&link, &comm::LinkStatus::addressColourChanged, this, addressColour);
+    connect(&link, &comm::LinkStatus::connectTypeShown, this, [this](int16_t kind) {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
-    };
+    });
     mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
-    link.showPcCommWindow = [] { return showPcCommWindow(); };
+    link.setPcCommWindow(this, [] { return showPcCommWindow(); });
 
-    comm::ModemHooks& modem = comm::modemHooks();
-    modem.addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
-    modem.showStatusLabels = [this](bool visible) {
+    comm::ModemLabels& modem = comm::modemLabels();
+    const auto addressText = [this](const std::string& text) { lblModemMsg2->setText(toQ(text)); };
+    connect(&modem, &comm::ModemLabels::addressTextChanged, this, addressText);
+    connect(&modem, &comm::ModemLabels::statusLabelsShown, this, [this](bool visible) {
         lblModemMsg->setVisible(visible);
         lblModemMsg2->setVisible(visible);
-    };
-    auto entryState = [](QAction* entry) {
+    });
+    const auto entryState = [](QAction* entry) {
         return [entry](bool visible, bool enabled) {
             entry->setVisible(visible);
             entry->setEnabled(enabled);
         };
     };
-    modem.callMenu = entryState(mnuPCModemCall);
-    modem.hangupMenu = entryState(mnuPCModemHangup);
-    modem.exitEnabled = [this](bool enabled) {
+    connect(&modem, &comm::ModemLabels::callMenuChanged, this, entryState(mnuPCModemCall));
+    connect(&modem, &comm::ModemLabels::hangupMenuChanged, this, entryState(mnuPCModemHangup));
+    connect(&modem, &comm::ModemLabels::exitEnabledChanged, this, [this](bool enabled) {
         cmdExit->setEnabled(enabled);
         mnuFileExit->setEnabled(enabled);
-    };
-    modem.simulationEnabled = [this](bool enabled) {
+    });
+    connect(&modem, &comm::ModemLabels::simulationEnabledChanged, this, [this](bool enabled) {
         cmdActions_Simulation->setEnabled(enabled);
         mnuActionsServiceSimulation->setEnabled(enabled);
-    };
+    });
     // A load or save, the live view, an action (which disables the window), or a transfer.
-    modem.seriesRunning = [this] {
+    modem.setSeriesRunning(this, [this] {
         return templateBusy() || gViewRunning != 0 || !isEnabled() || xfer::transferRunning();
-    };
-    modem.wake = [this] {
+    });
+    const auto startModemTimers = [this] {
         if (!ModemTick->isActive()) ModemTick->start();
         if (!Timer1->isActive()) Timer1->start();
     };
+    connect(&modem, &comm::ModemLabels::tickWanted, this, startModemTimers);
     // The first tick brings the modem entries and labels in step with the
     // loaded address; with nothing to watch it stops both timers.
-    modem.wake();
+    startModemTimers();
     InstallTransferWindows();
 
-    TemplateHooks& tpl = templateHooks();
-    mFoundTemplateHooks = tpl;
-    tpl.setLinkLabelText = [this](const std::string& caption) { lblModemMsg2->setText(toQ(caption)); };
-    tpl.setLinkLabelColour = link.addressColour;
-    tpl.showNetState = [this] { lblModemMsg->setText(toQ(fnNetStateText())); };
-    fillOptionHook();
+    TemplateService& tpl = templateService();
+    connect(&tpl, &TemplateService::linkLabelTextChanged, this, addressText);
+    connect(&tpl, &TemplateService::linkLabelColourChanged, this, addressColour);
+    connect(&tpl, &TemplateService::netStateShowRequested, this,
+            [this] { lblModemMsg->setText(toQ(fnNetStateText())); });
+    connectOptionPresses();
 }
 
 frmMain::~frmMain() {
     if (gMainInstance != this) return;
     gMainInstance = nullptr;
-    comm::LinkHooks& link = comm::linkHooks();
-    link.statusText = nullptr;
-    link.addressColour = nullptr;
-    link.showConnectType = nullptr;
-    link.showPcCommWindow = nullptr;
     mainWindowEnableHook() = nullptr;
-    comm::modemHooks() = comm::ModemHooks{};
-    // What the window filled goes back to what it found.
-    TemplateHooks& tpl = templateHooks();
-    tpl.pressOptionButton = mFoundTemplateHooks.pressOptionButton;
-    tpl.setLinkLabelText = mFoundTemplateHooks.setLinkLabelText;
-    tpl.setLinkLabelColour = mFoundTemplateHooks.setLinkLabelColour;
-    tpl.showNetState = mFoundTemplateHooks.showNetState;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 
 class QCloseEvent;
 class QDateTime;
@@ -332,8 +332,8 @@ protected:
 
 private:
     void buildWindow();
-    void fillHooks();
-    void fillOptionHook();
+    void connectToLogic();
+    void connectOptionPresses();
     void buildFilePage();
     void buildSetupPage();
     void buildViewPage();
@@ -346,6 +346,7 @@ private:
     void placeRelays(int shown);
     void toggleViewSelector(QCheckBox* selector, QAction* entry);
     void toggleOption(Option option);
+    void showOptionToggled(Option option);
     void pressOptionEntry(QAction* entry, Option option);
     void runConsistencyCheck();
     void showHelpFile();
@@ -362,7 +363,6 @@ private:
     void file(QObject* object, const QString& name);
 
     QHash<QString, QObject*> mControls;
-    TemplateHooks mFoundTemplateHooks;
     std::vector<QPushButton*> mPageButtons;
     QGridLayout* mRelayGrid = nullptr;
     int mCurrentTab = 0;

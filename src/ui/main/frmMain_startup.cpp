@@ -63,7 +63,7 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 void frmMain::installStartupHooks() {
     const QPointer<frmMain> self(this);
     installTemplateWindowHooks();
-    installLinkTemplateHooks();
+    connectTemplateLink();
     gSetMainCaptionHook = [self](const std::string& caption) {
         if (self) self->setWindowTitle(toQ(caption));
     };

@@ -6,7 +6,7 @@
 #include "setup/check_setup.h"
 #include "setup/flags.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void showState(frmMain& w, const OptionRow& s, bool on) {
 } // namespace
 
 // A person's click; refused while a load or save runs (the loader itself sets
-// the options through the hook below).
+// the options through its presses, below).
 void frmMain::btnNetworkCard_Click() { pressOption(Option::NetworkCard); }
 void frmMain::btnNX19_Click() { pressOption(Option::NX19); }
 void frmMain::btnStacking_Click() { pressOption(Option::Stacking); }
@@ -72,9 +72,13 @@ void frmMain::pressOption(Option option) {
 void frmMain::toggleOption(Option option) {
     const OptionRow& s = optionRow(option);
     if (s.onlyFamilyZR2 && IsFlagClear(FLAG_FAMILY_ZR2)) return;
-    const bool on = !IsFlagSet(s.flag);
-    SetFlagTo(s.flag, on ? 1 : 0);
-    showState(*this, s, on);
+    SetFlagTo(s.flag, IsFlagSet(s.flag) ? 0 : 1);
+    showOptionToggled(option);
+}
+
+void frmMain::showOptionToggled(Option option) {
+    const OptionRow& s = optionRow(option);
+    showState(*this, s, IsFlagSet(s.flag) != 0);
     if (s.runsCheck) runConsistencyCheck();
     RefreshPageControls(tabMain->currentIndex());
     RefreshMenus();
@@ -87,16 +91,17 @@ void frmMain::ShowOptionStates() {
 void frmMain::runConsistencyCheck() { CheckSetup(); }
 
 // The template loader presses the option buttons after setting each flag to
-// the opposite of the stored option, so that the click lands on the stored state.
-// Its presses run inside the load, past the refusal a person's click gets.
-void frmMain::fillOptionHook() {
-    templateHooks().pressOptionButton = [this](OptionButton b) {
+// the opposite of the stored option, so that the click lands on the stored
+// state. Its presses run inside the load, past the refusal a person's click
+// gets; the press has toggled the flag already, the window shows it.
+void frmMain::connectOptionPresses() {
+    connect(&templateService(), &TemplateService::optionButtonPressed, this, [this](OptionButton b) {
         switch (b) {
-        case OptionButton::NetworkCard: toggleOption(Option::NetworkCard); break;
-        case OptionButton::Stacking: toggleOption(Option::Stacking); break;
-        case OptionButton::NX19: toggleOption(Option::NX19); break;
-        case OptionButton::PeakDemand: toggleOption(Option::PeakDemand); break;
-        case OptionButton::ThreeRelays: toggleOption(Option::ThreeRelays); break;
+        case OptionButton::NetworkCard: showOptionToggled(Option::NetworkCard); break;
+        case OptionButton::Stacking: showOptionToggled(Option::Stacking); break;
+        case OptionButton::NX19: showOptionToggled(Option::NX19); break;
+        case OptionButton::PeakDemand: showOptionToggled(Option::PeakDemand); break;
+        case OptionButton::ThreeRelays: showOptionToggled(Option::ThreeRelays); break;
         }
-    };
+    });
 }

@@ -49,9 +49,10 @@ QFont reportFont() {
 
 const char* const kWhyPrinterFailed = "The printer did not accept the job.";
 
-bool installHooks() {
-    auto& h = rpt::reportHooks();
-    h.showLog = [] {
+// The window layer's side of the report document, for the whole run.
+bool connectReportWindow() {
+    rpt::ReportWindow& r = rpt::reportWindow();
+    r.setLogOpener(nullptr, [] {
         frmShowRpt* w = frmShowRpt::current();
         // A report is open: a log started now would take it over.
         if (w && loadedKind() != kReportLog) return false;
@@ -62,27 +63,27 @@ bool installHooks() {
         log->move(0, log->y());
         log->show();
         return true;
-    };
-    h.closeLog = [] {
+    });
+    QObject::connect(&r, &rpt::ReportWindow::closeRequested, [] {
         if (frmShowRpt* w = frmShowRpt::current()) {
             // Asked by the program, not the user: no question, no hang-up.
             w->setProperty("unloadByProgram", true);
             w->close();
         }
-    };
-    h.lineAdded = [](const std::string& line) {
+    });
+    QObject::connect(&r, &rpt::ReportWindow::lineAdded, [](const std::string& line) {
         if (frmShowRpt* w = frmShowRpt::current()) w->queueLine(line);
-    };
-    h.cleared = [] {
+    });
+    QObject::connect(&r, &rpt::ReportWindow::cleared, [] {
         if (frmShowRpt* w = frmShowRpt::current()) w->clearText();
-    };
-    h.setEnabled = [](bool enabled) {
+    });
+    QObject::connect(&r, &rpt::ReportWindow::enabledChanged, [](bool enabled) {
         if (frmShowRpt* w = frmShowRpt::current()) w->setEnabled(enabled);
-    };
+    });
     rpt::setReportBuilder(kReportScript, BuildTestScript);
     return true;
 }
-const bool hooksInstalled = installHooks();
+const bool reportWindowConnected = connectReportWindow();
 
 } // namespace
 

@@ -134,7 +134,7 @@ void frmUpload::cmdStart_Click() {
     int16_t result = 99;
     if (fnNetworkSelected()) {
         result = fnNetConnect(gModemPCPhoneNum, nullptr, 2);
-        if (auto& colour = comm::linkHooks().addressColour) colour(result == 1 ? 0xC00000 : 0xFF);
+        emit comm::linkStatus().addressColourChanged(result == 1 ? 0xC00000 : 0xFF);
     }
     if (result > 0) {
         if (gMsgUploadMode) {

@@ -18,6 +18,6 @@ void OpenSetupDownload(QWidget* parent) {
 }
 
 void InstallTransferWindows() {
-    gShowMsgUploadWindow = [](QWidget* parent) { ShowUploadWindow(parent); };
-    gShowMsgDownloadWindow = [](QWidget* parent) { ShowDownloadWindow(parent); };
+    messageTableEvents().setUploadWindow(nullptr, [](QWidget* parent) { ShowUploadWindow(parent); });
+    messageTableEvents().setDownloadWindow(nullptr, [](QWidget* parent) { ShowDownloadWindow(parent); });
 }

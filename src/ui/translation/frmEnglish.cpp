@@ -23,7 +23,7 @@ frmEnglish::frmEnglish(QWidget* parent) : QDialog(parent) {
     opts->addWidget(optUnit);
     opts->addWidget(optFile);
     // Upload is possible only where the instrument's upload window exists.
-    optUnit->setEnabled(static_cast<bool>(gShowMsgUploadWindow));
+    optUnit->setEnabled(messageTableEvents().hasUploadWindow());
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");

@@ -107,8 +107,8 @@ frmTranslation::frmTranslation(QWidget* parent) : QDialog(parent) {
     buildWindow();
     buildMenus();
     wireHelp();
-    gShowMsgTotalHook = [this] { showTotal(); };
-    gShowTransPathHook = [this] { showPath(); };
+    connect(&messageTableEvents(), &MessageTableEvents::totalChanged, this, [this] { showTotal(); });
+    connect(&messageTableEvents(), &MessageTableEvents::pathChanged, this, [this] { showPath(); });
 
     try {
         CenterForm(this);
@@ -128,10 +128,7 @@ frmTranslation::frmTranslation(QWidget* parent) : QDialog(parent) {
     }
 }
 
-frmTranslation::~frmTranslation() {
-    gShowMsgTotalHook = nullptr;
-    gShowTransPathHook = nullptr;
-}
+frmTranslation::~frmTranslation() = default;
 
 frmTranslation* frmTranslation::instance() { return gOpenEditor.data(); }
 
@@ -245,8 +242,8 @@ void frmTranslation::buildWindow() {
     stackButtons(commPage, {cmdUpload_Fragments, cmdDownload_Fragments, cmdPrint, cmdPrint_Setup});
     // The message transfers need the transfer windows; without them the
     // commands stay off.
-    cmdUpload_Fragments->setEnabled(static_cast<bool>(gShowMsgUploadWindow));
-    cmdDownload_Fragments->setEnabled(static_cast<bool>(gShowMsgDownloadWindow));
+    cmdUpload_Fragments->setEnabled(messageTableEvents().hasUploadWindow());
+    cmdDownload_Fragments->setEnabled(messageTableEvents().hasDownloadWindow());
 
     tabTranslation->addTab(filePage, "File");
     tabTranslation->addTab(transPage, "Translate");
@@ -473,12 +470,12 @@ void frmTranslation::cmdSaveAs_Translation_Click() {
 }
 
 void frmTranslation::cmdUpload_Fragments_Click() {
-    if (!gShowMsgUploadWindow) return;
+    if (!messageTableEvents().hasUploadWindow()) return;
     StoreCurrentMessage();
     if (!askSaveChanges(false)) return;
     gMsgUploadMode = true;
     gMsgUploadDone = false;
-    gShowMsgUploadWindow(this);
+    messageTableEvents().showUploadWindow(this);
     gMsgUploadMode = false;
     gMsgIndex = gMsgCount >= 1 ? 1 : 0;
     if (gMsgUploadDone) {
@@ -492,12 +489,12 @@ void frmTranslation::cmdUpload_Fragments_Click() {
 }
 
 void frmTranslation::cmdDownload_Fragments_Click() {
-    if (!gShowMsgDownloadWindow) return;
+    if (!messageTableEvents().hasDownloadWindow()) return;
     if (!needTable()) return;
     // What goes to the instrument is what the person sees.
     StoreCurrentMessage();
     gMsgDownloadMode = true;
-    gShowMsgDownloadWindow(this);
+    messageTableEvents().showDownloadWindow(this);
     gMsgDownloadMode = false;
     // The download blanks the reserved messages in the table.
     ShowCurrentMessage();

@@ -17,12 +17,15 @@ struct Shown {
     std::vector<std::string> status;
     std::vector<uint32_t> colours;
     int pcWindow = 0;
+    QObject heard;  // last: it goes first, with the connections
 
     Shown() {
-        auto& h = comm::linkHooks();
-        h.statusText = [this](const std::string& t) { status.push_back(t); };
-        h.addressColour = [this](uint32_t c) { colours.push_back(c); };
-        h.showPcCommWindow = [this] { return ++pcWindow, false; };
+        comm::LinkStatus& link = comm::linkStatus();
+        QObject::connect(&link, &comm::LinkStatus::statusTextChanged, &heard,
+                         [this](const std::string& t) { status.push_back(t); });
+        QObject::connect(&link, &comm::LinkStatus::addressColourChanged, &heard,
+                         [this](uint32_t c) { colours.push_back(c); });
+        link.setPcCommWindow(&heard, [this] { return ++pcWindow, false; });
         // The message log is shown, so the link writes into the report.
         gReportShown = true;
         ClearReport();
@@ -100,10 +103,10 @@ TEST_P(EstablishTest, LinkThatIsNotThereShowsThePcLinkWindow) {
         SimLink link(GetParam());
         Shown shown;
         int busyAtWindow = -1;
-        comm::linkHooks().showPcCommWindow = [&] {
+        comm::linkStatus().setPcCommWindow(&shown.heard, [&] {
             busyAtWindow = ui.busyDepth;
             return ++shown.pcWindow, false;
-        };
+        });
         std::string text;
         if (GetParam() == Wire::Serial) {
             fnCloseCommPort();

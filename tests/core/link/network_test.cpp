@@ -27,14 +27,15 @@ TEST(ConnectType, ChosenFromTheAddress) {
         {"5551234", 2, kConnectSerial},   {"", 7, -1},
     };
     std::vector<int16_t> shown;
-    comm::linkHooks().showConnectType = [&](int16_t k) { shown.push_back(k); };
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::connectTypeShown, &heard,
+                     [&](int16_t k) { shown.push_back(k); });
     for (const auto& c : cases) {
         fnSetConnectType(c.address, c.kind);
         EXPECT_EQ(gConnectType, c.expected) << c.address << " " << c.kind;
         EXPECT_EQ(shown.back(), c.expected);
         EXPECT_EQ(fnNetworkSelected(), c.expected == kConnectNetwork);
     }
-    comm::linkHooks() = {};
     gConnectType = kConnectSerial;
 }
 
@@ -52,7 +53,8 @@ protected:
 TEST_F(NetConnectTest, ConnectsAndCloses) {
     SkipClock clock(link.sim);
     std::vector<std::string> status;
-    comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::statusTextChanged, &heard, [&](const std::string& t) { status.push_back(t); });
     EXPECT_EQ(connect(link.address), 1);
     EXPECT_EQ(labels.back(), "Connected");
     EXPECT_EQ(fnNetStateText(), "Connected");
@@ -105,7 +107,8 @@ TEST_F(NetConnectTest, NoAnswerWithinTheTimeOutGivesUp) {
 
 TEST_F(NetConnectTest, StatusLabelShowsTheConnectionAsItIs) {
     std::vector<std::string> status;
-    comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::statusTextChanged, &heard, [&](const std::string& t) { status.push_back(t); });
     ASSERT_EQ(connect(link.address), 1);
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(status.back(), "Connected");

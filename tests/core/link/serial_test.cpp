@@ -20,7 +20,7 @@ class SerialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(link.ready);
-        comm::linkHooks().showPcCommWindow = [this] { return ++pcWindow, pcAccepts; };
+        comm::linkStatus().setPcCommWindow(&answers, [this] { return ++pcWindow, pcAccepts; });
         plat::setSerialDevicePath(3, link.devicePath);
         plat::setSerialDevicePath(5, "/nonexistent/ttyX");
     }
@@ -29,6 +29,7 @@ protected:
     SimLink link{Wire::Serial};
     int pcWindow = 0;
     bool pcAccepts = false;
+    QObject answers;
 };
 
 TEST_F(SerialTest, DevicePathOfAPortDefaultsAndFollowsTheUsersChoice) {
@@ -217,7 +218,8 @@ TEST_F(SerialTest, PortResetCountsAndReopensAStuckPort) {
 
 TEST_F(SerialTest, APortErrorClosesThePortAndLosesTheLink) {
     std::vector<std::string> status;
-    comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::statusTextChanged, &heard, [&](const std::string& t) { status.push_back(t); });
     ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
     link.sim.stop();  // the device goes away under the open port
     plat::clock().waitFor(5000, [] { return !fnCommPortOpen(); });

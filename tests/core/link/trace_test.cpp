@@ -64,7 +64,8 @@ TEST(Trace, NoSinkNoLine) {
 TEST(Trace, ALogThatCannotBeOpenedStaysOffWithOneNotice) {
     SimLink link(Wire::Serial);
     std::vector<std::string> status;
-    comm::linkHooks().statusText = [&](const std::string& t) { status.push_back(t); };
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::statusTextChanged, &heard, [&](const std::string& t) { status.push_back(t); });
     plat::setUserDataFolder("/dev/null/flowsetup");  // not a folder
     EXPECT_EQ(fnOpenViewLog(), 0);
     EXPECT_EQ(gViewLogFile, 0);

@@ -71,9 +71,10 @@ TEST_P(LiveReport, MaintenanceReportOfModelOne) {
     link.sim.setItem("v19,01", "ZR1 2.10");
     link.sim.setItem("v20,07", "80000005");
     std::vector<bool> window;
-    rpt::reportHooks().setEnabled = [&](bool on) { window.push_back(on); };
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::enabledChanged, heard.get(), [&](bool on) { window.push_back(on); });
     const Lines lines = maintenance();
-    rpt::reportHooks().setEnabled = nullptr;
+    heard.reset();
 
     EXPECT_EQ(link.sim.received(),
               commandBytes("d00", {"v00,11", "v19,03", "v19,03", "v19,04", "v19,04", "v19,05", "v19,05", "v19,01",
@@ -289,14 +290,14 @@ TEST_P(LiveReport, UnexpectedErrorStillCleansUp) {
     SimLink link(GetParam(), 1, 1);
     ASSERT_TRUE(link.ready);
     SkipClock clock(link.sim);
-    rpt::reportHooks().lineAdded = [](const std::string& l) {
-        if (l == "Calibation Record") throw std::runtime_error("out of memory");
-    };
     std::vector<bool> window;
-    rpt::reportHooks().setEnabled = [&](bool on) { window.push_back(on); };
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::lineAdded, heard.get(), [](const std::string& l) {
+        if (l == "Calibation Record") throw std::runtime_error("out of memory");
+    });
+    QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::enabledChanged, heard.get(), [&](bool on) { window.push_back(on); });
     const Lines lines = maintenance();
-    rpt::reportHooks().lineAdded = nullptr;
-    rpt::reportHooks().setEnabled = nullptr;
+    heard.reset();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error generating the maintainence report.\r\n\r\nout of memory");
     EXPECT_EQ(lines.back(), "Calibation Record");

@@ -12,14 +12,15 @@ TEST_F(SetupReportTest, BuildTakesTheDeviceIdAndRestoresPointerAndWindow) {
     gSetup.gCommDeviceID = "7";
     ReportDeviceId = "d99";
     std::vector<bool> window;
-    rpt::reportHooks().setEnabled = [&](bool on) {
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::enabledChanged, heard.get(), [&](bool on) {
         window.push_back(on);
         // The pointer shows the hourglass while the window is disabled.
         if (!on) { EXPECT_EQ(ui.busyDepth, 1); }
-    };
+    });
     gReportComplete = false;
     build();
-    rpt::reportHooks().setEnabled = nullptr;
+    heard.reset();
     EXPECT_EQ(ReportDeviceId, "d07");
     EXPECT_EQ(window, (std::vector<bool>{false, true}));
     EXPECT_EQ(ui.busyDepth, 0);

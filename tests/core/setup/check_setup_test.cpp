@@ -263,7 +263,8 @@ TEST(CheckSetup, UnknownModelIsTheGuardsBusiness) {
     startProgram(1);
     gModelNumber = 0;
     int ended = 0;
-    templateHooks().unknownModel = [&] { ++ended; };
+    QObject heard;
+    QObject::connect(&templateService(), &TemplateService::unknownModelMet, &heard, [&] { ++ended; });
     gSetup.gFlowEquation = "0";
     CheckSetup();
     EXPECT_EQ(ended, 1);

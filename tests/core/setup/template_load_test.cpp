@@ -82,17 +82,21 @@ TEST_F(TemplateLoad, FieldsTheNewModelDoesNotReadKeepTheFirstFilesValues) {
 struct LinkRecorder {
     std::vector<std::string> calls;
     bool connects = false;
+    QObject heard;
     void install() {
-        auto& h = templateHooks();
-        h.setLinkLabelText = [this](const std::string& t) { calls.push_back("label " + t); };
-        h.setLinkLabelColour = [this](uint32_t c) { calls.push_back(c == kLinkLabelRed ? "red" : "blue"); };
-        h.showNetState = [this] { calls.push_back("state"); };
-        h.netConnect = [this](const std::string& a) {
+        TemplateService& s = templateService();
+        QObject::connect(&s, &TemplateService::linkLabelTextChanged, &heard,
+                         [this](const std::string& t) { calls.push_back("label " + t); });
+        QObject::connect(&s, &TemplateService::linkLabelColourChanged, &heard,
+                         [this](uint32_t c) { calls.push_back(c == kLinkLabelRed ? "red" : "blue"); });
+        QObject::connect(&s, &TemplateService::netStateShowRequested, &heard, [this] { calls.push_back("state"); });
+        s.setNetConnect(&heard, [this](const std::string& a) {
             calls.push_back("connect " + a);
             return connects;
-        };
-        h.netClose = [this] { calls.push_back("close"); };
-        h.applyTemplateCommSettings = [this] { calls.push_back("apply serial"); };
+        });
+        QObject::connect(&s, &TemplateService::netCloseRequested, &heard, [this] { calls.push_back("close"); });
+        QObject::connect(&s, &TemplateService::commSettingsLoaded, &heard,
+                         [this] { calls.push_back("apply serial"); });
     }
 };
 
@@ -121,7 +125,7 @@ TEST_F(TemplateLoad, PcLinkStepFollowsTheStoredAddress) {
         fnLoadTemplateFile(scratch.file("link.ZR1", "[SystemComm]\r\nModemPCPhoneNum=" + c.address + "\r\n"));
         EXPECT_EQ(link.calls, c.calls);
         EXPECT_EQ(clock.now - start, c.waitedMs);
-        EXPECT_EQ(templateHooks().pcAddress(), c.address);
+        EXPECT_EQ(gModemPCPhoneNum, c.address);
     }
 }
 
@@ -147,7 +151,7 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
     fnLoadTemplateFile(good);
     gSetup.gTagNumber = "EDITED";
     SetSetupChanged();
-    templateHooks().pcAddress() = "5550000";
+    gModemPCPhoneNum = "5550000";
     const SetupRecord setup = gSetup;
     const auto flags = gFeatureFlags;
     ui.boxes.clear();
@@ -165,6 +169,7 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
     const std::string noSetup = "The file holds no setup: none of the sections of a template are in it.";
     std::string noise;
     for (int i = 0; i < 4096; ++i) noise.push_back(static_cast<char>((i * 7919 + 13) % 256));
+    QObject failing;
     const Case cases[] = {
         {"an empty file", scratch.file("empty.ZR1", ""), [] {}, noSetup},
         {"random bytes", scratch.file("noise.ZR1", noise), [] {}, noSetup},
@@ -173,7 +178,10 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
         {"a folder", folder, [] {}, "It is a folder, not a file."},
         {"a read that fails", "/proc/self/mem", [] {}, "Input/output error"},
         {"a run-time error halfway", netFile,
-         [] { templateHooks().pressOptionButton = [](OptionButton) { throw std::runtime_error("Out of memory"); }; },
+         [&] {
+             QObject::connect(&templateService(), &TemplateService::optionButtonPressed, &failing,
+                              [](OptionButton) { throw std::runtime_error("Out of memory"); });
+         },
          "Out of memory"},
     };
     for (const auto& c : cases) {
@@ -186,7 +194,7 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
         EXPECT_EQ(gSetup, setup);
         EXPECT_EQ(gFeatureFlags, flags);
         EXPECT_EQ(gTemplateFile, good);
-        EXPECT_EQ(templateHooks().pcAddress(), "5550000");
+        EXPECT_EQ(gModemPCPhoneNum, "5550000");
         EXPECT_FALSE(templateBusy());
     }
 }
@@ -294,11 +302,12 @@ TEST_F(TemplateLoad, PathsWithAccentsShowAsTyped) {
 TEST_F(TemplateLoad, CommandsStartedDuringALoadAreRefused) {
     const std::string other = scratch.path("other.ZR1");
     bool busyInside = false;
-    templateHooks().applyTemplateCommSettings = [&] {
+    QObject heard;
+    QObject::connect(&templateService(), &TemplateService::commSettingsLoaded, &heard, [&] {
         busyInside = templateBusy();
         fnLoadTemplateFile(other);
         fnSaveTemplateFile(other);
-    };
+    });
     const std::string file = scratch.file("first.ZR1", "[Administrative]\r\nTagNumber=FIRST\r\n");
     fnLoadTemplateFile(file);
     EXPECT_TRUE(busyInside);
@@ -311,14 +320,9 @@ TEST_F(TemplateLoad, CommandsStartedDuringALoadAreRefused) {
 TEST_F(TemplateLoad, CorrectionsOfAnOptionClicksCheckStillReachTheSummary) {
     // The real option click checks the setup; during a load that check waits
     // for the whole file, so its corrections are reported like any other.
-    templateHooks().pressOptionButton = [](OptionButton b) {
-        const int16_t flag = b == OptionButton::NetworkCard ? FLAG_NETWORK_CARD
-                             : b == OptionButton::Stacking  ? FLAG_STACKING
-                             : b == OptionButton::NX19      ? FLAG_NX19
-                                                            : FLAG_PEAK_DEMAND;
-        SetFlagTo(flag, IsFlagClear(flag));
-        CheckSetup();
-    };
+    QObject heard;
+    QObject::connect(&templateService(), &TemplateService::optionButtonPressed, &heard,
+                     [](OptionButton) { CheckSetup(); });
     std::string bytes = readBytes(fixturePath("default_model1.tpl"));
     bytes.replace(bytes.find("FlowEquation=13"), 15, "FlowEquation=0");
     fnLoadTemplateFile(scratch.file("eq.ZR1", bytes));

@@ -196,11 +196,9 @@ TEST_F(TemplateRead, OptionsReachTheirFlagsThroughOneClickEach) {
         startProgram(c.model);
         SetFlagTo(c.flag, c.on ? 0 : 1);  // the opposite of the file
         std::map<OptionButton, int> presses;
-        auto least = templateHooks().pressOptionButton;
-        templateHooks().pressOptionButton = [&](OptionButton b) {
-            ++presses[b];
-            least(b);
-        };
+        QObject heard;
+        QObject::connect(&templateService(), &TemplateService::optionButtonPressed, &heard,
+                         [&](OptionButton b) { ++presses[b]; });
         useFile("[SystemParam]\r\n" + c.key + "=" + c.value + "\r\n");
         ReadTplSystemParam();
         EXPECT_EQ(IsFlagSet(c.flag) != 0, c.on);
@@ -277,18 +275,18 @@ TEST_F(TemplateRead, SixteenPointTablesIgnoreTheUpperRows) {
 
 TEST_F(TemplateRead, PcLinkKeysSelectTheLinkKindWhenRead) {
     std::vector<std::string> shown;
-    templateHooks().setConnectType = [&](const std::string& a, int16_t k) {
-        shown.push_back(a + "/" + std::to_string(k));
-    };
+    QObject heard;
+    QObject::connect(&templateService(), &TemplateService::connectTypeSelected, &heard,
+                     [&](const std::string& a, int16_t k) { shown.push_back(a + "/" + std::to_string(k)); });
     useFile("[SystemComm]\r\nModemPCPhoneNum=192.168.1.9P10001\r\nModemPCHangUpDelay=30\r\n");
     ReadTplSystemComm();
     EXPECT_EQ(shown, std::vector<std::string>{"192.168.1.9P10001/0"});
-    EXPECT_EQ(templateHooks().pcHangUpDelay(), 30);
+    EXPECT_EQ(gModemPCHangUpDelay, 30);
 
     gRemoteLinkEnabled = 0;
-    templateHooks().pcAddress() = "KEEP";
+    gModemPCPhoneNum = "KEEP";
     ReadTplSystemComm();
-    EXPECT_EQ(templateHooks().pcAddress(), "KEEP");
+    EXPECT_EQ(gModemPCPhoneNum, "KEEP");
     EXPECT_EQ(shown.size(), 1u);
 }
 

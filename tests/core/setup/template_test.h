@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "template_program.h"
 
 namespace tpltest {

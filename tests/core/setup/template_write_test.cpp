@@ -298,8 +298,8 @@ TEST_F(TemplateWrite, AStandardTemplateGetsItsControlSectionWithTheSave) {
 TEST_F(TemplateWrite, SectionWritersWriteTheirKeysInOrder) {
     gSetup.gCommPort = 3;
     gSetup.gCommDeviceID = "07";
-    templateHooks().pcAddress() = "10.1.1.1P502";
-    templateHooks().pcHangUpDelay() = 45;
+    gModemPCPhoneNum = "10.1.1.1P502";
+    gModemPCHangUpDelay = 45;
     const std::string comm = scratch.path("comm.tpl");
     EXPECT_TRUE(WriteTplSystemComm(comm));
     EXPECT_EQ(readBytes(comm),

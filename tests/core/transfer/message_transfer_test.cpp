@@ -53,16 +53,14 @@ struct MessageBench : Instrument {
                 downStatus.push_back(downloadView().status().back());
         });
         xfer::messageUploadOptions().listener = [this] { optionStates.push_back(xfer::messageUploadOptions().enabled); };
-        gShowMsgTotalHook = [this] { ++totalShown; };
-        gShowTransPathHook = [this] { ++pathShown; };
+        QObject::connect(&messageTableEvents(), &MessageTableEvents::totalChanged, &heard, [this] { ++totalShown; });
+        QObject::connect(&messageTableEvents(), &MessageTableEvents::pathChanged, &heard, [this] { ++pathShown; });
         link.sim.clearLog();
     }
     ~MessageBench() {
         uploadView().setListener(nullptr);
         downloadView().setListener(nullptr);
         xfer::messageUploadOptions() = {};
-        gShowMsgTotalHook = nullptr;
-        gShowTransPathHook = nullptr;
         gMsgUploadMode = gMsgDownloadMode = false;
     }
 
@@ -80,6 +78,7 @@ struct MessageBench : Instrument {
     std::vector<bool> optionStates;
     int totalShown = 0;
     int pathShown = 0;
+    QObject heard;
 };
 
 // The link's connection probe and, on models 2 and 4, its version reads.

@@ -14,7 +14,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "transfer/setup_transfer.h"
 #include "transfer/transfer_fixture.h"
 #include "transfer/whole_setup.h"
@@ -153,11 +153,12 @@ TEST(SetupUpload, StopInsideAGroupSendsNothingMore) {
 
 TEST(SetupUpload, StopWhileConnectingIsKept) {
     Whole w(2, "Default.ZR2");
-    rpt::reportHooks().lineAdded = [](const std::string& line) {
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::lineAdded, heard.get(), [](const std::string& line) {
         if (line.find("v19,01") != std::string::npos) gCommAbort = gUserStop = -1;
-    };
+    });
     UploadSetup();
-    rpt::reportHooks().lineAdded = nullptr;
+    heard.reset();
     EXPECT_EQ(uploadView().status(), Lines{"User cancelled communications"});
     for (const auto& l : w.all()) EXPECT_NE(l, "m1000");
     EXPECT_NE(xfer::lastUploadEnd(), xfer::RunEnd::Complete);

@@ -33,7 +33,8 @@ protected:
         plat::resetAllState();
         plat::setSettingsFile(dir.path().toStdString() + "/settings.ini");
         gRemoteLinkEnabled = -1;
-        comm::linkHooks().showConnectType = [this](int16_t kind) { pictures.push_back(kind); };
+        QObject::connect(&comm::linkStatus(), &comm::LinkStatus::connectTypeShown, &heard,
+                         [this](int16_t kind) { pictures.push_back(kind); });
     }
     void TearDown() override {
         comm::serialPort().close();
@@ -46,6 +47,7 @@ protected:
     QTemporaryDir dir;
     FakeUi ui;
     std::vector<int16_t> pictures;
+    QObject heard;
 };
 
 bool shown(const QWidget* w) { return !w->isHidden(); }
@@ -288,8 +290,10 @@ TEST_F(PcCommWindow, PortThatWillNotOpenAsksWhetherToGoOn) {
 TEST_F(PcCommWindow, OkOnTheNetworkLeavesTheSerialSettingsAlone) {
     std::string addressLabel;
     uint32_t colour = 0;
-    comm::modemHooks().addressText = [&](const std::string& t) { addressLabel = t; };
-    comm::linkHooks().addressColour = [&](uint32_t c) { colour = c; };
+    QObject::connect(&comm::modemLabels(), &comm::ModemLabels::addressTextChanged, &heard,
+                     [&](const std::string& t) { addressLabel = t; });
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::addressColourChanged, &heard,
+                     [&](uint32_t c) { colour = c; });
     gSetup.gCommPort = 5;
     gSetup.gCommBaudRate = "1";
     gModemPCHangUpDelay = 30;

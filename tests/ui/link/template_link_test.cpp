@@ -47,7 +47,7 @@ class TemplateLink : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::resetAllState();
-        installLinkTemplateHooks();
+        connectTemplateLink();
         gRemoteLinkEnabled = -1;
         SelectInstrumentModel(1);
         ASSERT_TRUE(dir.isValid());
@@ -95,10 +95,11 @@ TEST_F(TemplateLink, LinkWindowAtALoadMarksTheSetupChangedOnlyOnOk) {
     plat::setSerialDevicePath(1, dir.filePath("no-such-port").toStdString());
     int windows = 0;
     bool pressOk = true;
-    comm::linkHooks().showPcCommWindow = [&] {
+    QObject answers;
+    comm::linkStatus().setPcCommWindow(&answers, [&] {
         ++windows;
         return showPcCommWindowTyping("10.0.0.7P502", pressOk);
-    };
+    });
     for (bool ok : {true, false})
         for (bool builtIn : {true, false}) {
             SCOPED_TRACE(std::string(ok ? "OK, " : "Cancel, ") + (builtIn ? "built-in template" : "ordinary template"));
@@ -137,7 +138,7 @@ TEST_F(TemplateLink, LinkWindowAtALoadMarksTheSetupChangedOnlyOnOk) {
 
 // The same window opened from a live view whose port is not open.
 TEST_F(TemplateLink, LinkChosenWhenTheViewCannotReachTheInstrumentKeepsTheSetupChanged) {
-    comm::linkHooks().showPcCommWindow = [] { return showPcCommWindowTyping("10.0.0.7P502"); };
+    comm::linkStatus().setPcCommWindow(nullptr, [] { return showPcCommWindowTyping("10.0.0.7P502"); });
     fnSetConnectType("", 0);
     ASSERT_FALSE(fnCommPortOpen());
     EXPECT_FALSE(fnEstablishComm("d01", false));

@@ -5,8 +5,8 @@
 #include "setup/program_state.h"
 #include "setup/template_busy.h"
 #include "setup/template_file.h"
-#include "setup/template_hooks.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_F(BusyRefusal, CommandsWaitForTheLoadOrSaveToEnd) {
     EXPECT_EQ(gChannelIndex, 0);
 
     // The load itself still sets the options it reads.
-    templateHooks().pressOptionButton(OptionButton::NX19);
+    templateService().pressOptionButton(OptionButton::NX19);
     EXPECT_TRUE(IsFlagSet(FLAG_NX19));
     gTemplateFileDialogHook = nullptr;
     gShowSelectTemplateHook = nullptr;

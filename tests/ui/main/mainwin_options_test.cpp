@@ -4,6 +4,7 @@
 
 #include "mainwin_fixture.h"
 #include "setup/template_file.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -52,6 +53,53 @@ TEST_F(Options, EachToggleFlipsFlagCaptionAndCheckAndTwoClicksRestore) {
         EXPECT_EQ(button->text(), start ? t.on : t.off);
         EXPECT_EQ(entry->isChecked(), start);
     }
+}
+
+// The loader presses the option buttons from below the window: each press
+// toggles its flag exactly once, whether a main window shows it or not, and
+// an open window's caption and check mark follow.
+TEST_F(Options, ALoadsPressTogglesTheFlagOnceWithOrWithoutTheWindow) {
+    const std::pair<OptionButton, const Toggle*> presses[] = {
+        {OptionButton::NetworkCard, &kToggles[0]}, {OptionButton::NX19, &kToggles[1]},
+        {OptionButton::Stacking, &kToggles[2]},    {OptionButton::PeakDemand, &kToggles[3]},
+        {OptionButton::ThreeRelays, &kToggles[4]},
+    };
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window open" : "no window");
+        for (const auto& [button, t] : presses) {
+            SCOPED_TRACE(t->on);
+            if (window) {
+                open(2);
+            } else {
+                w.reset();
+                freshProgram();
+                SelectInstrumentModel(2);
+            }
+            const bool start = IsFlagSet(t->flag);
+            templateService().pressOptionButton(button);
+            EXPECT_EQ(IsFlagSet(t->flag) != 0, !start);
+            if (window) {
+                EXPECT_EQ((w.get()->*t->button)->text(), start ? t->off : t->on);
+            }
+            templateService().pressOptionButton(button);
+            EXPECT_EQ(IsFlagSet(t->flag) != 0, start);
+            if (window) {
+                EXPECT_EQ((w.get()->*t->entry)->isChecked(), start);
+            }
+        }
+    }
+    // A whole load with the window: the stored states, shown.
+    frmMain& f = open(2);
+    const std::string file = dir.filePath("opts.ZR2").toStdString();
+    QFile out(QString::fromStdString(file));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[SystemParam]\r\nNX19Option=-1\r\nStackingOption=0\r\n");
+    out.close();
+    ASSERT_TRUE(fnLoadTemplateFile(file));
+    EXPECT_TRUE(IsFlagSet(FLAG_NX19));
+    EXPECT_FALSE(IsFlagSet(FLAG_STACKING));
+    EXPECT_EQ(f.btnNX19->text(), "NX-19 Enabled");
+    EXPECT_EQ(f.btnStacking->text(), "Stacking Disabled");
 }
 
 TEST_F(Options, ThreeRelaysActOnlyInTheZR2Family) {

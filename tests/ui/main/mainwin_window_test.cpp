@@ -158,20 +158,30 @@ TEST_F(Window, IdleWindowReceivesNoTimerEvents) {
 
 TEST_F(Window, TheLinkAndTheLogicShowThroughTheWindow) {
     frmMain& f = open(1);
-    comm::linkHooks().statusText("Connected");
+    comm::LinkStatus& link = comm::linkStatus();
+    emit link.statusTextChanged("Connected");
     EXPECT_EQ(f.lblModemMsg->text(), "Connected");
-    comm::linkHooks().addressColour(255);
+    emit link.addressColourChanged(255);
     EXPECT_EQ(f.lblModemMsg2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    comm::linkHooks().addressColour(0xC00000);
+    emit link.addressColourChanged(0xC00000);
     EXPECT_EQ(f.lblModemMsg2->palette().color(QPalette::WindowText), QColor(0, 0, 0xC0));
-    comm::linkHooks().showConnectType(1);
+    emit link.connectTypeShown(1);
     EXPECT_FALSE(f.ImageConnectType[1]->isHidden());
     EXPECT_TRUE(f.ImageConnectType[0]->isHidden() && f.ImageConnectType[2]->isHidden());
-    comm::linkHooks().showConnectType(-1);
+    emit link.connectTypeShown(-1);
     for (QLabel* pic : f.ImageConnectType) EXPECT_TRUE(pic->isHidden());
+    f.setEnabled(false);  // an action runs: a series the modem's hang-up waits for
+    EXPECT_TRUE(comm::modemLabels().seriesRunning());
 
-    w.reset();   // a closed window leaves no hook behind
-    EXPECT_FALSE(comm::linkHooks().statusText);
+    // A closed window is told and asked nothing more, and the labels go on
+    // reaching a window opened after it.
+    w.reset();
+    EXPECT_FALSE(comm::modemLabels().seriesRunning());
+    emit link.statusTextChanged("Closed");
+    emit comm::modemLabels().addressTextChanged("5551234");
+    frmMain& again = open(1);
+    emit link.statusTextChanged("Connected");
+    EXPECT_EQ(again.lblModemMsg->text(), "Connected");
 }
 
 TEST_F(Window, TheModemTickKeepsLabelsAndEntriesInStep) {

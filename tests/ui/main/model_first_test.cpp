@@ -18,7 +18,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-#include "setup/template_hooks.h"
+#include "setup/template_service.h"
 #include "setup/template_list.h"
 #include "support/fake_ui.h"
 
@@ -63,7 +63,7 @@ protected:
             return std::string();
         };
         gShowSelectTemplateHook = [this] { ++templateWindows; };
-        templateHooks().unknownModel = [this] { ++internalErrors; };
+        QObject::connect(&templateService(), &TemplateService::unknownModelMet, &heard, [this] { ++internalErrors; });
     }
     void TearDown() override {
         gTemplateFileDialogHook = nullptr;
@@ -77,6 +77,7 @@ protected:
     int templateWindows = 0;
     int modelWindows = 0;
     int internalErrors = 0;
+    QObject heard;
 };
 
 TEST_F(ModelFirst, CancelAtTheModelChoiceLeavesEverythingAsItWas) {
@@ -84,7 +85,7 @@ TEST_F(ModelFirst, CancelAtTheModelChoiceLeavesEverythingAsItWas) {
         SCOPED_TRACE(c.name);
         plat::resetAllState();
         gDirFilePath = FLOWSETUP_BIN_DIR;
-        templateHooks().unknownModel = [this] { ++internalErrors; };
+        QObject::connect(&templateService(), &TemplateService::unknownModelMet, &heard, [this] { ++internalErrors; });
         frmMain w;
         const auto flags = gFeatureFlags;
         modelWindows = 0;

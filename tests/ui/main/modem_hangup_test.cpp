@@ -88,7 +88,8 @@ TEST(ModemHangup, DueHangupWaitsForTheRunningSeries) {
     ModemRig rig;
     bool series = true;
     callUp(rig, "5551234", 5);
-    comm::modemHooks().seriesRunning = [&] { return series; };
+    QObject answers;
+    comm::modemLabels().setSeriesRunning(&answers, [&] { return series; });
     rig.clock.advance(30000);
     EXPECT_TRUE(rig.modem.online());
     series = false;
@@ -129,9 +130,12 @@ TEST(ModemHangup, ModemThatNeverVerifiesEndsWithAWarning) {
 TEST(ModemHangup, TickKeepsMenusExitAndLabelsInStep) {
     ModemRig rig;
     bool exitEnabled = false, simulationEnabled = true, labels = false;
-    comm::modemHooks().exitEnabled = [&](bool on) { exitEnabled = on; };
-    comm::modemHooks().simulationEnabled = [&](bool on) { simulationEnabled = on; };
-    comm::modemHooks().showStatusLabels = [&](bool on) { labels = on; };
+    comm::ModemLabels& m = comm::modemLabels();
+    QObject heard;
+    QObject::connect(&m, &comm::ModemLabels::exitEnabledChanged, &heard, [&](bool on) { exitEnabled = on; });
+    QObject::connect(&m, &comm::ModemLabels::simulationEnabledChanged, &heard,
+                     [&](bool on) { simulationEnabled = on; });
+    QObject::connect(&m, &comm::ModemLabels::statusLabelsShown, &heard, [&](bool on) { labels = on; });
 
     rig.setAddress("");
     rig.clock.advance(2000);

@@ -152,7 +152,7 @@ TEST(ProgramEndChild, DISABLED_Run) {
 
     frmMain w;
     w.show();
-    comm::linkHooks().showPcCommWindow = [] { return false; };
+    comm::linkStatus().setPcCommWindow(nullptr, [] { return false; });
     QElapsedTimer since;
 
     switch (static_cast<EndRun>(run)) {

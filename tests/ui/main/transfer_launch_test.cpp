@@ -77,19 +77,17 @@ TEST_F(TransferLaunch, UploadAsksAboutUnsavedChangesFirstAndDownloadDoesNot) {
 
 TEST_F(TransferLaunch, TranslationEditorCanOpenBothWindows) {
     frmMain w;
-    EXPECT_TRUE(static_cast<bool>(gShowMsgUploadWindow));
-    EXPECT_TRUE(static_cast<bool>(gShowMsgDownloadWindow));
+    EXPECT_TRUE(messageTableEvents().hasUploadWindow());
+    EXPECT_TRUE(messageTableEvents().hasDownloadWindow());
 }
 
 TEST_F(TransferLaunch, ARunningTransferHoldsTheHangUpTheSaveQuestionAndTheEnd) {
     frmMain w;
     SetSetupChanged();
     ui.answers = {vbNo};
-    auto& series = comm::modemHooks().seriesRunning;
-    ASSERT_TRUE(static_cast<bool>(series));
     {
         xfer::TransferScope running;
-        EXPECT_TRUE(series());
+        EXPECT_TRUE(comm::modemLabels().seriesRunning());
         QCloseEvent event;
         QCoreApplication::sendEvent(&w, &event);
         // Told to stop, but the program waits for the transfer's own end
@@ -99,7 +97,7 @@ TEST_F(TransferLaunch, ARunningTransferHoldsTheHangUpTheSaveQuestionAndTheEnd) {
         EXPECT_EQ(ended, 0);
         EXPECT_TRUE(ui.boxes.empty());
     }
-    EXPECT_FALSE(series());
+    EXPECT_FALSE(comm::modemLabels().seriesRunning());
     QCloseEvent again;
     QCoreApplication::sendEvent(&w, &again);
     EXPECT_EQ(ui.boxes.size(), 1u);

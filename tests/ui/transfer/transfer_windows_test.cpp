@@ -128,12 +128,13 @@ TEST(UploadWindow, MessageModeCaptionsOptionsAndIncompleteBox) {
     // is shown then), before the other language is asked for.
     win.chBoth->setChecked(true);
     bool optionsOff = false;
-    gShowMsgTotalHook = [&] {
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&messageTableEvents(), &MessageTableEvents::totalChanged, heard.get(), [&] {
         optionsOff = !win.chEnglish->isEnabled() && !win.chBoth->isEnabled();
         win.cmdStop_Click();
-    };
+    });
     win.cmdStart_Click();
-    gShowMsgTotalHook = nullptr;
+    heard.reset();
     EXPECT_TRUE(optionsOff);
     EXPECT_TRUE(win.chEnglish->isEnabled());
     EXPECT_TRUE(win.chBoth->isEnabled());
@@ -528,10 +529,12 @@ TEST(UploadWindow, NetworkLinkConnectsForTheUploadAndClosesAfterwards) {
             fnSetConnectType(gModemPCPhoneNum, 0);
         }
         std::vector<uint32_t> colours;
-        comm::linkHooks().addressColour = [&](uint32_t c) { colours.push_back(c); };
+        auto heard = std::make_unique<QObject>();
+        QObject::connect(&comm::linkStatus(), &comm::LinkStatus::addressColourChanged, heard.get(),
+                         [&](uint32_t c) { colours.push_back(c); });
         frmUpload win;
         win.cmdStart_Click();
-        comm::linkHooks().addressColour = nullptr;
+        heard.reset();
         ASSERT_FALSE(colours.empty());
         EXPECT_EQ(colours.front(), reachable ? 0xC00000u : 0xFFu);
         EXPECT_EQ(xfer::lastUploadEnd(), reachable ? xfer::RunEnd::Complete : xfer::RunEnd::None);
@@ -719,16 +722,17 @@ TEST(UploadWindow, MessageUploadStartedAgainAfterStop) {
     gMsgUploadMode = true;
     frmUpload win;
     bool stopped = false;
-    gShowMsgTotalHook = [&] {
+    auto heard = std::make_unique<QObject>();
+    QObject::connect(&messageTableEvents(), &MessageTableEvents::totalChanged, heard.get(), [&] {
         if (stopped) return;
         stopped = true;
         win.cmdStop_Click();
-    };
+    });
     win.cmdStart_Click();
     ASSERT_TRUE(stopped);
     w.ins.link.sim.clearLog();
     win.cmdStart_Click();
-    gShowMsgTotalHook = nullptr;
+    heard.reset();
     EXPECT_NE(win.lstStatus->item(win.lstStatus->count() - 1)->text(), "User cancelled communications");
     // The whole series again, and the calculations running at the end.
     const Lines sent = w.all();

@@ -69,8 +69,8 @@ protected:
         gTransFileDialogHook = nullptr;
         gTransDialogHook = nullptr;
         gTransPrintDialogHook = nullptr;
-        gShowMsgUploadWindow = nullptr;
-        gShowMsgDownloadWindow = nullptr;
+        messageTableEvents().setUploadWindow(nullptr, nullptr);
+        messageTableEvents().setDownloadWindow(nullptr, nullptr);
         plat::resetAllState();
     }
 
@@ -102,7 +102,7 @@ protected:
     }
     // An upload that brings `count` messages, as the message upload leaves the table.
     void uploadBrings(int count) {
-        gShowMsgUploadWindow = [this, count](QWidget*) {
+        messageTableEvents().setUploadWindow(nullptr, [this, count](QWidget*) {
             uploadModeSeen = gMsgUploadMode;
             gMsgUploadDone = true;
             gTransChanged = true;
@@ -111,7 +111,7 @@ protected:
             gTransFile = gDirFilePath;
             ShowMsgTotal();
             ShowTransPath();
-        };
+        });
     }
 
     FakeUi ui;
@@ -149,7 +149,7 @@ TEST_F(Editor, FirstOpeningShowsTheHintOnAnEmptyTable) {
 }
 
 TEST_F(Editor, WithoutATableEveryTableActionSaysSo) {
-    gShowMsgDownloadWindow = [](QWidget*) { FAIL() << "download window opened"; };
+    messageTableEvents().setDownloadWindow(nullptr, [](QWidget*) { FAIL() << "download window opened"; });
     frmTranslation& f = open();
     const std::pair<const char*, std::function<void()>> actions[] = {
         {"Save", [&] { f.cmdSave_Translation_Click(); }},   {"Save As", [&] { f.cmdSaveAs_Translation_Click(); }},
@@ -291,10 +291,10 @@ TEST_F(Editor, PrintAndDownloadTakeTheEditOnScreen) {
 
     std::string sent;
     bool mode = false;
-    gShowMsgDownloadWindow = [&](QWidget*) {
+    messageTableEvents().setDownloadWindow(nullptr, [&](QWidget*) {
         mode = gMsgDownloadMode;
         sent = gMessages[1].Other;
-    };
+    });
     e.reset();
     open();
     type(e->tbOther, "d");
@@ -380,7 +380,7 @@ TEST_F(Editor, UploadedTableAsksForAFileNameWhenSaved) {
 }
 
 TEST_F(Editor, UploadWindowClosedWithoutUploadShowsMessageOne) {
-    gShowMsgUploadWindow = [](QWidget*) {};
+    messageTableEvents().setUploadWindow(nullptr, [](QWidget*) {});
     frmTranslation& f = openWithFile(3);
     f.cmdNext_MouseDown();
     f.cmdNext_MouseDown();
@@ -563,8 +563,8 @@ TEST_F(Editor, TransferCommandsNeedTheTransferWindows) {
         EXPECT_FALSE(source.optUnit->isEnabled());
     }
     e.reset();
-    gShowMsgUploadWindow = [](QWidget*) {};
-    gShowMsgDownloadWindow = [](QWidget*) {};
+    messageTableEvents().setUploadWindow(nullptr, [](QWidget*) {});
+    messageTableEvents().setDownloadWindow(nullptr, [](QWidget*) {});
     frmTranslation& f = open();
     EXPECT_TRUE(f.cmdUpload_Fragments->isEnabled());
     EXPECT_TRUE(f.cmdDownload_Fragments->isEnabled());

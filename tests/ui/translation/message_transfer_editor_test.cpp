@@ -16,14 +16,14 @@
 
 namespace {
 
-struct TransferHooks {
-    TransferHooks() {
-        gShowMsgUploadWindow = [](QWidget*) { UploadMessages(); };
-        gShowMsgDownloadWindow = [](QWidget*) { DownloadMessages(); };
+struct TransferWindows {
+    TransferWindows() {
+        messageTableEvents().setUploadWindow(nullptr, [](QWidget*) { UploadMessages(); });
+        messageTableEvents().setDownloadWindow(nullptr, [](QWidget*) { DownloadMessages(); });
     }
-    ~TransferHooks() {
-        gShowMsgUploadWindow = nullptr;
-        gShowMsgDownloadWindow = nullptr;
+    ~TransferWindows() {
+        messageTableEvents().setUploadWindow(nullptr, nullptr);
+        messageTableEvents().setDownloadWindow(nullptr, nullptr);
     }
 };
 
@@ -37,7 +37,7 @@ TEST(MessageTransferEditor, UploadFillsTheEditorAndDownloadSendsWhatItShows) {
     gDirFilePath = "/data/folder";
     gTransInitPending = -1;
     gSetup.gPrintInitiate = "0";
-    TransferHooks hooks;
+    TransferWindows hooks;
 
     frmTranslation f;
     f.cmdUpload_Fragments_Click();
