@@ -135,6 +135,7 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Number:
                 showStoredNumber(qobject_cast<NumericBox*>(row.control), stored, name);
                 break;
+            case StoredForm::NumberAsStored:
             case StoredForm::Text:
                 if (edit) edit->setText(toQ(stored));
                 break;
@@ -168,7 +169,8 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
         const auto* edit = qobject_cast<const QLineEdit*>(row.control);
         const std::string shown = edit ? fromQ(edit->text()) : std::string();
         switch (row.form) {
-            case StoredForm::Number: stored = fnLTrim(shown); break;
+            case StoredForm::Number:
+            case StoredForm::NumberAsStored: stored = fnLTrim(shown); break;
             case StoredForm::Text: stored = shown; break;
             case StoredForm::Time: stored = fnStripColons(shown); break;
             case StoredForm::Ticked:

@@ -8,6 +8,7 @@
 //
 //   form        control               read at Load                written on OK
 //   Number      NumericBox            showStoredNumber            fnLTrim(text)
+//   NumberAsStored  NumericBox        as stored                   fnLTrim(text)
 //   Text        line edit             as stored                   as shown
 //   Ticked      check box             storedTicked                tickedText
 //   Time        TimeBox               timeBoxText                 fnStripColons(text)
@@ -15,6 +16,10 @@
 //   Code        a chosen code         storedChoice                fnStr(code)
 //   Own         the dialog's own      show(stored)                take()
 //   Switch      check box             ticked when not 0           1 or 0 (a number field)
+//
+// NumberAsStored is a number field whose dialog shows the stored text as it
+// stands, leading blanks and trailing zeros included, and bounds it only once
+// the technician leaves the field.
 //
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps
@@ -28,14 +33,14 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own, Switch };
+enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own, Switch };
 
 struct FieldBinding {
     std::string* stored = nullptr;
     // A Switch field: the setup keeps it as a number, not a text.
     int16_t* number = nullptr;
     StoredForm form = StoredForm::Text;
-    // The control of a Number, Text, Ticked, Time or Switch field.
+    // The control of a Number, NumberAsStored, Text, Ticked, Time or Switch field.
     QWidget* control = nullptr;
     // A code field: the dialog's chosen code, how many choices there are, and
     // the one shown for a stored code that is none of them (-1: a pick-list

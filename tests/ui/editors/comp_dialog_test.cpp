@@ -87,6 +87,18 @@ TEST_P(CompDialog, LoadShowsTheInputAndOkWithoutEditNormalisesWithoutMarking) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// Comp 1 neither shows nor keeps the barometric pressure: a value there it
+// could not show is no reason for a message, nor for a changed setup.
+TEST_P(CompDialog, Comp1LeavesTheBarometricPressureAlone) {
+    gSetup.gCompInput[0].BarometricPressure = "abc";
+    auto d = open(0);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.texts().front();
+    d->SystemInputOK_Click();
+    EXPECT_EQ(gSetup.gCompInput[0].BarometricPressure, "abc");
+    EXPECT_FALSE(fnSetupChanged());
+}
+
 TEST_P(CompDialog, HelpSentencesCarryTheInputNumberWithItsBlank) {
     auto d = open(1);
     mouseMoveOver(d.get());

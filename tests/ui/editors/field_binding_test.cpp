@@ -22,8 +22,8 @@
 
 namespace {
 
-enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows };
-const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept"};
+enum Row { kNumber, kAsStored, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows };
+const std::array<std::string, kRows> kValid = {"1", "1", "a", "0", "000000", "0", "0", "0", "kept"};
 std::array<std::string, kRows> gStored;
 bool gWhen = false;
 std::string gShownAlways;
@@ -35,6 +35,7 @@ public:
     explicit frmBound(QWidget* parent = nullptr) : SetupDialog(parent) {
         setObjectName("frmBound");
         txtNumber = makeNumericBox(this, "txtNumber", "3+[1][250]", QRect(10, 10, 80, 24));
+        txtAsStored = makeNumericBox(this, "txtAsStored", "3+[1][250]", QRect(100, 10, 80, 24));
         txtText = makeTextBox(this, "txtText", 10, QRect(10, 40, 80, 24));
         chkTicked = makeCheckBox(this, "chkTicked", "Ticked", QRect(10, 70, 80, 24));
         tmTime = new TimeBox(this);
@@ -49,6 +50,7 @@ public:
         setButtons(cmdOK, cmdCancel);
     }
     NumericBox* txtNumber;
+    NumericBox* txtAsStored;
     TextBox* txtText;
     QCheckBox* chkTicked;
     TimeBox* tmTime;
@@ -65,6 +67,7 @@ protected:
     std::vector<FieldBinding> fields() {
         return {
             bindField(gStored[kNumber], StoredForm::Number, txtNumber).named("Number"),
+            bindField(gStored[kAsStored], StoredForm::NumberAsStored, txtAsStored),
             bindField(gStored[kText], StoredForm::Text, txtText),
             bindField(gStored[kTicked], StoredForm::Ticked, chkTicked),
             bindField(gStored[kTime], StoredForm::Time, tmTime),
@@ -111,6 +114,8 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
         {kNumber, " 25.50", "25.5", false, "25.5"},
         {kNumber, "999", "250", true, "250"},
         {kNumber, "abc", "1", true, "1"},
+        {kAsStored, " 25.50", " 25.50", false, "25.50"},
+        {kAsStored, "999", "999", false, "999"},
         {kText, " as typed ", " as typed ", false, " as typed "},
         {kTicked, "5", "ticked", false, "1"},
         {kTicked, "0", "clear", false, "0"},
@@ -128,6 +133,7 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
         auto d = openDialog<frmBound>();
         ASSERT_TRUE(d) << c.stored;
         const std::string shown = c.row == kNumber      ? fromQ(d->txtNumber->text())
+                                  : c.row == kAsStored  ? fromQ(d->txtAsStored->text())
                                   : c.row == kText      ? fromQ(d->txtText->text())
                                   : c.row == kTicked    ? (d->chkTicked->isChecked() ? "ticked" : "clear")
                                   : c.row == kTime      ? fromQ(d->tmTime->text())

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <span>
 
 #include "kit/NumericBox.h"
 #include "kit/TextBox.h"
@@ -228,6 +229,43 @@ TEST_P(FluidDialog, OkWritesTheLayoutsFieldsEvenDisabled) {
         EXPECT_EQ(gSetup.gCalibDensity, "1.5");
     }
     EXPECT_TRUE(fnSetupChanged());
+}
+
+// Every number of the layout goes from its place in the setup to its own box
+// and back: a stored text shows as it stands, an edit lands in that place.
+TEST_P(FluidDialog, EachNumberTravelsBetweenItsPlaceAndItsBox) {
+    struct Place {
+        const char* box;
+        std::array<Text, 11> SetupRecord::*field;
+    };
+    const Place table[] = {{"RefDensity", &SetupRecord::gRefDensity},   {"CFactor", &SetupRecord::gCFactor},
+                           {"FlowZFactor", &SetupRecord::gFlowZFactor}, {"RefZFactor", &SetupRecord::gRefZFactor},
+                           {"RefTemp", &SetupRecord::gRefTemperature},  {"RefPressure", &SetupRecord::gRefPressure},
+                           {"ViscCoeffA", &SetupRecord::gViscCoeffA},   {"ViscCoeffB", &SetupRecord::gViscCoeffB}};
+    const Place panel[] = {{"RefDensityZR1", &SetupRecord::gRefDensity}, {"CFactorZR1", &SetupRecord::gCFactor},
+                           {"RefTempZR1", &SetupRecord::gRefTemperature}, {"ViscCoeffAZR1", &SetupRecord::gViscCoeffA},
+                           {"ViscCoeffBZR1", &SetupRecord::gViscCoeffB}};
+    const std::span<const Place> places = single() ? std::span<const Place>(panel) : std::span<const Place>(table);
+    const int fluids = single() ? 1 : frmSetup_10InputFluids::kFluids;
+    auto stored = [](std::size_t p, int i) { return " " + std::to_string(p + 1) + "." + std::to_string(i) + "0"; };
+    for (std::size_t p = 0; p < places.size(); ++p)
+        for (int i = 0; i < fluids; ++i) (gSetup.*places[p].field)[i] = stored(p, i);
+    gSetup.gH2ODensity = " 62.430";
+    auto d = openDialog<frmSetup_10InputFluids>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->H2ODensity->text(), " 62.430");
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        for (int i = 0; i < fluids; ++i) {
+            NumericBox* box = at(d.get(), places[p].box, i);
+            EXPECT_EQ(fromQ(box->text()), stored(p, i)) << places[p].box << i;
+            box->setText(toQ(std::to_string(p + 1) + std::to_string(i)));
+        }
+    }
+    d->SystemInputOK_Click();
+    for (std::size_t p = 0; p < places.size(); ++p)
+        for (int i = 0; i < fluids; ++i)
+            EXPECT_EQ((gSetup.*places[p].field)[i], std::to_string(p + 1) + std::to_string(i)) << places[p].box << i;
+    EXPECT_EQ(gSetup.gH2ODensity, "62.430");
 }
 
 TEST_P(FluidDialog, FluidNumberAndExtractionMethodMarkTheSetup) {

@@ -148,7 +148,7 @@ bool frmOptLinear::loadValues() {
     points = LinearTable(n);
     if (gLinTableSel == 0) pnlGrid->setTitle("Linear Table A");
     if (gLinTableSel == 1) pnlGrid->setTitle("Linear Table B");
-    if (const PointTable* t = tableFor(gLinTableSel)) points.load(*t);
+    loadFields(fields());
     points.fillGridFromPoints();
     try {
         HeadingPair upper, lower;
@@ -476,9 +476,29 @@ bool frmOptLinear::acceptChanges() {
         CellTextbox->setFocus();
         return false;
     }
-    bool changed = false;
-    if (PointTable* t = tableFor(gLinTableSel)) changed = points.store(*t);
-    if (changed) SetSetupChanged();
+    // Only a text that OK rewrites marks the setup changed; typing alone
+    // does not count.
+    const PointTable* table = tableFor(gLinTableSel);
+    const PointTable before = table ? *table : PointTable{};
+    storeValues();
+    if (table && *table != before) SetSetupChanged();
     if (!gLinEditFromFlowInput) CheckSetup();
     return true;
 }
+
+std::vector<FieldBinding> frmOptLinear::fields() {
+    std::vector<FieldBinding> rows;
+    PointTable* table = tableFor(gLinTableSel);
+    if (!table) return rows;
+    for (int i = 0; i < points.count(); ++i) {
+        for (int axis : {0, 1}) {
+            rows.push_back(bindOwn(
+                (*table)[static_cast<std::size_t>(i)][static_cast<std::size_t>(axis)],
+                [this, i, axis](const std::string& stored) { points.loadValue(i, axis, stored); },
+                [this, i, axis] { return points.storedValue(i, axis); }));
+        }
+    }
+    return rows;
+}
+
+void frmOptLinear::storeValues() { storeFields(fields()); }

@@ -6,6 +6,7 @@
 // refuses a point with X but no Y, and stores the table as "0.0000" texts.
 // Enter and Tab move between cells, so no button is ever the default.
 #include <cstdint>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 #include "editors/inputs/linear_table.h"
@@ -63,13 +64,16 @@ public:
 
 protected:
     bool loadValues() override;
-    void storeValues() override {}
+    void storeValues() override;
     bool acceptChanges() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Every point's X and Y text of the table edited, in point order; none
+    // for a table the editor does not know.
+    std::vector<FieldBinding> fields();
     void refreshGrid();
     void refreshRow(int row);
     void setCellHighlight(int row, int col, bool on);

@@ -96,8 +96,6 @@ UpDown* makeSpin(QWidget* parent, NumericBox* buddy, const QString& name, int lo
     return s;
 }
 
-std::string ltrimmed(const NumericBox* box) { return fnLTrim(fromQ(box->text())); }
-
 } // namespace
 
 frmSetup_10InputFluids::frmSetup_10InputFluids(QWidget* parent) : SetupDialog(parent) {
@@ -308,62 +306,74 @@ bool frmSetup_10InputFluids::loadValues() {
     cboDensityExtraction->addItems({"Therm Ex", "API"});
     setRow({lblBaseTemperature, BaseTemperature, BaseTemperature_UpDown, BaseTemperatureUnits}, false);
 
-    H2ODensity->setText(toQ(gSetup.gH2ODensity));
-    int method = storedIndex(gSetup.gDensityExtraction, cboDensityExtraction->count(), -1);
-    if (method < 0) {
-        ShowErrorMessage("Error loading Fluid",
-                         "The stored density extraction method " + gSetup.gDensityExtraction + " is not one of the list.");
-        method = 0;
-    }
-    cboDensityExtraction->setCurrentIndex(method);
-    cboDensityExtraction_Click();
-    BarPressure->setText(toQ(gSetup.gBarPressure));
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(kCommonFields));
 
     if (!fluidSingleLayout()) {
         PicBox_ZR1->hide();
+        loadFields(std::span(rows).subspan(kCommonFields));
         for (int i = 0; i < kFluids; ++i) {
-            FluidName[i]->setText(toQ(gSetup.gFluidName[i]));
-            for (int c = 0; c < kColumns; ++c) cell[c][i]->setText(toQ((gSetup.*kColumnDefs[c].field)[i]));
             for (int c = 0; c < kColumns; ++c) {
                 const ColumnDef& d = kColumnDefs[c];
                 cell[c][i]->setTag(c == kFlowZFactor && IsFlagSet(FLAG_GAS) ? kGasZFactorTag : d.tag);
                 cellSpin[c][i]->setRange(d.spinMin, d.spinMax);
             }
         }
-        FluidNumber->setText(toQ(gSetup.gFluidNumber));
         return true;
     }
 
     setRow({lblCalibDensity, CalibDensity, CalibDensity_UpDown, CalibDensityUnit}, true);
-    CalibDensity->setText(toQ(gSetup.gCalibDensity));
+    loadFields(std::span(rows).subspan(kCommonFields));
     const bool sqrLaw = IsFlagSet(FLAG_SQRLAW_METER) != 0;
     for (QWidget* w : {static_cast<QWidget*>(lblCalibDensity), static_cast<QWidget*>(CalibDensity),
                        static_cast<QWidget*>(CalibDensity_UpDown), static_cast<QWidget*>(CalibDensityUnit)})
         w->setEnabled(sqrLaw);
     for (int p = 0; p < kPanelFields; ++p) {
         const PanelDef& d = kPanelDefs[p];
-        panel[p]->setText(toQ((gSetup.*d.field)[0]));
         panelSpin[p]->setRange(d.spinMin, d.spinMax);
         panel[p]->setTag(d.tag);
     }
     return true;
 }
 
+void frmSetup_10InputFluids::showDensityExtraction(const std::string& stored) {
+    int method = storedIndex(stored, cboDensityExtraction->count(), -1);
+    if (method < 0) {
+        ShowErrorMessage("Error loading Fluid",
+                         "The stored density extraction method " + stored + " is not one of the list.");
+        method = 0;
+    }
+    cboDensityExtraction->setCurrentIndex(method);
+    // A selection made in code does not click: the column rules run here.
+    cboDensityExtraction_Click();
+}
+
+std::vector<FieldBinding> frmSetup_10InputFluids::fields() {
+    auto& s = gSetup;
+    const auto table = [] { return !fluidSingleLayout(); };
+    const auto single = [] { return fluidSingleLayout(); };
+    auto number = [](std::string& stored, NumericBox* box) {
+        return bindField(stored, StoredForm::NumberAsStored, box);
+    };
+    std::vector<FieldBinding> rows = {
+        number(s.gH2ODensity, H2ODensity),
+        bindOwn(
+            s.gDensityExtraction, [this](const std::string& stored) { showDensityExtraction(stored); },
+            [this] { return fnStr(cboDensityExtraction->currentIndex()); }),
+        number(s.gBarPressure, BarPressure).onlyWhen(table),
+    };
+    for (int i = 0; i < kFluids; ++i) {
+        rows.push_back(bindField(s.gFluidName[i], StoredForm::Text, FluidName[i]).onlyWhen(table));
+        for (int c = 0; c < kColumns; ++c)
+            rows.push_back(number((s.*kColumnDefs[c].field)[i], cell[c][i]).onlyWhen(table));
+    }
+    rows.push_back(number(s.gFluidNumber, FluidNumber).onlyWhen(table));
+    rows.push_back(number(s.gCalibDensity, CalibDensity).onlyWhen(single));
+    for (int p = 0; p < kPanelFields; ++p)
+        rows.push_back(number((s.*kPanelDefs[p].field)[0], panel[p]).onlyWhen(single));
+    return rows;
+}
+
 // ------------------------------------------------------------------ OK
 
-void frmSetup_10InputFluids::storeValues() {
-    const int method = cboDensityExtraction->currentIndex();
-    gSetup.gH2ODensity = ltrimmed(H2ODensity);
-    gSetup.gDensityExtraction = fnStr(method);
-    if (fluidSingleLayout()) {
-        gSetup.gCalibDensity = ltrimmed(CalibDensity);
-        for (int p = 0; p < kPanelFields; ++p) (gSetup.*kPanelDefs[p].field)[0] = ltrimmed(panel[p]);
-        return;
-    }
-    gSetup.gBarPressure = ltrimmed(BarPressure);
-    for (int i = 0; i < kFluids; ++i) {
-        gSetup.gFluidName[i] = fromQ(FluidName[i]->text());
-        for (int c = 0; c < kColumns; ++c) (gSetup.*kColumnDefs[c].field)[i] = ltrimmed(cell[c][i]);
-    }
-    gSetup.gFluidNumber = ltrimmed(FluidNumber);
-}
+void frmSetup_10InputFluids::storeValues() { storeFields(fields()); }

@@ -7,8 +7,10 @@
 // the fluid arrays is never touched.
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -94,4 +96,13 @@ private:
     void applyColumnRules();
     void setEnabledByName(const std::string& name, bool on);
     void setRow(std::initializer_list<QWidget*> row, bool visible);
+    // Selects the stored method and runs the column rules it brings.
+    void showDensityExtraction(const std::string& stored);
+    // The fluid fields in the order Load reads them: the H2O density, the
+    // extraction method and (table layout) the barometric pressure first, as
+    // the column rules follow the method; then the ten fluids and the fluid
+    // number (table layout) or the calibration density and the panel
+    // (single-fluid layout). The numbers show as stored.
+    std::vector<FieldBinding> fields();
+    static constexpr std::size_t kCommonFields = 3;
 };

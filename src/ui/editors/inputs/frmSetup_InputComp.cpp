@@ -192,46 +192,28 @@ bool frmSetup_InputComp::loadValues() {
     setHelp({Frame3D6, InputSignalComp},
             "Select the input usage role and signal type of the process variable on analog input " + number);
 
-    CompInputRecord& rec = gSetup.gCompInput[CompIndex];
+    std::vector<FieldBinding> rows;
     if (CompIndex == 1) {
         FillComp2Rows(layout_);
         FillGridFromArray(InputSignalComp, "Comp Input Signal Strings", gCompInputSignalNames, kComp2ListRows, "");
         showListRows();
-        SignalRow = static_cast<int16_t>(storedChoice(rec.InputSignal, kComp2ListRows, "Input Signal", -1));
+        rows = fields();
+        loadFields(std::span(rows).first(kSignalFields));
         InputSignalComp->loadPick(SignalRow);
         setListLocked(static_cast<long>(fnVal(gSetup.gCompInput[0].InputSignal)) == kSignalRtd);
     } else {
         FillComp1Rows(layout_);
-        const int count = static_cast<int>(layout_.listShown.size());
-        FillGridFromArray(InputSignalComp, "Comp Input Signal Strings", gCompInputSignalNames, count, "");
+        FillGridFromArray(InputSignalComp, "Comp Input Signal Strings", gCompInputSignalNames, signalChoices(), "");
         showListRows();
-        SignalRow = static_cast<int16_t>(storedChoice(rec.InputSignal, count, "Input Signal", -1));
+        rows = fields();
+        loadFields(std::span(rows).first(kSignalFields));
         InputSignalComp->loadPick(SignalRow);
         FinishComp1Load(layout_);
         showListRows();
         showLayout();
         setListLocked(false);
     }
-
-    auto show = [&](int row, const std::string& stored) {
-        const auto r = static_cast<std::size_t>(row);
-        showStoredNumber(rowField[r], stored, fromQ(rowLabel[r]->text()));
-    };
-    show(kRowLowScale, rec.LowScale);
-    show(kRowFullScale, rec.FullScale);
-    show(kRowDefault, rec.DefaultValue);
-    show(kRowSTPRef, rec.STPReferenceTemp);
-    show(kRowBarometric, rec.BarometricPressure);
-    show(kRowCalibration, rec.Calibration);
-    if (alarmsEdited()) {
-        show(kRowLowAlarm, rec.LowAlarm);
-        show(kRowHighAlarm, rec.HighAlarm);
-    }
-    show(kRowOffset, rec.OffsetTemp);
-    if (tempLimitsEdited()) {
-        show(kRowLowTempTotal, rec.LowTempTotalLimit);
-        show(kRowHighTempTotal, rec.HighTempTotalLimit);
-    }
+    loadFields(std::span(rows).subspan(kSignalFields));
 
     SelectGridRow(InputSignalComp, SignalRow);
     InputSignalComp->setTopRow(SignalRow);
@@ -253,23 +235,33 @@ bool frmSetup_InputComp::acceptChanges() {
     return SetupDialog::acceptChanges();
 }
 
-void frmSetup_InputComp::storeValues() {
-    CompInputRecord& rec = gSetup.gCompInput[CompIndex];
-    auto text = [this](CompRow r) { return fnLTrim(boxText(rowField[r])); };
-    rec.InputSignal = blankNumberText(SignalRow);
-    rec.LowScale = text(kRowLowScale);
-    rec.FullScale = text(kRowFullScale);
-    rec.DefaultValue = text(kRowDefault);
-    rec.STPReferenceTemp = text(kRowSTPRef);
-    rec.Calibration = text(kRowCalibration);
-    rec.OffsetTemp = text(kRowOffset);
-    if (alarmsEdited()) {
-        rec.LowAlarm = text(kRowLowAlarm);
-        rec.HighAlarm = text(kRowHighAlarm);
-    }
-    if (tempLimitsEdited()) {
-        rec.LowTempTotalLimit = text(kRowLowTempTotal);
-        rec.HighTempTotalLimit = text(kRowHighTempTotal);
-    }
-    if (CompIndex == 1) rec.BarometricPressure = text(kRowBarometric);
+int frmSetup_InputComp::signalChoices() const {
+    return CompIndex == 1 ? kComp2ListRows : static_cast<int>(layout_.listShown.size());
 }
+
+std::vector<FieldBinding> frmSetup_InputComp::fields() {
+    CompInputRecord& rec = gSetup.gCompInput[static_cast<std::size_t>(CompIndex)];
+    auto value = [this](std::string& stored, CompRow row) {
+        return bindField(stored, StoredForm::Number, rowField[row]).namedBy(rowLabel[row]);
+    };
+    const auto alarms = [this] { return alarmsEdited(); };
+    const auto tempLimits = [this] { return tempLimitsEdited(); };
+    // The barometric row belongs to Comp 2: Comp 1 neither shows nor keeps it.
+    const auto barometric = [this] { return CompIndex == 1; };
+    return {
+        bindCode(rec.InputSignal, StoredForm::BlankCode, SignalRow, signalChoices(), -1).named("Input Signal"),
+        value(rec.LowScale, kRowLowScale),
+        value(rec.FullScale, kRowFullScale),
+        value(rec.DefaultValue, kRowDefault),
+        value(rec.STPReferenceTemp, kRowSTPRef),
+        value(rec.BarometricPressure, kRowBarometric).onlyWhen(barometric),
+        value(rec.Calibration, kRowCalibration),
+        value(rec.LowAlarm, kRowLowAlarm).onlyWhen(alarms),
+        value(rec.HighAlarm, kRowHighAlarm).onlyWhen(alarms),
+        value(rec.OffsetTemp, kRowOffset),
+        value(rec.LowTempTotalLimit, kRowLowTempTotal).onlyWhen(tempLimits),
+        value(rec.HighTempTotalLimit, kRowHighTempTotal).onlyWhen(tempLimits),
+    };
+}
+
+void frmSetup_InputComp::storeValues() { storeFields(fields()); }

@@ -6,7 +6,9 @@
 // flags back. OK writes the input's record, asking first when Comp 1 becomes
 // an RTD on a model whose Comp 2 must then be unassigned.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 #include "editors/inputs/comp_layout.h"
@@ -62,6 +64,12 @@ private:
     void setListLocked(bool locked);
     bool alarmsEdited() const;
     bool tempLimitsEdited() const;
+    // The signal codes the list holds for this input.
+    int signalChoices() const;
+    // The input's fields in the order Load reads them: the signal first, as
+    // the list and the layout follow it, then the values.
+    std::vector<FieldBinding> fields();
+    static constexpr std::size_t kSignalFields = 1;
 
     CompLayout layout_;
 };

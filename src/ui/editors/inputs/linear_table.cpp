@@ -48,20 +48,24 @@ void LinearTable::initGridHeadings(const std::array<std::string, 3>& upper, cons
     cells_[0][2] = fnFormatText(upper[1] + lower[1], kHeadingForm);
 }
 
-void LinearTable::load(const PointTable& table) {
-    for (int i = 0; i < n_; ++i) {
-        X[i] = linearVal(table[i][0]);
-        Y[i] = linearVal(table[i][1]);
-    }
+void LinearTable::loadValue(int point, int axis, const std::string& stored) {
+    if (point < 0 || point >= n_) return;
+    (axis == 0 ? X : Y)[point] = linearVal(stored);
+}
+
+std::string LinearTable::storedValue(int point, int axis) const {
+    if (point < 0 || point >= n_) return kNone;
+    return linearValueText((axis == 0 ? X : Y)[point]);
 }
 
 bool LinearTable::store(PointTable& table) const {
     bool changed = false;
     for (int i = 0; i < n_; ++i) {
-        const std::string x = linearValueText(X[i]), y = linearValueText(Y[i]);
-        changed = changed || table[i][0] != x || table[i][1] != y;
-        table[i][0] = x;
-        table[i][1] = y;
+        for (int axis : {0, 1}) {
+            const std::string text = storedValue(i, axis);
+            changed = changed || table[i][axis] != text;
+            table[i][axis] = text;
+        }
     }
     return changed;
 }

@@ -35,9 +35,12 @@ public:
     void initGridHeadings(const std::array<std::string, 3>& upper, const std::array<std::string, 3>& lower);
     const std::string& heading(int col) const { return cell(0, col); }
 
-    // Points from / into a setup table (X text, Y text per point), values read
-    // with Val and written as "0.0000". store returns whether a text changed.
-    void load(const PointTable& table);
+    // One value of point i (axis 0: X, 1: Y) from / as its stored text: read
+    // with Val, written as "0.0000".
+    void loadValue(int point, int axis, const std::string& stored);
+    std::string storedValue(int point, int axis) const;
+    // The N points into a setup table (X text, Y text per point); returns
+    // whether a text changed.
     bool store(PointTable& table) const;
 
     // Rows 1..N from the points.
