@@ -116,12 +116,17 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 }
 
 namespace {
-bool travels(const FieldBinding& row) { return row.stored && (!row.when || row.when()); }
+bool travels(const FieldBinding& row) { return (row.stored || row.whole) && (!row.when || row.when()); }
+bool written(const FieldBinding& row) { return travels(row) && (!row.storeWhen || row.storeWhen()); }
 }  // namespace
 
 void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!travels(row)) continue;
+        if (row.form == StoredForm::Whole) {
+            if (row.code) *row.code = *row.whole;
+            continue;
+        }
         const std::string& stored = *row.stored;
         const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
         auto* edit = qobject_cast<QLineEdit*>(row.control);
@@ -145,13 +150,18 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.show) row.show(stored);
                 break;
+            case StoredForm::Whole: break;  // copied above
         }
     }
 }
 
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
-        if (!travels(row)) continue;
+        if (!written(row)) continue;
+        if (row.form == StoredForm::Whole) {
+            if (row.code) *row.whole = *row.code;
+            continue;
+        }
         std::string& stored = *row.stored;
         const auto* edit = qobject_cast<const QLineEdit*>(row.control);
         const std::string shown = edit ? fromQ(edit->text()) : std::string();
@@ -172,6 +182,7 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.take) stored = row.take();
                 break;
+            case StoredForm::Whole: break;  // copied above
         }
     }
 }

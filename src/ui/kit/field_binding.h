@@ -14,11 +14,13 @@
 //   BlankCode   a chosen code         storedChoice                blankNumberText(code)
 //   Code        a chosen code         storedChoice                fnStr(code)
 //   Own         the dialog's own      show(stored)                take()
+//   Whole       a working copy        copied                      copied back
 //
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps
 // are named beside the table, but the stored field is still named only in
-// the row, so Load and OK cannot reach different fields.
+// the row, so Load and OK cannot reach different fields. A Whole row is a
+// field the setup record holds as a whole number rather than as text.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,16 +29,18 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own };
+enum class StoredForm { Number, Text, Ticked, Time, BlankCode, Code, Own, Whole };
 
 struct FieldBinding {
     std::string* stored = nullptr;
+    // The stored field of a Whole row.
+    int16_t* whole = nullptr;
     StoredForm form = StoredForm::Text;
     // The control of a Number, Text, Ticked or Time field.
     QWidget* control = nullptr;
     // A code field: the dialog's chosen code, how many choices there are, and
     // the one shown for a stored code that is none of them (-1: a pick-list
-    // grid's first visible row).
+    // grid's first visible row). A Whole row: the dialog's working copy.
     int16_t* code = nullptr;
     int count = 0;
     int fallback = 0;
@@ -46,6 +50,10 @@ struct FieldBinding {
     const QLabel* caption = nullptr;
     // Loaded and stored only while this holds (none: always).
     std::function<bool()> when;
+    // Written back on OK only while this holds as well (none: always): a
+    // field the dialog shows but leaves as stored until something makes the
+    // shown value the one to keep.
+    std::function<bool()> storeWhen;
     // An Own field: shows the stored text, and gives the text OK writes.
     std::function<void(const std::string& stored)> show;
     std::function<std::string()> take;
@@ -62,11 +70,15 @@ struct FieldBinding {
         when = std::move(condition);
         return std::move(*this);
     }
+    FieldBinding storedOnlyWhen(std::function<bool()> condition) && {
+        storeWhen = std::move(condition);
+        return std::move(*this);
+    }
 };
 
 // A row is written bindField(stored, form, control), bindCode(stored, form,
-// code, count, fallback) or bindOwn(stored, show, take), then .named /
-// .namedBy / .onlyWhen as it needs.
+// code, count, fallback), bindOwn(stored, show, take) or bindWhole(stored,
+// copy), then .named / .namedBy / .onlyWhen / .storedOnlyWhen as it needs.
 inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
     FieldBinding row;
     row.stored = &stored;
@@ -90,5 +102,12 @@ inline FieldBinding bindOwn(std::string& stored, std::function<void(const std::s
     row.form = StoredForm::Own;
     row.show = std::move(show);
     row.take = std::move(take);
+    return row;
+}
+inline FieldBinding bindWhole(int16_t& stored, int16_t& copy) {
+    FieldBinding row;
+    row.whole = &stored;
+    row.form = StoredForm::Whole;
+    row.code = &copy;
     return row;
 }

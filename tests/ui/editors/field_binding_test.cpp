@@ -1,6 +1,7 @@
 // A dialog built on binding rows alone: each stored form read into its control
 // and written back on OK, a value the control cannot show replaced and named,
-// and a row whose condition fails neither loaded nor stored.
+// a row whose condition fails neither loaded nor stored, and one that is
+// loaded but written back only while its store condition holds.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -21,10 +22,11 @@
 
 namespace {
 
-enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows };
-const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept"};
+enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kStoredWhen, kRows };
+const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept", "kept"};
 std::array<std::string, kRows> gStored;
 bool gWhen = false;
+int16_t gWhole = 0;
 
 class frmBound : public SetupDialog {
 public:
@@ -38,6 +40,7 @@ public:
         cboOwn->addItems({"zero", "one", "two", "three"});
         txtWhen = makeTextBox(this, "txtWhen", 10, QRect(10, 100, 80, 24));
         txtWhen->setText("untouched");
+        txtStoredWhen = makeTextBox(this, "txtStoredWhen", 10, QRect(100, 100, 80, 24));
         cmdOK = makeButton(this, "cmdOK", "&OK", QRect(10, 130, 80, 26));
         cmdCancel = makeButton(this, "cmdCancel", "&Cancel", QRect(100, 130, 80, 26));
         setButtons(cmdOK, cmdCancel);
@@ -48,10 +51,12 @@ public:
     TimeBox* tmTime;
     QComboBox* cboOwn;
     TextBox* txtWhen;
+    TextBox* txtStoredWhen;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     int16_t BlankCode = -5;
     int16_t Code = -5;
+    int16_t Whole = -5;
 
 protected:
     std::vector<FieldBinding> fields() {
@@ -67,6 +72,8 @@ protected:
                 gStored[kOwn], [this](const std::string& stored) { cboOwn->setCurrentIndex(3 - fnCInt(fnVal(stored))); },
                 [this] { return fnStr(3 - cboOwn->currentIndex()); }),
             bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
+            bindField(gStored[kStoredWhen], StoredForm::Text, txtStoredWhen).storedOnlyWhen([] { return gWhen; }),
+            bindWhole(gWhole, Whole),
         };
     }
     bool loadValues() override {
@@ -83,6 +90,7 @@ protected:
         startModel(1);
         gStored = kValid;
         gWhen = false;
+        gWhole = 0;
     }
 };
 
@@ -140,6 +148,29 @@ TEST_F(FieldBindings, ARowWhoseConditionFailsNeitherLoadsNorStores) {
         d->acceptClick();
         EXPECT_EQ(gStored[kWhen], when ? "edited" : "kept");
     }
+}
+
+TEST_F(FieldBindings, ARowStoredOnlyWhenItsConditionHoldsIsStillLoaded) {
+    for (bool when : {false, true}) {
+        gWhen = when;
+        gStored[kStoredWhen] = "kept";
+        auto d = openDialog<frmBound>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(fromQ(d->txtStoredWhen->text()), "kept");
+        d->txtStoredWhen->setText("edited");
+        d->acceptClick();
+        EXPECT_EQ(gStored[kStoredWhen], when ? "edited" : "kept");
+    }
+}
+
+TEST_F(FieldBindings, AWholeNumberFieldTravelsThroughItsWorkingCopy) {
+    gWhole = 300;
+    auto d = openDialog<frmBound>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Whole, 300);
+    d->Whole = -2;
+    d->acceptClick();
+    EXPECT_EQ(gWhole, -2);
 }
 
 }  // namespace
