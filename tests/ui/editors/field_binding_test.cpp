@@ -137,28 +137,21 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
     }
 }
 
-TEST_F(FieldBindings, ARowWhoseConditionFailsNeitherLoadsNorStores) {
+// A row whose condition fails neither loads nor stores; a row stored only
+// when its condition holds is loaded all the same.
+TEST_F(FieldBindings, ConditionsDecideWhatLoadsAndWhatStores) {
     for (bool when : {false, true}) {
         gWhen = when;
         gStored[kWhen] = "kept";
-        auto d = openDialog<frmBound>();
-        ASSERT_TRUE(d);
-        EXPECT_EQ(fromQ(d->txtWhen->text()), when ? "kept" : "untouched");
-        d->txtWhen->setText("edited");
-        d->acceptClick();
-        EXPECT_EQ(gStored[kWhen], when ? "edited" : "kept");
-    }
-}
-
-TEST_F(FieldBindings, ARowStoredOnlyWhenItsConditionHoldsIsStillLoaded) {
-    for (bool when : {false, true}) {
-        gWhen = when;
         gStored[kStoredWhen] = "kept";
         auto d = openDialog<frmBound>();
         ASSERT_TRUE(d);
+        EXPECT_EQ(fromQ(d->txtWhen->text()), when ? "kept" : "untouched");
         EXPECT_EQ(fromQ(d->txtStoredWhen->text()), "kept");
+        d->txtWhen->setText("edited");
         d->txtStoredWhen->setText("edited");
         d->acceptClick();
+        EXPECT_EQ(gStored[kWhen], when ? "edited" : "kept");
         EXPECT_EQ(gStored[kStoredWhen], when ? "edited" : "kept");
     }
 }
