@@ -116,9 +116,8 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 }
 
 namespace {
-bool travels(const FieldBinding& row) {
-    return (row.stored || row.number) && (!row.when || row.when());
-}
+bool travels(const FieldBinding& row) { return (row.stored || row.number) && (!row.when || row.when()); }
+bool written(const FieldBinding& row) { return travels(row) && (!row.storeWhen || row.storeWhen()); }
 }  // namespace
 
 void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
@@ -126,6 +125,10 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
         if (!travels(row)) continue;
         if (row.form == StoredForm::Switch) {
             if (auto* box = qobject_cast<QAbstractButton*>(row.control)) box->setChecked(*row.number != 0);
+            continue;
+        }
+        if (row.form == StoredForm::Whole) {
+            if (row.code) *row.code = *row.number;
             continue;
         }
         const std::string& stored = *row.stored;  // every other form keeps a text
@@ -152,17 +155,22 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.show) row.show(stored);
                 break;
-            case StoredForm::Switch: break;  // a number, moved before the switch
+            case StoredForm::Switch:
+            case StoredForm::Whole: break;  // numbers, moved above
         }
     }
 }
 
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
-        if (!travels(row) || (row.storeWhen && !row.storeWhen())) continue;
+        if (!written(row)) continue;
         if (row.form == StoredForm::Switch) {
             if (const auto* box = qobject_cast<const QAbstractButton*>(row.control))
                 *row.number = box->isChecked() ? 1 : 0;
+            continue;
+        }
+        if (row.form == StoredForm::Whole) {
+            if (row.code) *row.number = *row.code;
             continue;
         }
         std::string& stored = *row.stored;
@@ -186,7 +194,8 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             case StoredForm::Own:
                 if (row.take) stored = row.take();
                 break;
-            case StoredForm::Switch: break;  // a number, moved before the switch
+            case StoredForm::Switch:
+            case StoredForm::Whole: break;  // numbers, moved above
         }
     }
 }

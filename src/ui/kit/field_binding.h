@@ -16,6 +16,7 @@
 //   Code        a chosen code         storedChoice                fnStr(code)
 //   Own         the dialog's own      show(stored)                take()
 //   Switch      check box             ticked when not 0           1 or 0 (a number field)
+//   Whole       a working copy        copied                      copied back (a number field)
 //
 // NumberAsStored is a number field whose dialog shows the stored text as it
 // stands, leading blanks and trailing zeros included, and bounds it only once
@@ -24,7 +25,8 @@
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps
 // are named beside the table, but the stored field is still named only in
-// the row, so Load and OK cannot reach different fields.
+// the row, so Load and OK cannot reach different fields. A Whole row is a
+// field the setup record holds as a whole number rather than as text.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,18 +35,18 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own, Switch };
+enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own, Switch, Whole };
 
 struct FieldBinding {
     std::string* stored = nullptr;
-    // A Switch field: the setup keeps it as a number, not a text.
+    // A Switch or Whole field: the setup keeps it as a number, not a text.
     int16_t* number = nullptr;
     StoredForm form = StoredForm::Text;
     // The control of a Number, NumberAsStored, Text, Ticked, Time or Switch field.
     QWidget* control = nullptr;
     // A code field: the dialog's chosen code, how many choices there are, and
     // the one shown for a stored code that is none of them (-1: a pick-list
-    // grid's first visible row).
+    // grid's first visible row). A Whole row: the dialog's working copy.
     int16_t* code = nullptr;
     int count = 0;
     int fallback = 0;
@@ -54,8 +56,9 @@ struct FieldBinding {
     const QLabel* caption = nullptr;
     // Loaded and stored only while this holds (none: always).
     std::function<bool()> when;
-    // Stored on OK only while this holds as well: a field shown always whose
-    // control may not be the place it is edited (none: stored as loaded).
+    // Written back on OK only while this holds as well (none: always): a
+    // field the dialog shows but leaves as stored until something makes the
+    // shown value the one to keep.
     std::function<bool()> storeWhen;
     // An Own field: shows the stored text, and gives the text OK writes.
     std::function<void(const std::string& stored)> show;
@@ -80,8 +83,9 @@ struct FieldBinding {
 };
 
 // A row is written bindField(stored, form, control), bindCode(stored, form,
-// code, count, fallback), bindOwn(stored, show, take) or bindSwitch(number,
-// box), then .named / .namedBy / .onlyWhen / .storedOnlyWhen as it needs.
+// code, count, fallback), bindOwn(stored, show, take), bindSwitch(number,
+// box) or bindWhole(number, copy), then .named / .namedBy / .onlyWhen /
+// .storedOnlyWhen as it needs.
 inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
     FieldBinding row;
     row.stored = &stored;
@@ -112,5 +116,12 @@ inline FieldBinding bindSwitch(int16_t& stored, QWidget* box) {
     row.number = &stored;
     row.form = StoredForm::Switch;
     row.control = box;
+    return row;
+}
+inline FieldBinding bindWhole(int16_t& stored, int16_t& copy) {
+    FieldBinding row;
+    row.number = &stored;
+    row.form = StoredForm::Whole;
+    row.code = &copy;
     return row;
 }

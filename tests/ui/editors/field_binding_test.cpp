@@ -29,6 +29,7 @@ bool gWhen = false;
 std::string gShownAlways;
 bool gStoreWhen = false;
 int16_t gSwitch = 0;
+int16_t gWhole = 0;
 
 class frmBound : public SetupDialog {
 public:
@@ -80,6 +81,7 @@ protected:
             bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
             bindField(gShownAlways, StoredForm::Text, txtShownAlways).storedOnlyWhen([] { return gStoreWhen; }),
             bindSwitch(gSwitch, chkSwitch),
+            bindWhole(gWhole, Whole),
         };
     }
     bool loadValues() override {

@@ -109,6 +109,74 @@ TEST_F(FlowDialogTest, EveryDefaultSetupOpenedAndAcceptedKeepsItsValues) {
     }
 }
 
+// Each field shows in its own control and OK writes that control's edit back
+// to it: a control tied to a neighbour's field shows here.
+TEST_F(FlowDialogTest, EveryFieldShowsInItsControlAndOkWritesItsEdit) {
+    struct Case {
+        Text* field;
+        const char* control;
+        const char* stored;
+        const char* shown;  // a list: its entry index
+        const char* edit;
+        bool zr1Only;
+    };
+    const Case cases[] = {
+        {&gSetup.gDiagSetPt, "DiagSetPt", "12", "12", "13", false},
+        {&gSetup.gDiagErrDelay, "DiagErrDelay", "120", "120", "121", false},
+        {&gSetup.gFlowLowScale, "LowScale", "1.50", "1.5", "2.5", false},
+        {&gSetup.gFlowFullScale, "FullScale", "250", "250", "300", false},
+        {&gSetup.gLowFlowCutoff, "LowFlowCutoff", "3", "3", "4", false},
+        {&gSetup.gKFactor, "KFactor", "10.5", "10.5", "11", false},
+        {&gSetup.gKFactorB, "KFactorB", "20.25", "20.25", "21", false},
+        {&gSetup.gMeterExpCoeff, "MeterExpCoeff", "5.5", "5.5", "6", false},
+        {&gSetup.gMeterFactor, "MeterFactor", "1.5", "1.5", "2", false},
+        {&gSetup.gBetaFactor, "BetaFactor", "1", "1", ".6", false},
+        {&gSetup.gSwitchUp, "SwitchUp", "7", "7", "70", false},
+        {&gSetup.gSwitchDown, "SwitchDown", "8", "8", "80", false},
+        {&gSetup.gHighFull, "HighFull", "9", "9", "90", false},
+        {&gSetup.gHighLow, "HighLow", "10", "10", "100", false},
+        {&gSetup.gCompInput[0].Calibration, "CalibTemp", "60", "60", "61", false},
+        {&gSetup.DPCalc.gDeltaPressure, "DeltaP", "11", "11", "110", false},
+        {&gSetup.DPCalc.gDPFlowRate, "FlowRate", "12", "12", "120", false},
+        {&gSetup.DPCalc.gDPDensity, "Density", "13", "13", "130", false},
+        {&gSetup.DPCalc.gDPTemperature, "DPTemperature", "-14", "-14", "-140", false},
+        {&gSetup.DPCalc.gInletPressure, "InletPressure", "15", "15", "150", false},
+        {&gSetup.gLowFlowAlarm, "LowFlowAlarm", "16", "16", "160", true},
+        {&gSetup.gHighFlowAlarm, "HighFlowAlarm", "17", "17", "170", true},
+        {&gSetup.gMaxSampleWndTime, "MaxSampleWin", "18", "18", "19", true},
+        {&gSetup.gExcitVolt, "cmbExcitation", "1", "1", "2", true},
+        {&gSetup.gPulseInputType, "cmbPulseInputType", "3", "3", "1", true},
+        {&gSetup.gLowPassFilterSel, "LowPassFilter", "2", "2", "1", true},
+        {&gSetup.gInpTermination, "cmbInputTermination", "2", "2", "0", true},
+    };
+    for (int model : {1, 2}) {
+        SCOPED_TRACE(model);
+        startModel(model);
+        const bool zr1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
+        for (const Case& c : cases) *c.field = c.stored;
+        ui.boxes.clear();
+        auto d = open();
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(ui.boxes.empty());
+        for (const Case& c : cases) {
+            if (c.zr1Only && !zr1) continue;
+            if (auto* list = d->findChild<QComboBox*>(c.control)) {
+                EXPECT_EQ(fnStr(list->currentIndex()), c.shown) << c.control;
+                list->setCurrentIndex(fnCInt(fnVal(c.edit)));
+            } else {
+                auto* box = control<NumericBox>(d.get(), c.control);
+                EXPECT_EQ(fromQ(box->text()), c.shown) << c.control;
+                box->setText(c.edit);
+            }
+        }
+        d->SystemInputOK_Click();
+        for (const Case& c : cases) EXPECT_EQ(*c.field, c.zr1Only && !zr1 ? c.stored : c.edit) << c.control;
+        if (zr1) {
+            EXPECT_EQ(gSetup.gLowPassFilter, gSetup.gLowPassFilterSel);
+        }
+    }
+}
+
 TEST_F(FlowDialogTest, PulseTypeListAndLowPassFilterOnFamilyZR1) {
     for (const Variant& v : kVariants) {
         startModel(v.model, v.folder);

@@ -109,9 +109,13 @@ void frmSetup_InputControl::optCtrlInput_Click(int code) {
     markChanged();
 }
 
-void frmSetup_InputControl::storeValues() {
-    for (int k = 0; k < 3; ++k) gSetup.gCtrlInput[k] = CtrlInput[k];
+std::vector<FieldBinding> frmSetup_InputControl::fields() {
+    std::vector<FieldBinding> rows;
+    for (std::size_t k = 0; k < CtrlInput.size(); ++k) rows.push_back(bindWhole(gSetup.gCtrlInput[k], CtrlInput[k]));
+    return rows;
 }
+
+void frmSetup_InputControl::storeValues() { storeFields(fields()); }
 
 void frmSetup_InputControl::SaveControlInputs() {
     storeValues();
@@ -131,8 +135,8 @@ void frmSetup_InputControl::arrangeLayout() {
 }
 
 bool frmSetup_InputControl::loadValues() {
+    loadFields(fields());
     for (int k = 0; k < 3; ++k) {
-        CtrlInput[k] = gSetup.gCtrlInput[k];
         int code = CtrlInput[k];
         // A setup that never held control inputs (the second family's) has 0
         // everywhere; the instrument takes 0 on inputs 2 and 3 as unused, so

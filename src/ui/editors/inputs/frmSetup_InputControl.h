@@ -58,4 +58,8 @@ protected:
     bool loadValues() override;
     void applyConditions() override;
     void storeValues() override;
+
+private:
+    // The three codes of the setup record and their working copy.
+    std::vector<FieldBinding> fields();
 };

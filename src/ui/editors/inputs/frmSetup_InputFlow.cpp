@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <span>
 
 #include "kit/NumericBox.h"
 #include "kit/UpDown.h"
@@ -108,7 +109,13 @@ int16_t storedRow(const std::string& stored) {
     return overflow ? int16_t(-1) : row;
 }
 
-std::string textOf(const QLineEdit* box) { return fnLTrim(fromQ(box->text())); }
+// Templates of these two kinds have no "---" entry in the pulse type list.
+int pulseTypeCount() { return (gTemplateV425 || gTemplateZR1LE) ? 5 : 6; }
+
+bool familyZR1() { return IsFlagSet(FLAG_FAMILY_ZR1) != 0; }
+
+// The rows of fields() the Load reads before the rules run.
+constexpr std::size_t kPickFields = 4;
 
 } // namespace
 
@@ -462,16 +469,8 @@ bool frmSetup_InputFlow::loadValues() {
     LimitSignalList(state_);
     syncGridRows();
 
-    // A code none of the lists holds shows the list's first visible row.
-    FlowmeterRow = static_cast<int16_t>(storedChoice(gSetup.gFlowmeterType, kFlowmeterRowCount, "Flowmeter Type", -1));
-    SignalRow = static_cast<int16_t>(storedChoice(gSetup.gFlowInputSignal, kSignalRowCount, "Input Signal", -1));
-    SquareLawRow = static_cast<int16_t>(storedChoice(gSetup.gSquareLawType, kSquareLawRowCount, "Square Law Type", -1));
-    const bool zr1 = IsFlagSet(FLAG_FAMILY_ZR1) != 0;
-    const int pulseTypes = (gTemplateV425 || gTemplateZR1LE) ? 5 : 6;
-    // Only family ZR1 shows (and stores) the pulse input type.
-    PulseTypeIndex = PrevPulseTypeIndex =
-        zr1 ? static_cast<int16_t>(storedChoice(gSetup.gPulseInputType, pulseTypes, "Pulse Inp. Type"))
-            : storedRow(gSetup.gPulseInputType);
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(kPickFields));
     const bool signalReplaced = replacedAtLoad() && SignalRow < 0;
 
     FlowmeterType->loadPick(FlowmeterRow);
@@ -488,46 +487,18 @@ bool frmSetup_InputFlow::loadValues() {
     UpdateFlag41(PulseTypeIndex);
     runRule(&ArrangeFlowInputRows);
 
-    const auto show = [this](NumericBox* box, const std::string& stored, const char* field) {
-        showStoredNumber(box, stored, field);
-    };
-    show(DiagSetPt, gSetup.gDiagSetPt, "Self Diag Set Pt.");
-    show(DiagErrDelay, gSetup.gDiagErrDelay, "Diag Error Delay");
-    show(LowScale, gSetup.gFlowLowScale, "Low Scale");
-    show(FullScale, gSetup.gFlowFullScale, "Full Scale");
-    show(LowFlowCutoff, gSetup.gLowFlowCutoff, "Low Flow Cutoff");
-    show(KFactor, gSetup.gKFactor, "K-Factor A");
-    show(KFactorB, gSetup.gKFactorB, "K-Factor B");
-    DPFactorLabel->setText(toQ(gSetup.gDPFactor));
-    show(MeterExpCoeff, gSetup.gMeterExpCoeff, "Meter Exp. Coeff");
-    show(MeterFactor, gSetup.gMeterFactor, "Meter Factor");
-    show(BetaFactor, gSetup.gBetaFactor, "Beta");
-    show(SwitchUp, gSetup.gSwitchUp, "Switch Up");
-    show(SwitchDown, gSetup.gSwitchDown, "Switch Down");
-    show(HighFull, gSetup.gHighFull, "High Range Full Scale");
-    show(HighLow, gSetup.gHighLow, "High Range Low Scale");
-    show(CalibTemp, gSetup.gCompInput[0].Calibration, "Calibration Temp.");
-    show(DeltaP, gSetup.DPCalc.gDeltaPressure, "Delta Pressure");
-    show(FlowRate, gSetup.DPCalc.gDPFlowRate, "Flow Rate");
-    show(Density, gSetup.DPCalc.gDPDensity, "Density");
-    show(DPTemperature, gSetup.DPCalc.gDPTemperature, "Temperature");
-    show(InletPressure, gSetup.DPCalc.gInletPressure, "Inlet Pressure");
-    CalibDensity->setText("0");
-    IsenExp->setText("0");
-
-    if (zr1) {
+    // The pulse options' lists are filled once the rules have run: until
+    // then the pulse type list holds no entry.
+    if (familyZR1()) {
         FillListFromArray(cmbExcitation, "DC output strings", gExcitVoltNames, 3);
-        FillListFromArray(cmbPulseInputType, "Pulse input strings", gPulseInputTypeNames, pulseTypes);
+        FillListFromArray(cmbPulseInputType, "Pulse input strings", gPulseInputTypeNames, pulseTypeCount());
         FillListFromArray(cmbInputTermination, "Input termination strings", gInpTerminationNames, 3);
         FillListFromArray(LowPassFilter, "Low pass filter strings", gLowPassFilterNames, 3);
-        cmbExcitation->setCurrentIndex(storedChoice(gSetup.gExcitVolt, 3, "DC Output"));
         cmbPulseInputType->setCurrentIndex(PulseTypeIndex);
-        LowPassFilter->setCurrentIndex(storedChoice(gSetup.gLowPassFilterSel, 3, "Low Pass Filter"));
-        cmbInputTermination->setCurrentIndex(storedChoice(gSetup.gInpTermination, 3, "Input Termination"));
-        show(LowFlowAlarm, gSetup.gLowFlowAlarm, "Low Flow Alarm");
-        show(HighFlowAlarm, gSetup.gHighFlowAlarm, "High Flow Alarm");
-        show(MaxSampleWin, gSetup.gMaxSampleWndTime, "Max sample win.");
     }
+    loadFields(std::span(rows).subspan(kPickFields));
+    CalibDensity->setText("0");
+    IsenExp->setText("0");
     FlowmeterType->setTopRow(FlowmeterRow);
     InputSignal->setTopRow(SignalRow);
     SquareLawType->setTopRow(SquareLawRow);
@@ -694,46 +665,82 @@ void frmSetup_InputFlow::CancelComputeDP_Click() {
 
 // ------------------------------------------------------------------ OK / close
 
-void frmSetup_InputFlow::storeValues() {
-    auto& s = gSetup;
-    s.gDiagSetPt = textOf(DiagSetPt);
-    s.gDiagErrDelay = textOf(DiagErrDelay);
-    s.gFlowLowScale = textOf(LowScale);
-    s.gFlowFullScale = textOf(FullScale);
-    s.gLowFlowCutoff = textOf(LowFlowCutoff);
-    s.gKFactor = textOf(KFactor);
-    s.gKFactorB = textOf(KFactorB);
-    // A display without a number (an empty "Enter") keeps the stored factor.
-    const std::string dp = fromQ(DPFactorLabel->text());
-    if (holdsNumber(dp)) s.gDPFactor = fieldNumberText(fnVal(dp));
-    s.gMeterExpCoeff = textOf(MeterExpCoeff);
-    s.gMeterFactor = textOf(MeterFactor);
-    if (!keepStoredSignal_) s.gFlowInputSignal = fnStr(SignalRow);
-    s.gFlowmeterType = fnStr(FlowmeterRow);
-    s.gSquareLawType = fnStr(SquareLawRow);
-    s.DPCalc.gDeltaPressure = textOf(DeltaP);
-    s.DPCalc.gDPFlowRate = textOf(FlowRate);
-    s.DPCalc.gDPDensity = textOf(Density);
-    s.DPCalc.gDPTemperature = textOf(DPTemperature);
-    s.DPCalc.gInletPressure = textOf(InletPressure);
-    s.gBetaFactor = textOf(BetaFactor);
-    s.gSwitchUp = textOf(SwitchUp);
-    s.gSwitchDown = textOf(SwitchDown);
-    s.gHighFull = textOf(HighFull);
-    s.gHighLow = textOf(HighLow);
-    s.gCompInput[0].Calibration = textOf(CalibTemp);
-    // Only family ZR1 loads the pulse options; elsewhere they stay as stored.
-    if (IsFlagSet(FLAG_FAMILY_ZR1)) {
-        s.gLowPassFilter = fnStr(LowPassFilter->currentIndex());
-        s.gExcitVolt = fnStr(cmbExcitation->currentIndex());
-        s.gPulseInputType = fnStr(cmbPulseInputType->currentIndex());
-        s.gLowPassFilterSel = fnStr(LowPassFilter->currentIndex());
-        s.gInpTermination = fnStr(cmbInputTermination->currentIndex());
-        s.gLowFlowAlarm = textOf(LowFlowAlarm);
-        s.gHighFlowAlarm = textOf(HighFlowAlarm);
-        s.gMaxSampleWndTime = textOf(MaxSampleWin);
-    }
+void frmSetup_InputFlow::LoadPulseType(const std::string& stored) {
+    // Only where the list shows it is a type the list lacks replaced and named.
+    PulseTypeIndex = PrevPulseTypeIndex =
+        familyZR1() ? static_cast<int16_t>(storedChoice(stored, pulseTypeCount(), "Pulse Inp. Type"))
+                    : storedRow(stored);
 }
+
+std::vector<FieldBinding> frmSetup_InputFlow::fields() {
+    auto& s = gSetup;
+    const auto number = [](std::string& stored, NumericBox* box, const char* name) {
+        return bindField(stored, StoredForm::Number, box).named(name);
+    };
+    // A pulse input option of family ZR1: the entry index is the stored code.
+    const auto zr1List = [this](std::string& stored, QComboBox* list, int count, const char* name) {
+        return bindOwn(
+                   stored, [this, list, count, name](const std::string& code) {
+                       list->setCurrentIndex(storedChoice(code, count, name));
+                   },
+                   [list] { return fnStr(list->currentIndex()); })
+            .onlyWhen(familyZR1);
+    };
+    const auto dpFactorShown = [this] { return fromQ(DPFactorLabel->text()); };
+    return {
+        // The three lists' rows are the stored codes; a code none of them
+        // holds shows the list's first visible row.
+        bindCode(s.gFlowmeterType, StoredForm::Code, FlowmeterRow, kFlowmeterRowCount, -1).named("Flowmeter Type"),
+        bindCode(s.gFlowInputSignal, StoredForm::Code, SignalRow, kSignalRowCount, -1)
+            .named("Input Signal")
+            .storedOnlyWhen([this] { return !keepStoredSignal_; }),
+        bindCode(s.gSquareLawType, StoredForm::Code, SquareLawRow, kSquareLawRowCount, -1).named("Square Law Type"),
+        bindOwn(s.gPulseInputType, [this](const std::string& stored) { LoadPulseType(stored); },
+                [this] { return fnStr(cmbPulseInputType->currentIndex()); })
+            .storedOnlyWhen(familyZR1),
+
+        number(s.gDiagSetPt, DiagSetPt, "Self Diag Set Pt."),
+        number(s.gDiagErrDelay, DiagErrDelay, "Diag Error Delay"),
+        number(s.gFlowLowScale, LowScale, "Low Scale"),
+        number(s.gFlowFullScale, FullScale, "Full Scale"),
+        number(s.gLowFlowCutoff, LowFlowCutoff, "Low Flow Cutoff"),
+        number(s.gKFactor, KFactor, "K-Factor A"),
+        number(s.gKFactorB, KFactorB, "K-Factor B"),
+        // The display shows the stored factor as it stands and OK writes it
+        // as a plain number; a display without a number (an empty "Enter")
+        // keeps the stored factor.
+        bindOwn(s.gDPFactor, [this](const std::string& stored) { DPFactorLabel->setText(toQ(stored)); },
+                [dpFactorShown] { return fieldNumberText(fnVal(dpFactorShown())); })
+            .storedOnlyWhen([dpFactorShown] { return holdsNumber(dpFactorShown()); }),
+        number(s.gMeterExpCoeff, MeterExpCoeff, "Meter Exp. Coeff"),
+        number(s.gMeterFactor, MeterFactor, "Meter Factor"),
+        number(s.gBetaFactor, BetaFactor, "Beta"),
+        number(s.gSwitchUp, SwitchUp, "Switch Up"),
+        number(s.gSwitchDown, SwitchDown, "Switch Down"),
+        number(s.gHighFull, HighFull, "High Range Full Scale"),
+        number(s.gHighLow, HighLow, "High Range Low Scale"),
+        number(s.gCompInput[0].Calibration, CalibTemp, "Calibration Temp."),
+        number(s.DPCalc.gDeltaPressure, DeltaP, "Delta Pressure"),
+        number(s.DPCalc.gDPFlowRate, FlowRate, "Flow Rate"),
+        number(s.DPCalc.gDPDensity, Density, "Density"),
+        number(s.DPCalc.gDPTemperature, DPTemperature, "Temperature"),
+        number(s.DPCalc.gInletPressure, InletPressure, "Inlet Pressure"),
+
+        // Only family ZR1 loads the pulse options; elsewhere they stay as stored.
+        zr1List(s.gExcitVolt, cmbExcitation, 3, "DC Output"),
+        zr1List(s.gLowPassFilterSel, LowPassFilter, 3, "Low Pass Filter"),
+        zr1List(s.gInpTermination, cmbInputTermination, 3, "Input Termination"),
+        number(s.gLowFlowAlarm, LowFlowAlarm, "Low Flow Alarm").onlyWhen(familyZR1),
+        number(s.gHighFlowAlarm, HighFlowAlarm, "High Flow Alarm").onlyWhen(familyZR1),
+        number(s.gMaxSampleWndTime, MaxSampleWin, "Max sample win.").onlyWhen(familyZR1),
+        // The same template key as the filter selection, which Load reads:
+        // OK keeps the two equal.
+        bindOwn(s.gLowPassFilter, nullptr, [this] { return fnStr(LowPassFilter->currentIndex()); })
+            .onlyWhen(familyZR1),
+    };
+}
+
+void frmSetup_InputFlow::storeValues() { storeFields(fields()); }
 
 void frmSetup_InputFlow::reject() {
     // While the DP factor panel is open only its own buttons leave it.

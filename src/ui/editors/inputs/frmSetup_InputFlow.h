@@ -12,6 +12,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 #include "editors/inputs/flow_input_rules.h"
@@ -194,6 +196,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every setup field the dialog moves, in the order Load reads them; only
+    // family ZR1 loads and stores the pulse input options at the end.
+    std::vector<FieldBinding> fields();
+    // The stored pulse type sets flag 41 on every model; only family ZR1
+    // shows it and writes it back.
+    void LoadPulseType(const std::string& stored);
     using Rule = FlowLayout (*)(FlowInputState&, const SetupRecord&);
     void runRule(Rule rule);
     void takeState(const FlowInputState& s);
