@@ -116,12 +116,18 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 }
 
 namespace {
-bool travels(const FieldBinding& row) { return row.stored && (!row.when || row.when()); }
+bool travels(const FieldBinding& row) {
+    return (row.stored || row.form == StoredForm::Own) && (!row.when || row.when());
+}
 }  // namespace
 
 void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!travels(row)) continue;
+        if (row.form == StoredForm::Own) {
+            if (row.show) row.show();
+            continue;
+        }
         const std::string& stored = *row.stored;
         const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
         auto* edit = qobject_cast<QLineEdit*>(row.control);
@@ -142,9 +148,7 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Code:
                 if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
                 break;
-            case StoredForm::Own:
-                if (row.show) row.show(stored);
-                break;
+            case StoredForm::Own: break;  // its own steps, above
         }
     }
 }
@@ -152,6 +156,10 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!travels(row)) continue;
+        if (row.form == StoredForm::Own) {
+            if (row.take) row.take();
+            continue;
+        }
         std::string& stored = *row.stored;
         const auto* edit = qobject_cast<const QLineEdit*>(row.control);
         const std::string shown = edit ? fromQ(edit->text()) : std::string();
@@ -169,9 +177,7 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             case StoredForm::Code:
                 if (row.code) stored = fnStr(*row.code);
                 break;
-            case StoredForm::Own:
-                if (row.take) stored = row.take();
-                break;
+            case StoredForm::Own: break;  // its own steps, above
         }
     }
 }

@@ -25,6 +25,8 @@ enum Row { kNumber, kText, kTicked, kTime, kBlankCode, kCode, kOwn, kWhen, kRows
 const std::array<std::string, kRows> kValid = {"1", "a", "0", "000000", "0", "0", "0", "kept"};
 std::array<std::string, kRows> gStored;
 bool gWhen = false;
+int16_t gHeld = 0;         // a field held as a number
+std::string gDerived;      // a field only written, from another control
 
 class frmBound : public SetupDialog {
 public:
@@ -38,6 +40,7 @@ public:
         cboOwn->addItems({"zero", "one", "two", "three"});
         txtWhen = makeTextBox(this, "txtWhen", 10, QRect(10, 100, 80, 24));
         txtWhen->setText("untouched");
+        txtHeld = makeTextBox(this, "txtHeld", 10, QRect(100, 10, 80, 24));
         cmdOK = makeButton(this, "cmdOK", "&OK", QRect(10, 130, 80, 26));
         cmdCancel = makeButton(this, "cmdCancel", "&Cancel", QRect(100, 130, 80, 26));
         setButtons(cmdOK, cmdCancel);
@@ -48,6 +51,7 @@ public:
     TimeBox* tmTime;
     QComboBox* cboOwn;
     TextBox* txtWhen;
+    TextBox* txtHeld;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     int16_t BlankCode = -5;
@@ -67,6 +71,10 @@ protected:
                 gStored[kOwn], [this](const std::string& stored) { cboOwn->setCurrentIndex(3 - fnCInt(fnVal(stored))); },
                 [this] { return fnStr(3 - cboOwn->currentIndex()); }),
             bindField(gStored[kWhen], StoredForm::Text, txtWhen).onlyWhen([] { return gWhen; }),
+            bindOwn(
+                gHeld, [this](int16_t stored) { txtHeld->setText(toQ(fnStr(stored))); },
+                [this] { return fnCInt(fnVal(fromQ(txtHeld->text()))); }),
+            bindOwn(gDerived, nullptr, [this] { return "from " + fromQ(txtText->text()); }),
         };
     }
     bool loadValues() override {
@@ -83,6 +91,8 @@ protected:
         startModel(1);
         gStored = kValid;
         gWhen = false;
+        gHeld = 7;
+        gDerived = "kept";
     }
 };
 
@@ -140,6 +150,18 @@ TEST_F(FieldBindings, ARowWhoseConditionFailsNeitherLoadsNorStores) {
         d->acceptClick();
         EXPECT_EQ(gStored[kWhen], when ? "edited" : "kept");
     }
+}
+
+TEST_F(FieldBindings, AnOwnRowHoldsItsFieldInItsOwnTypeOrOnlyWritesIt) {
+    auto d = openDialog<frmBound>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(fromQ(d->txtHeld->text()), "7");
+    EXPECT_EQ(gDerived, "kept") << "nothing to show at Load";
+    d->txtHeld->setText("12");
+    d->txtText->setText("b");
+    d->acceptClick();
+    EXPECT_EQ(gHeld, 12);
+    EXPECT_EQ(gDerived, "from b");
 }
 
 }  // namespace
