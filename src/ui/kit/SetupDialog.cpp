@@ -116,13 +116,19 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 }
 
 namespace {
-bool travels(const FieldBinding& row) { return (row.stored || row.number) && (!row.when || row.when()); }
+bool travels(const FieldBinding& row) {
+    return (row.stored || row.number || row.form == StoredForm::Own) && (!row.when || row.when());
+}
 bool written(const FieldBinding& row) { return travels(row) && (!row.storeWhen || row.storeWhen()); }
 }  // namespace
 
 void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!travels(row)) continue;
+        if (row.form == StoredForm::Own) {
+            if (row.show) row.show();
+            continue;
+        }
         if (row.form == StoredForm::Switch) {
             if (auto* box = qobject_cast<QAbstractButton*>(row.control)) box->setChecked(*row.number != 0);
             continue;
@@ -153,10 +159,8 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
                 if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
                 break;
             case StoredForm::Own:
-                if (row.show) row.show(stored);
-                break;
             case StoredForm::Switch:
-            case StoredForm::Whole: break;  // numbers, moved above
+            case StoredForm::Whole: break;  // their own steps, above
         }
     }
 }
@@ -164,6 +168,10 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
     for (const FieldBinding& row : rows) {
         if (!written(row)) continue;
+        if (row.form == StoredForm::Own) {
+            if (row.take) row.take();
+            continue;
+        }
         if (row.form == StoredForm::Switch) {
             if (const auto* box = qobject_cast<const QAbstractButton*>(row.control))
                 *row.number = box->isChecked() ? 1 : 0;
@@ -192,10 +200,8 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
                 if (row.code) stored = fnStr(*row.code);
                 break;
             case StoredForm::Own:
-                if (row.take) stored = row.take();
-                break;
             case StoredForm::Switch:
-            case StoredForm::Whole: break;  // numbers, moved above
+            case StoredForm::Whole: break;  // their own steps, above
         }
     }
 }

@@ -25,11 +25,14 @@
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps
 // are named beside the table, but the stored field is still named only in
-// the row, so Load and OK cannot reach different fields. A Whole row is a
+// the row, so Load and OK cannot reach different fields. The field may be
+// held in a type of its own (a number, a whole record): show and take see it
+// in that type. A field the dialog only derives on OK has no show. A Whole row is a
 // field the setup record holds as a whole number rather than as text.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 class QLabel;
@@ -38,6 +41,8 @@ class QWidget;
 enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own, Switch, Whole };
 
 struct FieldBinding {
+    // The stored text of every form but Switch, Whole and Own (Own binds its
+    // field itself).
     std::string* stored = nullptr;
     // A Switch or Whole field: the setup keeps it as a number, not a text.
     int16_t* number = nullptr;
@@ -60,9 +65,10 @@ struct FieldBinding {
     // field the dialog shows but leaves as stored until something makes the
     // shown value the one to keep.
     std::function<bool()> storeWhen;
-    // An Own field: shows the stored text, and gives the text OK writes.
-    std::function<void(const std::string& stored)> show;
-    std::function<std::string()> take;
+    // An Own field: shows the stored value, and writes the value OK stores;
+    // both are bound to the field by bindOwn.
+    std::function<void()> show;
+    std::function<void()> take;
 
     FieldBinding named(std::string fieldName) && {
         name = std::move(fieldName);
@@ -102,13 +108,13 @@ inline FieldBinding bindCode(std::string& stored, StoredForm form, int16_t& code
     row.fallback = fallback;
     return row;
 }
-inline FieldBinding bindOwn(std::string& stored, std::function<void(const std::string&)> show,
-                            std::function<std::string()> take) {
+template <class T>
+FieldBinding bindOwn(T& stored, std::type_identity_t<std::function<void(const T&)>> show,
+                     std::type_identity_t<std::function<T()>> take) {
     FieldBinding row;
-    row.stored = &stored;
     row.form = StoredForm::Own;
-    row.show = std::move(show);
-    row.take = std::move(take);
+    if (show) row.show = [&stored, show = std::move(show)] { show(stored); };
+    if (take) row.take = [&stored, take = std::move(take)] { stored = take(); };
     return row;
 }
 inline FieldBinding bindSwitch(int16_t& stored, QWidget* box) {

@@ -30,6 +30,8 @@ std::string gShownAlways;
 bool gStoreWhen = false;
 int16_t gSwitch = 0;
 int16_t gWhole = 0;
+int16_t gHeld = 0;         // a field held as a number
+std::string gDerived;      // a field only written, from another control
 
 class frmBound : public SetupDialog {
 public:
@@ -46,6 +48,7 @@ public:
         txtWhen->setText("untouched");
         txtShownAlways = makeTextBox(this, "txtShownAlways", 10, QRect(100, 100, 80, 24));
         chkSwitch = makeCheckBox(this, "chkSwitch", "Switch", QRect(100, 70, 80, 24));
+        txtHeld = makeTextBox(this, "txtHeld", 10, QRect(100, 10, 80, 24));
         cmdOK = makeButton(this, "cmdOK", "&OK", QRect(10, 130, 80, 26));
         cmdCancel = makeButton(this, "cmdCancel", "&Cancel", QRect(100, 130, 80, 26));
         setButtons(cmdOK, cmdCancel);
@@ -59,6 +62,7 @@ public:
     TextBox* txtWhen;
     TextBox* txtShownAlways;
     QCheckBox* chkSwitch;
+    TextBox* txtHeld;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     int16_t BlankCode = -5;
@@ -82,6 +86,10 @@ protected:
             bindField(gShownAlways, StoredForm::Text, txtShownAlways).storedOnlyWhen([] { return gStoreWhen; }),
             bindSwitch(gSwitch, chkSwitch),
             bindWhole(gWhole, Whole),
+            bindOwn(
+                gHeld, [this](int16_t stored) { txtHeld->setText(toQ(fnStr(stored))); },
+                [this] { return fnCInt(fnVal(fromQ(txtHeld->text()))); }),
+            bindOwn(gDerived, nullptr, [this] { return "from " + fromQ(txtText->text()); }),
         };
     }
     bool loadValues() override {
@@ -101,6 +109,8 @@ protected:
         gShownAlways = "kept";
         gStoreWhen = false;
         gSwitch = 0;
+        gHeld = 7;
+        gDerived = "kept";
     }
 };
 
@@ -190,6 +200,16 @@ TEST_F(FieldBindings, ASwitchKeptAsANumberTicksWhenNotZeroAndStoresOneOrZero) {
         d->acceptClick();
         EXPECT_EQ(gSwitch, c.written) << c.stored;
     }
+TEST_F(FieldBindings, AnOwnRowHoldsItsFieldInItsOwnTypeOrOnlyWritesIt) {
+    auto d = openDialog<frmBound>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(fromQ(d->txtHeld->text()), "7");
+    EXPECT_EQ(gDerived, "kept") << "nothing to show at Load";
+    d->txtHeld->setText("12");
+    d->txtText->setText("b");
+    d->acceptClick();
+    EXPECT_EQ(gHeld, 12);
+    EXPECT_EQ(gDerived, "from b");
 }
 
 }  // namespace

@@ -114,6 +114,28 @@ TEST_P(IndicatorsDialog, UnitChoicesRebuildThePageTexts) {
     EXPECT_EQ(gSetup.Indicators.gIndicatorTempUnits, 0);
 }
 
+TEST_P(IndicatorsDialog, UnitChoicesAreKeptAsShownWhenAnotherPageIsEdited) {
+    struct Case {
+        int16_t stored, written;
+    } const cases[] = {{1, 1}, {7, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        start(GetParam());
+        auto& r = gSetup.Indicators;
+        r.gIndicatorTimebase = r.gIndicatorTempUnits = r.gIndicatorPresScale = r.gIndicatorPresUnits = c.stored;
+        auto d = openDialog<frmSetup_Indicators>();
+        d->Tab1->setCurrentIndex(0);
+        type(d->txtDescriptor[0], "NET");
+        d->cmdOkay_Click();
+        EXPECT_EQ(r.gIndicatorDescriptor[0], "NET");
+        EXPECT_EQ(r.gIndicatorTimebase, c.written) << c.stored;
+        EXPECT_EQ(r.gIndicatorTempUnits, c.written) << c.stored;
+        EXPECT_EQ(r.gIndicatorPresScale, c.written) << c.stored;
+        EXPECT_EQ(r.gIndicatorPresUnits, c.written) << c.stored;
+        EXPECT_EQ(r.gUnitLabelVol, "gal");
+        EXPECT_EQ(r.gRateAvg, "5");
+    }
+}
+
 TEST_P(IndicatorsDialog, PressureReferenceFollowsTheUnitText) {
     if (GetParam() == 1 || GetParam() == 5) GTEST_SKIP() << "no pressure page";
     auto d = openDialog<frmSetup_Indicators>();

@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 #include "kit/NumericBox.h"
 #include "kit/TextBox.h"
@@ -58,6 +61,13 @@ int16_t boxNumber(const NumericBox* box) {
     bool overflow = false;
     const int16_t v = fnCInt(fnVal(fromQ(box->text())), &overflow);
     return overflow ? 0 : v;
+}
+
+template <std::size_t N>
+int16_t checkedOption(const std::array<QRadioButton*, N>& options) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (options[i]->isChecked()) return static_cast<int16_t>(i);
+    return 0;
 }
 
 } // namespace
@@ -120,10 +130,8 @@ frmSetup_Indicators::frmSetup_Indicators(QWidget* parent) : SetupDialog(parent) 
         optRateTB[i] = new QRadioButton(kRateCaptions[i], Panel3D2);
         optRateTB[i]->setObjectName(arrayName("optRateTB", i));
         optRateTB[i]->setGeometry(12, 24 + i * 25, 90, 22);
-        connect(optRateTB[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            Indicators.gIndicatorTimebase = static_cast<int16_t>(i);
-            unitMemberChanged();
+        connect(optRateTB[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) unitMemberChanged();
         });
     }
     Panel3D1 = new QGroupBox("Temperature Unit", units);
@@ -133,10 +141,8 @@ frmSetup_Indicators::frmSetup_Indicators(QWidget* parent) : SetupDialog(parent) 
         optTempScale[i] = new QRadioButton(toQ(kTempCaptions[i]), Panel3D1);
         optTempScale[i]->setObjectName(arrayName("optTempScale", i));
         optTempScale[i]->setGeometry(12, 22 + i * 24, 220, 22);
-        connect(optTempScale[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            Indicators.gIndicatorTempUnits = static_cast<int16_t>(i);
-            unitMemberChanged();
+        connect(optTempScale[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) unitMemberChanged();
         });
     }
     Panel3D3 = new QGroupBox(units);
@@ -156,24 +162,12 @@ frmSetup_Indicators::frmSetup_Indicators(QWidget* parent) : SetupDialog(parent) 
     txtVolumeUnit = makeTextBox(Panel3D3, "txtVolumeUnit", 3, QRect(124, 10, 60, 24));
     lblMassUnit = makeLabel(Panel3D3, "lblMassUnit", "Mass unit", QRect(10, 42, 110, 20));
     txtMassUnit = makeTextBox(Panel3D3, "txtMassUnit", 3, QRect(124, 40, 60, 24));
-    connect(cboPressureUnits, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i < 0) return;
-        Indicators.gIndicatorPresUnits = static_cast<int16_t>(i);
-        unitMemberChanged();
-    });
-    connect(cboPressureScale, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i < 0) return;
-        Indicators.gIndicatorPresScale = static_cast<int16_t>(i);
-        unitMemberChanged();
-    });
-    connect(txtVolumeUnit, &QLineEdit::textChanged, this, [this](const QString& t) {
-        Indicators.gUnitLabelVol = fromQ(t);
-        unitMemberChanged();
-    });
-    connect(txtMassUnit, &QLineEdit::textChanged, this, [this](const QString& t) {
-        Indicators.gUnitLabelMass = fromQ(t);
-        unitMemberChanged();
-    });
+    for (QComboBox* list : {cboPressureUnits, cboPressureScale})
+        connect(list, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (i >= 0) unitMemberChanged();
+        });
+    for (TextBox* box : {txtVolumeUnit, txtMassUnit})
+        connect(box, &QLineEdit::textChanged, this, [this] { unitMemberChanged(); });
 
     cmdOkay = makeButton(this, "cmdOkay", "OK", QRect(232, 266, 86, 28));
     cmdCancel = makeButton(this, "cmdCancel", "Cancel", QRect(326, 266, 86, 28));
@@ -202,34 +196,88 @@ frmSetup_Indicators::frmSetup_Indicators(QWidget* parent) : SetupDialog(parent) 
     });
 }
 
+// ------------------------------------------------------------------ fields
+
+std::vector<FieldBinding> frmSetup_Indicators::fields(int writer) {
+    const auto by = [writer](std::initializer_list<int> writers) -> std::function<bool()> {
+        const bool travels =
+            writer == kEveryField || std::find(writers.begin(), writers.end(), writer) != writers.end();
+        return [travels] { return travels; };
+    };
+    const auto units = by({kUnitControls});
+    IndicatorsRecord& copy = Indicators;
+    std::vector<FieldBinding> rows;
+    rows.push_back(bindOwn(
+                       gSetup.Indicators, [this](const IndicatorsRecord& stored) { Indicators = stored; },
+                       [this] { return Indicators; })
+                       .onlyWhen(by({kWholeRecord})));
+    // The second rate descriptor is saved with the rate page and with its own.
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(bindField(copy.gIndicatorDescriptor[i], StoredForm::Text, txtDescriptor[i])
+                           .onlyWhen(i == 5 ? by({2, 5}) : by({i})));
+    for (int i = 0; i < 5; ++i) {
+        NumericBox* box = nDecPlaces[i];
+        rows.push_back(bindOwn(
+                           copy.gIndicatorDecimals[i], [box](int16_t stored) { box->setText(toQ(fnStr(stored))); },
+                           [box] { return boxNumber(box); })
+                           .onlyWhen(by({i})));
+    }
+    for (int d = 0; d < 3; ++d)
+        rows.push_back(bindField(copy.gIndicatorDefault[d], StoredForm::Text, txtDefault[d])
+                           .onlyWhen(by({kDefaultPage[d]})));
+    // Each choice a control cannot show takes its first entry.
+    rows.push_back(bindOwn(
+                       copy.gIndicatorTimebase,
+                       [this](int16_t stored) { optRateTB[stored >= 0 && stored < 4 ? stored : 0]->setChecked(true); },
+                       [this] { return checkedOption(optRateTB); })
+                       .onlyWhen(units));
+    rows.push_back(bindOwn(
+                       copy.gIndicatorTempUnits,
+                       [this](int16_t stored) {
+                           optTempScale[stored >= 0 && stored < 2 ? stored : 0]->setChecked(true);
+                       },
+                       [this] { return checkedOption(optTempScale); })
+                       .onlyWhen(units));
+    rows.push_back(bindField(copy.gUnitLabelVol, StoredForm::Text, txtVolumeUnit).onlyWhen(units));
+    rows.push_back(bindField(copy.gUnitLabelMass, StoredForm::Text, txtMassUnit).onlyWhen(units));
+    rows.push_back(bindField(copy.gRateAvg, StoredForm::Text, nRateAvg).onlyWhen(by({2})));
+    rows.push_back(bindField(copy.gQuickPctChg, StoredForm::Text, nQuickPctChg).onlyWhen(by({2})));
+    // The pressure lists are filled as they are read.
+    const auto pressureList = [](QComboBox* list, const char* listName, ChoiceList names) {
+        return [list, listName, names](int16_t stored) {
+            FillListFromArray(list, listName, names, 2);
+            list->setCurrentIndex(stored >= 0 && stored < 2 ? stored : 0);
+        };
+    };
+    const auto listIndex = [](QComboBox* list) {
+        return [list] { return static_cast<int16_t>(list->currentIndex()); };
+    };
+    rows.push_back(bindOwn(copy.gIndicatorPresScale, pressureList(cboPressureScale, "Pressure scale", gPsiBarNames),
+                           listIndex(cboPressureScale))
+                       .onlyWhen(units));
+    rows.push_back(bindOwn(copy.gIndicatorPresUnits,
+                           pressureList(cboPressureUnits, "Pressure units", gAbsGaugeNames),
+                           listIndex(cboPressureUnits))
+                       .onlyWhen(units));
+    return rows;
+}
+
 // ------------------------------------------------------------------ Load
 
 bool frmSetup_Indicators::loadValues() {
-    Indicators = gSetup.Indicators;
+    const std::vector<FieldBinding> rows = fields(kEveryField);
+    loadFields(std::span(rows).first(1));
     fnBuildIndicatorText(Indicators);
-    for (int i = 0; i < 6; ++i) txtDescriptor[i]->setText(toQ(Indicators.gIndicatorDescriptor[i]));
-    for (int i = 0; i < 5; ++i) nDecPlaces[i]->setText(toQ(fnStr(Indicators.gIndicatorDecimals[i])));
-    for (int d = 0; d < 3; ++d) txtDefault[d]->setText(toQ(Indicators.gIndicatorDefault[d]));
-    // Each choice a control cannot show takes its first entry, and the copy
-    // follows the control.
-    const int16_t timebase = Indicators.gIndicatorTimebase, temp = Indicators.gIndicatorTempUnits;
-    const int16_t presUnits = Indicators.gIndicatorPresUnits, presScale = Indicators.gIndicatorPresScale;
-    optRateTB[timebase >= 0 && timebase < 4 ? timebase : 0]->setChecked(true);
-    optTempScale[temp >= 0 && temp < 2 ? temp : 0]->setChecked(true);
-    txtVolumeUnit->setText(toQ(Indicators.gUnitLabelVol));
-    txtMassUnit->setText(toQ(Indicators.gUnitLabelMass));
-    nRateAvg->setText(toQ(Indicators.gRateAvg));
-    nQuickPctChg->setText(toQ(Indicators.gQuickPctChg));
+    loadFields(std::span(rows).subspan(1, kPressureFields - 1));
 
     const char* flowWord = IsFlagSet(FLAG_MASS) ? "Mass " : IsFlagSet(FLAG_CORR_VOLUME) ? "Corr vol " : "Volume ";
     lblUnit[2]->setText(QString(flowWord) + "flow unit");
     lblUnit[0]->setText(QString(flowWord) + "total unit");
 
-    FillListFromArray(cboPressureScale, "Pressure scale", gPsiBarNames, 2);
-    cboPressureScale->setCurrentIndex(presScale >= 0 && presScale < 2 ? presScale : 0);
-    FillListFromArray(cboPressureUnits, "Pressure units", gAbsGaugeNames, 2);
-    cboPressureUnits->setCurrentIndex(presUnits >= 0 && presUnits < 2 ? presUnits : 0);
-
+    loadFields(std::span(rows).subspan(kPressureFields));
+    // The copy follows the unit controls: a choice shown as its first entry
+    // is kept as that entry.
+    storeUnitControls();
     Tab1->setCurrentIndex(kUnitsPage);
     return true;
 }
@@ -251,20 +299,7 @@ void frmSetup_Indicators::applyConditions() {
 
 void frmSetup_Indicators::SaveIndicatorTab(int pageIndex) {
     if (pageIndex < 0 || pageIndex >= kPageCount) return;
-    const auto p = static_cast<std::size_t>(pageIndex);
-    Indicators.gIndicatorDescriptor[p] = fromQ(txtDescriptor[p]->text());
-    if (pageIndex == 2) Indicators.gIndicatorDescriptor[5] = fromQ(txtDescriptor[5]->text());
-    if (pageIndex < 5) Indicators.gIndicatorDecimals[p] = boxNumber(nDecPlaces[p]);
-    switch (pageIndex) {
-    case 1: Indicators.gIndicatorDefault[0] = fromQ(txtDefault[0]->text()); break;
-    case 2:
-        Indicators.gRateAvg = fromQ(nRateAvg->text());
-        Indicators.gQuickPctChg = fromQ(nQuickPctChg->text());
-        break;
-    case 3: Indicators.gIndicatorDefault[1] = fromQ(txtDefault[1]->text()); break;
-    case 4: Indicators.gIndicatorDefault[2] = fromQ(txtDefault[2]->text()); break;
-    default: break;
-    }
+    storeFields(fields(pageIndex));
 }
 
 void frmSetup_Indicators::Tab1_Click(int previousTab) {
@@ -282,8 +317,16 @@ void frmSetup_Indicators::Tab1_Click(int previousTab) {
     }
 }
 
-void frmSetup_Indicators::unitMemberChanged() {
+void frmSetup_Indicators::storeUnitControls() {
+    storeFields(fields(kUnitControls));
     fnBuildIndicatorText(Indicators);
+}
+
+void frmSetup_Indicators::unitMemberChanged() {
+    // While Load fills the unit controls one by one, the copy is written once
+    // they all show their values.
+    if (LoadingForm) return;
+    storeUnitControls();
     markChanged();
 }
 
@@ -296,5 +339,5 @@ void frmSetup_Indicators::storeValues() {
         if (box->text().isEmpty()) box->setText(" ");
     if (!DialogChanged) return;
     SaveIndicatorTab(Tab1->currentIndex());
-    gSetup.Indicators = Indicators;
+    storeFields(fields(kWholeRecord));
 }

@@ -5,6 +5,8 @@
 // copy of the whole indicators record and assigns it back in one piece on OK;
 // the edits of a page reach the copy when the page is left or on OK.
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 #include "setup/setup_record.h"
@@ -78,6 +80,18 @@ protected:
 private:
     void Tab1_Click(int previousTab);
     void unitMemberChanged();
+    void storeUnitControls();
+
+    // The record and the working copy's fields in the order Load reads them.
+    // Which of them travel: every one (Load), those a page's leaving saves
+    // (its page number), the shared units, written into the copy as they
+    // change, or the record itself, assigned whole on OK.
+    std::vector<FieldBinding> fields(int writer);
+    static constexpr int kEveryField = -1;
+    static constexpr int kUnitControls = kPageCount;
+    static constexpr int kWholeRecord = kPageCount + 1;
+    // The two pressure lists close the table, read after the flow captions.
+    static constexpr std::size_t kPressureFields = 21;
 
     int shownPage_ = 0;
 };

@@ -136,10 +136,46 @@ void frmSetup_OutputPulse::SetPulseAssignmentRows() {
         if (pulseAssignmentShown(row)) ShowGridRow(AssignPulseOut, row);
 }
 
-void frmSetup_OutputPulse::SelectPulseAssignment() {
-    PulseAssignment = static_cast<int16_t>(storedChoice(gSetup.gAssignPulseOut, kPulseAssignCount, "Assign Pulse Out", -1));
+std::vector<FieldBinding> frmSetup_OutputPulse::fields() {
+    auto& s = gSetup;
+    const auto listWidth = [this] { return zr1Family(); };
+    const auto typedWidth = [this] { return !zr1Family(); };
+    return {
+        bindCode(s.gAssignPulseOut, StoredForm::BlankCode, PulseAssignment, kPulseAssignCount, -1)
+            .named("Assign Pulse Out"),
+        bindOwn(s.gPulseType, [this](const std::string& stored) { ShowPulseType(stored); },
+                [this] { return PulseTypeToStore(); }),
+        bindField(s.gPulseValue, StoredForm::Number, PulseValue).named("Pulse Value"),
+        bindOwn(
+            s.gPulseWidth,
+            [this](const std::string& stored) {
+                cmbPulseWidth->setCurrentIndex(storedChoice(stored, 2, "Pulse Width"));
+            },
+            [this] { return fnStr(cmbPulseWidth->currentIndex()); })
+            .onlyWhen(listWidth),
+        bindField(s.gPulseWidth, StoredForm::Number, PulseWidth).named("Pulse Width").onlyWhen(typedWidth),
+    };
+}
+
+void frmSetup_OutputPulse::SelectPulseAssignment(std::span<const FieldBinding> assignment) {
+    loadFields(assignment);
     SelectGridRow(AssignPulseOut, PulseAssignment);
-    gSetup.gAssignPulseOut = blankNumberText(PulseAssignment);
+    // Written back at once: a total the model does not offer is gone even
+    // when the dialog is cancelled.
+    storeFields(assignment);
+}
+
+// Read on every model, though models 1, 3 and 5 show no list: a stored type
+// that is none of the four is still named after Load.
+void frmSetup_OutputPulse::ShowPulseType(const std::string& stored) {
+    const int type = storedChoice(stored, 4, "Pulse Type");
+    PulseType->setCurrentRow(type);
+    PulseTypeIndex = static_cast<int16_t>(type);
+}
+
+// Models 1, 3 and 5 have no pulse type to choose and always store type 1.
+std::string frmSetup_OutputPulse::PulseTypeToStore() const {
+    return zr1Family() ? fnStr(1) : blankNumberText(PulseTypeIndex);
 }
 
 void frmSetup_OutputPulse::SetPulseValueUnit(int assignment) {
@@ -159,23 +195,18 @@ bool frmSetup_OutputPulse::loadValues() {
     ListFilling = -1;
     FillGridFromArray(AssignPulseOut, "Assign pulse out", gPulseOutAssignNames, kPulseAssignCount, "");
     SetPulseAssignmentRows();
-    SelectPulseAssignment();
+    const std::vector<FieldBinding> rows = fields();
+    SelectPulseAssignment(std::span(rows).first(kTypeField));
 
     FillListFromArray(PulseType, "Pulse type", gPulseTypeNames, 4);
-    const int type = storedChoice(gSetup.gPulseType, 4, "Pulse Type");
-    PulseType->setCurrentRow(type);
-    PulseTypeIndex = static_cast<int16_t>(type);
-
-    showStoredNumber(PulseValue, gSetup.gPulseValue, "Pulse Value");
+    loadFields(std::span(rows).subspan(kTypeField, kWidthFields - kTypeField));
     SetPulseValueUnit(PulseAssignment);
 
     if (zr1Family()) {
         FillListFromArray(cmbPulseWidth, "Pulse width", gPulseWidthNames, 2);
-        cmbPulseWidth->setCurrentIndex(storedChoice(gSetup.gPulseWidth, 2, "Pulse Width"));
         lblPulseWidthUnits->setText("ms");
-    } else {
-        showStoredNumber(PulseWidth, gSetup.gPulseWidth, "Pulse Width");
     }
+    loadFields(std::span(rows).subspan(kWidthFields));
     SetPulseValueUnit(AssignPulseOut->row());
     AssignPulseOut->setRow(PulseAssignment);
     SetCellHighlight(AssignPulseOut, true);
@@ -185,14 +216,4 @@ bool frmSetup_OutputPulse::loadValues() {
 
 // ------------------------------------------------------------------ OK
 
-void frmSetup_OutputPulse::storeValues() {
-    gSetup.gAssignPulseOut = blankNumberText(PulseAssignment);
-    gSetup.gPulseValue = fnLTrim(fromQ(PulseValue->text()));
-    if (zr1Family()) {
-        gSetup.gPulseWidth = fnStr(cmbPulseWidth->currentIndex());
-        gSetup.gPulseType = fnStr(1);
-    } else {
-        gSetup.gPulseWidth = fnLTrim(fromQ(PulseWidth->text()));
-        gSetup.gPulseType = blankNumberText(PulseTypeIndex);
-    }
-}
+void frmSetup_OutputPulse::storeValues() { storeFields(fields()); }

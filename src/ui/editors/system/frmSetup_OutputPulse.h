@@ -8,7 +8,11 @@
 // Load already writes the assignment it selects back into the setup: a stored
 // total the model does not offer is replaced at once, also when the dialog is
 // cancelled.
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -61,7 +65,15 @@ protected:
 private:
     void ArrangePulseForModel();
     void SetPulseAssignmentRows();
-    void SelectPulseAssignment();
+    // The pulse output's fields in the order Load reads them: the assignment
+    // (selected in the grid and written back at once), the type, the value,
+    // then the width of the model's family: a list index or typed seconds.
+    std::vector<FieldBinding> fields();
+    static constexpr std::size_t kTypeField = 1;
+    static constexpr std::size_t kWidthFields = 3;
+    void SelectPulseAssignment(std::span<const FieldBinding> assignment);
+    void ShowPulseType(const std::string& stored);
+    std::string PulseTypeToStore() const;
     void SetPulseValueUnit(int assignment);
     bool zr1Family() const;
 };

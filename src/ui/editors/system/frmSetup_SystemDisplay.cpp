@@ -148,31 +148,49 @@ void frmSetup_SystemDisplay::ArrangeDisplayForModel() {
 
 // ------------------------------------------------------------------ Load
 
+std::vector<FieldBinding> frmSetup_SystemDisplay::fields() {
+    auto& s = gSetup;
+    std::vector<FieldBinding> rows = {
+        bindField(s.gDisplayDamping, StoredForm::Text, DispDamping),
+        bindField(s.gMaxDecPt, StoredForm::Text, MaxDecPt),
+    };
+    // The display list lives in the working list while the dialog is open.
+    for (int i = 0; i < kDisplayItems; ++i) {
+        DisplayEntry& e = DisplayEntries[i];
+        rows.push_back(bindOwn(
+            s.gDisplayRow[i], [&e](const std::string& stored) { e.Line = stored == "1st" ? "1st" : "2nd"; },
+            [&e] { return e.Line; }));
+        rows.push_back(bindOwn(
+            s.gDisplayList[i],
+            [&e](const std::string& stored) {
+                e.Selected = storedInteger(stored);
+                e.Available = -1;
+            },
+            [&e] { return fnStr(e.Selected); }));
+    }
+    rows.push_back(bindOwn(s.gLanguage, [this](const std::string& stored) { ShowLanguage(stored); },
+                           [this] { return blankNumberText(gLanguageSel); }));
+    return rows;
+}
+
 bool frmSetup_SystemDisplay::loadValues() {
-    DispDamping->setText(toQ(gSetup.gDisplayDamping));
-    MaxDecPt->setText(toQ(gSetup.gMaxDecPt));
-    LoadDisplayList();
+    const std::vector<FieldBinding> rows = fields();
+    loadFields(std::span(rows).first(rows.size() - 1));
     SetDisplayItemAvailability();
     ShowDisplayRows(0);
+    loadFields(std::span(rows).last(1));
+    return true;
+}
 
-    // A language without an option of its own is shown, and kept, as English.
-    int16_t language = storedInteger(gSetup.gLanguage);
+// A language without an option of its own is shown, and kept, as English.
+void frmSetup_SystemDisplay::ShowLanguage(const std::string& stored) {
+    const int16_t language = storedInteger(stored);
     const bool offered = language >= 0 && language <= 2 && !Language[language]->isHidden();
     if (pnlLanguage->isHidden()) {
         gLanguageSel = language;  // not the user's to change here: written back as it was
     } else {
         gLanguageSel = offered ? language : 0;
         Language[gLanguageSel]->setChecked(true);
-    }
-    return true;
-}
-
-void frmSetup_SystemDisplay::LoadDisplayList() {
-    for (int i = 0; i < kDisplayItems; ++i) {
-        DisplayEntry& e = DisplayEntries[i];
-        e.Line = gSetup.gDisplayRow[i] == "1st" ? "1st" : "2nd";
-        e.Selected = storedInteger(gSetup.gDisplayList[i]);
-        e.Available = -1;
     }
 }
 
@@ -245,16 +263,4 @@ void frmSetup_SystemDisplay::DispDamping_Change() {
 
 // ------------------------------------------------------------------ OK
 
-void frmSetup_SystemDisplay::storeValues() {
-    gSetup.gDisplayDamping = fromQ(DispDamping->text());
-    gSetup.gMaxDecPt = fromQ(MaxDecPt->text());
-    gSetup.gLanguage = blankNumberText(gLanguageSel);
-    SaveDisplayList();
-}
-
-void frmSetup_SystemDisplay::SaveDisplayList() {
-    for (int i = 0; i < kDisplayItems; ++i) {
-        gSetup.gDisplayRow[i] = DisplayEntries[i].Line;
-        gSetup.gDisplayList[i] = fnStr(DisplayEntries[i].Selected);
-    }
-}
+void frmSetup_SystemDisplay::storeValues() { storeFields(fields()); }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -73,9 +74,13 @@ protected:
 
 private:
     void ArrangeDisplayForModel();
-    void LoadDisplayList();
+    // The display's fields in the order Load reads them: damping, maximum
+    // decimals, each item's line and whether it is listed (read into and
+    // written from DisplayEntries), and last the language, once the rows are
+    // painted.
+    std::vector<FieldBinding> fields();
+    void ShowLanguage(const std::string& stored);
     void SetDisplayItemAvailability();
-    void SaveDisplayList();
     void DispDamping_Change();
 
     bool clamping_ = false;

@@ -111,19 +111,37 @@ void frmSetup_SystemUnits::ArrangeUnitsForModel() {
 
 // ------------------------------------------------------------------ Load / OK
 
-bool frmSetup_SystemUnits::loadValues() {
-    UnitsLoading = 1;
-    FillGridFromArray(Unit, "Unit Strings", gUnitQuantityNames, kUnitQuantityCount, "");
-    // A unit none of the options holds takes the first option offered.
+std::vector<FieldBinding> frmSetup_SystemUnits::fields() {
+    std::vector<FieldBinding> rows;
     for (int row = 0; row < kUnitQuantityCount; ++row) {
         const UnitQuantity& q = unitQuantities()[static_cast<std::size_t>(row)];
+        // A unit none of the options holds takes the first option offered.
         const std::vector<int> hidden = hiddenUnitOptions(row);
         int first = 0;
         while (std::find(hidden.begin(), hidden.end(), first) != hidden.end()) ++first;
-        *q.selection = static_cast<int16_t>(
-            storedChoice(gSetup.*q.field, q.entries, choiceText(gUnitQuantityNames, row), first < q.entries ? first : 0));
+        rows.push_back(bindCode(gSetup.*q.field, StoredForm::BlankCode, *q.selection, q.entries,
+                                first < q.entries ? first : 0)
+                           .named(choiceText(gUnitQuantityNames, row)));
     }
-    gUnitsSystemSel = static_cast<int16_t>(storedChoice(gSetup.gUnitsSystem, 3, "Units of Measurement"));
+    rows.push_back(
+        bindCode(gSetup.gUnitsSystem, StoredForm::BlankCode, gUnitsSystemSel, 3).named("Units of Measurement"));
+    // Written on OK only, from the units chosen: the other models label their
+    // indicators with the flow units; models 1, 3 and 5 type those labels in
+    // the indicators dialog.
+    const auto flowLabels = [] { return IsFlagClear(FLAG_FAMILY_ZR1) != 0; };
+    IndicatorsRecord& labels = gSetup.Indicators;
+    rows.push_back(bindOwn(labels.gUnitLabelVol, nullptr, [] { return choiceText(gVolumeUnits, gVolumeFlowSel); })
+                       .onlyWhen(flowLabels));
+    rows.push_back(bindOwn(labels.gUnitLabelMass, nullptr, [] { return choiceText(gMassUnits, gMassFlowSel); })
+                       .onlyWhen(flowLabels));
+    rows.push_back(bindOwn(labels.gUnitLabelLength, nullptr, [] { return choiceText(gLengthUnits, gLengthSel); }));
+    return rows;
+}
+
+bool frmSetup_SystemUnits::loadValues() {
+    UnitsLoading = 1;
+    FillGridFromArray(Unit, "Unit Strings", gUnitQuantityNames, kUnitQuantityCount, "");
+    loadFields(fields());
     // A stored English or Metric system writes its set again for the fluid of
     // the current equation.
     optUnitSystem[gUnitsSystemSel]->setChecked(true);
@@ -139,16 +157,7 @@ bool frmSetup_SystemUnits::loadValues() {
     return true;
 }
 
-void frmSetup_SystemUnits::storeValues() {
-    gSetup.gUnitsSystem = blankNumberText(gUnitsSystemSel);
-    for (const auto& q : unitQuantities()) gSetup.*q.field = blankNumberText(*q.selection);
-    if (IsFlagClear(FLAG_FAMILY_ZR1)) {
-        // The other models label their indicators with the flow units.
-        gSetup.Indicators.gUnitLabelVol = choiceText(gVolumeUnits, gSetup.gUnitsVolumeFlow);
-        gSetup.Indicators.gUnitLabelMass = choiceText(gMassUnits, gSetup.gUnitsMassFlow);
-    }
-    gSetup.Indicators.gUnitLabelLength = choiceText(gLengthUnits, gLengthSel);
-}
+void frmSetup_SystemUnits::storeValues() { storeFields(fields()); }
 
 // ------------------------------------------------------------------ grids
 

@@ -11,6 +11,7 @@
 // Cancel leaves them for the next Load to read again from the setup.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "kit/SetupDialog.h"
 
@@ -52,6 +53,10 @@ protected:
 
 private:
     void ArrangeUnitsForModel();
+    // The units' fields in the order Load reads them: the 15 quantities into
+    // their working selections, the unit system, then the indicator labels
+    // OK derives from the choices.
+    std::vector<FieldBinding> fields();
     void ShowUnitOptionsForRow(int row);
     void StoreUnitChoice(int index);
     void SetUnitRowsAvailability();
