@@ -67,6 +67,7 @@ public:
     QPushButton* cmdCancel;
     int16_t BlankCode = -5;
     int16_t Code = -5;
+    int16_t Whole = -5;
 
 protected:
     std::vector<FieldBinding> fields() {
@@ -109,6 +110,7 @@ protected:
         gShownAlways = "kept";
         gStoreWhen = false;
         gSwitch = 0;
+        gWhole = 0;
         gHeld = 7;
         gDerived = "kept";
     }
@@ -200,6 +202,18 @@ TEST_F(FieldBindings, ASwitchKeptAsANumberTicksWhenNotZeroAndStoresOneOrZero) {
         d->acceptClick();
         EXPECT_EQ(gSwitch, c.written) << c.stored;
     }
+}
+
+TEST_F(FieldBindings, AWholeNumberFieldTravelsThroughItsWorkingCopy) {
+    gWhole = 300;
+    auto d = openDialog<frmBound>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Whole, 300);
+    d->Whole = -2;
+    d->acceptClick();
+    EXPECT_EQ(gWhole, -2);
+}
+
 TEST_F(FieldBindings, AnOwnRowHoldsItsFieldInItsOwnTypeOrOnlyWritesIt) {
     auto d = openDialog<frmBound>();
     ASSERT_TRUE(d);
