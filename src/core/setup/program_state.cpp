@@ -8,6 +8,7 @@
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 
 namespace {
 struct ProgramState {  // this module's globals, at their start values
@@ -19,15 +20,11 @@ ProgramState state;
 int16_t& gLinTableSel = state.linTableSel;
 int16_t& gLinEditFromFlowInput = state.linEditFromFlowInput;
 std::function<FlowInputListSel()> gFlowInputListSelHook;
-std::function<void(const std::string&)> gSetMainCaptionHook;
-std::function<void()> gPressSaveAsHook;
 
 namespace {
 const bool registered = plat::registerStateReset([] {
     state = {};
     gFlowInputListSelHook = nullptr;
-    gSetMainCaptionHook = nullptr;
-    gPressSaveAsHook = nullptr;
 });
 } // namespace
 
@@ -43,7 +40,7 @@ std::string mainCaptionText() {
 }
 
 void UpdateMainCaption() {
-    if (gSetMainCaptionHook) gSetMainCaptionHook(mainCaptionText());
+    emit templateService().mainCaptionChanged(mainCaptionText());
 }
 
 bool fnAskSaveChanges() {
@@ -55,12 +52,11 @@ bool fnAskSaveChanges() {
     switch (MsgBox(question, vbYesNoCancel + vbQuestion)) {
     case vbNo: return true;
     case vbYes:
-        if (!gPressSaveAsHook) {
+        if (!templateService().pressSaveAs()) {
             // Keep the setup: going on would lose the changes the person wanted saved.
             ShowErrorMessage("Error checking template overwrite.", "Save As is not available.");
             return false;
         }
-        gPressSaveAsHook();
         return !fnSetupChanged();
     default: return false;
     }

@@ -15,14 +15,15 @@ void ClearSetupChanged();
 void SetSetupChanged();
 bool fnSetupChanged();
 
-// Sets the main window caption: the application title, then the built-in
-// template's description or the file's path.
+// Sets the main window caption (templateService().mainCaptionChanged): the
+// application title, then the built-in template's description or the file's
+// path.
 void UpdateMainCaption();
 // The caption UpdateMainCaption would set now.
 std::string mainCaptionText();
 
 // Asks whether to save unsaved changes. True: go on (nothing unsaved, No, or
-// Yes and the save happened). False: the user cancelled, or the save did not
+// Yes and the save happened: templateService().pressSaveAs()). False: the user cancelled, or the save did not
 // happen.
 bool fnAskSaveChanges();
 
@@ -73,10 +74,3 @@ extern std::function<FlowInputListSel()> gFlowInputListSelHook;
 // heads the X column, element 1 the Y column; the editor shows upper & lower.
 using HeadingPair = std::array<std::string, 3>;
 void BuildLinearizationHeadings(HeadingPair& upper, HeadingPair& lower);
-
-// --- hooks the main window fills -------------------------------------------
-
-// Sets the main window's caption.
-extern std::function<void(const std::string&)> gSetMainCaptionHook;
-// Presses the main window's cmdTpl_SaveAs button (Save As).
-extern std::function<void()> gPressSaveAsHook;
