@@ -19,13 +19,9 @@ ProgramState state;
 } // namespace
 int16_t& gLinTableSel = state.linTableSel;
 int16_t& gLinEditFromFlowInput = state.linEditFromFlowInput;
-std::function<FlowInputListSel()> gFlowInputListSelHook;
 
 namespace {
-const bool registered = plat::registerStateReset([] {
-    state = {};
-    gFlowInputListSelHook = nullptr;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 void ClearSetupChanged() { gSetup.gSetupChanged = 0; }
@@ -110,7 +106,7 @@ void SetPumpFunctionText(int relayIndex) {
 }
 
 void BuildLinearizationHeadings(HeadingPair& upper, HeadingPair& lower) {
-    const FlowInputListSel sel = gFlowInputListSelHook ? gFlowInputListSelHook() : FlowInputListSel{};
+    const FlowInputListSel sel = templateService().flowInputListSel();
     const bool family1 = IsFlagSet(FLAG_FAMILY_ZR1);
     const auto& ind = gSetup.Indicators;
 

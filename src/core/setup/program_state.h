@@ -6,7 +6,6 @@
 // kit/window_utils.h.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // --- changed flag and identity -------------------------------------------
@@ -62,13 +61,12 @@ extern int16_t& gLinTableSel;
 extern int16_t& gLinEditFromFlowInput;
 
 // The current selection numbers of the flow input editor's SquareLawType and
-// FlowmeterType lists (-1: nothing selected). The flow input editor fills the
-// hook while it is open.
+// FlowmeterType lists (-1: nothing selected). The flow input editor answers
+// templateService().flowInputListSel() while it is open.
 struct FlowInputListSel {
     int16_t SquareLawType = -1;
     int16_t FlowmeterType = -1;
 };
-extern std::function<FlowInputListSel()> gFlowInputListSelHook;
 
 // Column headings of the linearization table editor: element 0 of each pair
 // heads the X column, element 1 the Y column; the editor shows upper & lower.

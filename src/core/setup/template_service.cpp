@@ -69,6 +69,7 @@ void TemplateService::reset() {
     fileDialog_.clear();
     selectTemplateWindow_.clear();
     saveAs_.clear();
+    flowInputListSel_.clear();
     connectType_ = -1;
 }
 

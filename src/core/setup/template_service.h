@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/answerer.h"
+#include "setup/program_state.h"
 
 struct TemplateFileDialogRequest;  // setup/template_list.h
 
@@ -88,6 +89,14 @@ public:
     // when the save is over; false when no window can save.
     void setSaveAs(QObject* context, std::function<void()> press) { saveAs_.set(context, std::move(press)); }
     bool pressSaveAs() const { return saveAs_.tell(); }
+    // The flow input editor's current list picks, for the linearization
+    // headings. One answerer, the open flow input editor's; without one:
+    // nothing selected.
+    void setFlowInputListSel(QObject* context, std::function<FlowInputListSel()> answer) {
+        flowInputListSel_.set(context, std::move(answer));
+    }
+    bool hasFlowInputListSel() const { return static_cast<bool>(flowInputListSel_); }
+    FlowInputListSel flowInputListSel() const { return flowInputListSel_.ask(FlowInputListSel{}); }
 
     // Connections and answerers dropped, the kind forgotten (the state reset).
     void reset();
@@ -119,6 +128,7 @@ private:
     plat::Answerer<std::string(const TemplateFileDialogRequest&)> fileDialog_;
     plat::Answerer<void()> selectTemplateWindow_;
     plat::Answerer<void()> saveAs_;
+    plat::Answerer<FlowInputListSel()> flowInputListSel_;
 };
 
 TemplateService& templateService();

@@ -195,7 +195,8 @@ TEST_F(ProgramState, LinearizationHeadingsFollowInputAndMeter) {
         gFeatureFlags.fill(0);
         for (int16_t f : c.flags) SetFlag(f);
         gLinTableSel = c.table;
-        gFlowInputListSelHook = [&] { return FlowInputListSel{c.squareLaw, c.meterType}; };
+        QObject editor;
+        templateService().setFlowInputListSel(&editor, [&] { return FlowInputListSel{c.squareLaw, c.meterType}; });
         HeadingPair upper{"u0", "u1", "u2"}, lower{"l0", "l1", "l2"};
         BuildLinearizationHeadings(upper, lower);
         EXPECT_EQ(upper, c.upper) << c.what;
