@@ -22,8 +22,8 @@ void UpdateMainCaption();
 std::string mainCaptionText();
 
 // Asks whether to save unsaved changes. True: go on (nothing unsaved, No, or
-// Yes and the save happened: templateService().pressSaveAs()). False: the user cancelled, or the save did not
-// happen.
+// Yes and the save happened: templateService().pressSaveAs()). False: the
+// user cancelled, or the save did not happen.
 bool fnAskSaveChanges();
 
 // Every "<<ModelName>>" replaced by gModelName.

@@ -34,7 +34,7 @@ extern int16_t& gModemPCHangUpDelay;  // seconds
 
 // What the setup layer (loading a template, the template list, the model
 // choice, the caption) tells the main window and the PC link, and the few
-// answers it needs back. The loader calls the functions below; each does the
+// answers it needs back (from them and from the open flow input editor). The loader calls the functions below; each does the
 // least that keeps a load meaningful (flags set, the kind remembered, nothing
 // shown, no port opened), which is all that happens with no window and no
 // link connected (the tests and the fuzz target run so). The main window and
