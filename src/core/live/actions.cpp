@@ -15,19 +15,17 @@
 
 namespace {
 
-std::function<void(bool)> gEnableHook;
-
-const bool registered = plat::registerStateReset([] { gEnableHook = nullptr; });
+const bool registered = plat::registerStateReset([] { actionEvents().disconnect(); });
 
 // Hourglass and a locked main window for the life of the object.
 class LockedMainWindow {
 public:
     LockedMainWindow() {
         plat::ui().setBusy(true);
-        if (gEnableHook) gEnableHook(false);
+        emit actionEvents().mainWindowEnableRequested(false);
     }
     ~LockedMainWindow() {
-        if (gEnableHook) gEnableHook(true);
+        emit actionEvents().mainWindowEnableRequested(true);
         plat::ui().setBusy(false);
     }
     LockedMainWindow(const LockedMainWindow&) = delete;
@@ -153,7 +151,11 @@ void selfCheck() {
 
 } // namespace
 
-std::function<void(bool)>& mainWindowEnableHook() { return gEnableHook; }
+ActionEvents& actionEvents() {
+    // Never destroyed: the main window may still disconnect from it while the program ends.
+    static auto* events = new ActionEvents;
+    return *events;
+}
 
 bool modifyTaken(const std::string& deviceId, const std::string& item, const std::string& value) {
     return fnModifyItem(deviceId, item, value) && gReplyStatus != kReplyInactive;

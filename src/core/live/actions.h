@@ -3,13 +3,20 @@
 // the totalizers, alarms, alarm history and peak demand, the data-logger clear
 // and the unit self-check. Each asks first, talks to the instrument with the
 // main window locked, and ends with a plain result message.
+#include <QObject>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-// Enables or disables the main window while an action runs (the window fills
-// it; unset, nothing happens).
-std::function<void(bool enabled)>& mainWindowEnableHook();
+// What an action tells the main window. The action emits; the main window
+// connects with itself as the context, so a closed window hears nothing.
+class ActionEvents : public QObject {
+    Q_OBJECT
+signals:
+    // The main window is to be disabled while an action runs, and enabled
+    // again when it ends.
+    void mainWindowEnableRequested(bool enabled);
+};
+ActionEvents& actionEvents();
 
 // Modifies an item and tells whether the instrument took it: "INACTIVE ITEM"
 // counts as not taken, since the instrument then did nothing.

@@ -4,15 +4,13 @@
 #include <array>
 
 #include "platform/profile.h"
-#include "platform/reset.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-
-std::function<void(int16_t)> gSetModelIconHook;
+#include "setup/template_service.h"
 
 namespace {
 
@@ -82,8 +80,6 @@ void applyDefaultSignOn(int model) {
     }
 }
 
-const bool registered = plat::registerStateReset([] { gSetModelIconHook = nullptr; });
-
 } // namespace
 
 const ModelInfo* modelInfo(int model) {
@@ -103,7 +99,7 @@ void SelectInstrumentModel(int16_t model) {
         gModelCode = m->code;
         gHelpFile = m->helpFile;  // also the program's help-file setting
         gSupervisorCode = m->supervisorCode;
-        if (gSetModelIconHook) gSetModelIconHook(m->iconIndex);
+        emit templateService().modelIconChanged(m->iconIndex);
     }
 
     if (model == 2) {

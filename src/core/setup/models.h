@@ -3,7 +3,6 @@
 // brand the program for an OEM customer. The model identity and the OEM state
 // are program-wide globals declared in setup/state.h.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // What the program knows of each model without the OEM data file.
@@ -35,10 +34,6 @@ void ReadOemData();
 // (within double quotes) to the OEM data file. A failed write is reported to
 // the user; returns false then.
 bool WriteOemSignOn();
-
-// The main window fills this to show the model's icon: 0 the OEM model's
-// picture, 1 the maker's.
-extern std::function<void(int16_t iconIndex)> gSetModelIconHook;
 
 // Texts of the OEM data file.
 inline constexpr const char* kOemDataFileName = "OemData.Inf";

@@ -8,6 +8,7 @@
 #include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 
 namespace {
 struct ProgramState {  // this module's globals, at their start values
@@ -18,17 +19,9 @@ ProgramState state;
 } // namespace
 int16_t& gLinTableSel = state.linTableSel;
 int16_t& gLinEditFromFlowInput = state.linEditFromFlowInput;
-std::function<FlowInputListSel()> gFlowInputListSelHook;
-std::function<void(const std::string&)> gSetMainCaptionHook;
-std::function<void()> gPressSaveAsHook;
 
 namespace {
-const bool registered = plat::registerStateReset([] {
-    state = {};
-    gFlowInputListSelHook = nullptr;
-    gSetMainCaptionHook = nullptr;
-    gPressSaveAsHook = nullptr;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 } // namespace
 
 void ClearSetupChanged() { gSetup.gSetupChanged = 0; }
@@ -43,7 +36,7 @@ std::string mainCaptionText() {
 }
 
 void UpdateMainCaption() {
-    if (gSetMainCaptionHook) gSetMainCaptionHook(mainCaptionText());
+    emit templateService().mainCaptionChanged(mainCaptionText());
 }
 
 bool fnAskSaveChanges() {
@@ -55,12 +48,11 @@ bool fnAskSaveChanges() {
     switch (MsgBox(question, vbYesNoCancel + vbQuestion)) {
     case vbNo: return true;
     case vbYes:
-        if (!gPressSaveAsHook) {
+        if (!templateService().pressSaveAs()) {
             // Keep the setup: going on would lose the changes the person wanted saved.
             ShowErrorMessage("Error checking template overwrite.", "Save As is not available.");
             return false;
         }
-        gPressSaveAsHook();
         return !fnSetupChanged();
     default: return false;
     }
@@ -114,7 +106,7 @@ void SetPumpFunctionText(int relayIndex) {
 }
 
 void BuildLinearizationHeadings(HeadingPair& upper, HeadingPair& lower) {
-    const FlowInputListSel sel = gFlowInputListSelHook ? gFlowInputListSelHook() : FlowInputListSel{};
+    const FlowInputListSel sel = templateService().flowInputListSel();
     const bool family1 = IsFlagSet(FLAG_FAMILY_ZR1);
     const auto& ind = gSetup.Indicators;
 

@@ -6,7 +6,6 @@
 // kit/window_utils.h.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // --- changed flag and identity -------------------------------------------
@@ -15,15 +14,16 @@ void ClearSetupChanged();
 void SetSetupChanged();
 bool fnSetupChanged();
 
-// Sets the main window caption: the application title, then the built-in
-// template's description or the file's path.
+// Sets the main window caption (templateService().mainCaptionChanged): the
+// application title, then the built-in template's description or the file's
+// path.
 void UpdateMainCaption();
 // The caption UpdateMainCaption would set now.
 std::string mainCaptionText();
 
 // Asks whether to save unsaved changes. True: go on (nothing unsaved, No, or
-// Yes and the save happened). False: the user cancelled, or the save did not
-// happen.
+// Yes and the save happened: templateService().pressSaveAs()). False: the
+// user cancelled, or the save did not happen.
 bool fnAskSaveChanges();
 
 // Every "<<ModelName>>" replaced by gModelName.
@@ -61,22 +61,14 @@ extern int16_t& gLinTableSel;
 extern int16_t& gLinEditFromFlowInput;
 
 // The current selection numbers of the flow input editor's SquareLawType and
-// FlowmeterType lists (-1: nothing selected). The flow input editor fills the
-// hook while it is open.
+// FlowmeterType lists (-1: nothing selected). The flow input editor answers
+// templateService().flowInputListSel() while it is open.
 struct FlowInputListSel {
     int16_t SquareLawType = -1;
     int16_t FlowmeterType = -1;
 };
-extern std::function<FlowInputListSel()> gFlowInputListSelHook;
 
 // Column headings of the linearization table editor: element 0 of each pair
 // heads the X column, element 1 the Y column; the editor shows upper & lower.
 using HeadingPair = std::array<std::string, 3>;
 void BuildLinearizationHeadings(HeadingPair& upper, HeadingPair& lower);
-
-// --- hooks the main window fills -------------------------------------------
-
-// Sets the main window's caption.
-extern std::function<void(const std::string&)> gSetMainCaptionHook;
-// Presses the main window's cmdTpl_SaveAs button (Save As).
-extern std::function<void()> gPressSaveAsHook;

@@ -13,6 +13,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
+#include "setup/template_service.h"
 
 namespace {
 struct TemplateListState {  // this module's globals, at their start values
@@ -26,18 +27,9 @@ int16_t& gTemplateCount = state.templateCount;
 std::vector<TemplateListEntry>& gTemplateList = state.templateList;
 std::string& gTemplateChoice = state.templateChoice;
 
-std::function<std::string(const TemplateFileDialogRequest&)> gTemplateFileDialogHook;
-std::function<void()> gShowSelectTemplateHook;
-std::function<void()> gPressLoginHook;
-
 namespace {
 
-const bool registered = plat::registerStateReset([] {
-    state = {};
-    gTemplateFileDialogHook = nullptr;
-    gShowSelectTemplateHook = nullptr;
-    gPressLoginHook = nullptr;
-});
+const bool registered = plat::registerStateReset([] { state = {}; });
 
 constexpr int kMaxTemplates = 999;
 constexpr const char* kListFileName = "Template.ini";
@@ -68,9 +60,9 @@ TemplateListEntry defaultEntry() {
 // A supervisor who loaded a setup logs in again: the first press ends
 // supervisor mode, the second opens the login window.
 void loginAgainAfterLoad() {
-    if (!gSupervisorMode || !gPressLoginHook) return;
-    gPressLoginHook();
-    gPressLoginHook();
+    if (!gSupervisorMode) return;
+    emit templateService().loginPressRequested();
+    emit templateService().loginPressRequested();
 }
 
 bool hasModelExtension(const std::string& name) {
@@ -196,7 +188,7 @@ std::string fnTemplateFileDialog(int16_t action, int32_t flags, const std::strin
     request.filterPattern = "*." + gModelCode;
     request.defaultExtension = gModelCode;
     request.fileName = presetName;
-    return gTemplateFileDialogHook ? gTemplateFileDialogHook(request) : std::string();
+    return templateService().showFileDialog(request);
 }
 
 bool LoadTemplateOrFile() {
@@ -223,7 +215,7 @@ void SelectAndLoadTemplate() {
     LoadTemplateList();
     gTemplateChosen = 0;
     gTemplateChoice.clear();
-    if (gShowSelectTemplateHook) gShowSelectTemplateHook();
+    templateService().showSelectTemplateWindow();
     if (!gTemplateChosen) {
         if (!gTemplateRequired) return;
         SelectDefaultTemplate();

@@ -3,7 +3,6 @@
 // template folder), the template choice at start-up and from the File menu,
 // and the file dialog that Open and Save As share.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,10 @@ void SelectDefaultTemplate();
 // instead (loadTemplateDefaults); otherwise the current setup stays.
 void SelectAndLoadTemplate();
 
-// --- what the windows fill -------------------------------------------------
+// --- what the windows answer -----------------------------------------------
 
-// What the file dialog is asked to show.
+// What the file dialog is asked to show (templateService().showFileDialog;
+// the template window and the login press go through templateService() too).
 struct TemplateFileDialogRequest {
     int16_t action = 1;          // 1 open, 2 save
     int32_t flags = 0;           // old file dialog flags
@@ -68,12 +68,6 @@ struct TemplateFileDialogRequest {
     std::string defaultExtension;
     std::string fileName;        // preset file name ("" none)
 };
-// Shows the file dialog; returns the path or "" for cancel. Unset: "" (cancel).
-extern std::function<std::string(const TemplateFileDialogRequest&)> gTemplateFileDialogHook;
-// Shows the template window modally. Unset: nothing is chosen.
-extern std::function<void()> gShowSelectTemplateHook;
-// Presses the main window's login button once. Unset: nothing.
-extern std::function<void()> gPressLoginHook;
 
 // The old file dialog flags the callers pass.
 inline constexpr int32_t kOfnOverwritePrompt = 0x2;

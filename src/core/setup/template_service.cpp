@@ -66,6 +66,10 @@ void TemplateService::unknownModel() {
 void TemplateService::reset() {
     disconnect();
     netConnect_.clear();
+    fileDialog_.clear();
+    selectTemplateWindow_.clear();
+    saveAs_.clear();
+    flowInputListSel_.clear();
     connectType_ = -1;
 }
 

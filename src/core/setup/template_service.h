@@ -7,6 +7,9 @@
 #include <string>
 
 #include "platform/answerer.h"
+#include "setup/program_state.h"
+
+struct TemplateFileDialogRequest;  // setup/template_list.h
 
 // The option buttons of the main window's "Misc" page that a template sets.
 enum class OptionButton : int16_t {
@@ -29,8 +32,9 @@ constexpr uint32_t kLinkLabelRed = 0x0000FF;
 extern std::string& gModemPCPhoneNum;
 extern int16_t& gModemPCHangUpDelay;  // seconds
 
-// What loading a template tells the main window and the PC link, and the few
-// answers it needs back. The loader calls the functions below; each does the
+// What the setup layer (loading a template, the template list, the model
+// choice, the caption) tells the main window and the PC link, and the few
+// answers it needs back (from them and from the open flow input editor). The loader calls the functions below; each does the
 // least that keeps a load meaningful (flags set, the kind remembered, nothing
 // shown, no port opened), which is all that happens with no window and no
 // link connected (the tests and the fuzz target run so). The main window and
@@ -68,7 +72,33 @@ public:
     // unknownModelMet.
     void unknownModel();
 
-    // Connections and answerer dropped, the kind forgotten (the state reset).
+    // Shows the file dialog; returns the path or "" for cancel. One answerer,
+    // the window layer's; without one: "" (cancel).
+    using FileDialog = std::function<std::string(const TemplateFileDialogRequest&)>;
+    void setFileDialog(QObject* context, FileDialog show) { fileDialog_.set(context, std::move(show)); }
+    std::string showFileDialog(const TemplateFileDialogRequest& request) const {
+        return fileDialog_.ask(std::string(), request);
+    }
+    // Shows the template window modally and returns when it has closed. One
+    // answerer; without one nothing is shown, so nothing is chosen.
+    void setSelectTemplateWindow(QObject* context, std::function<void()> show) {
+        selectTemplateWindow_.set(context, std::move(show));
+    }
+    void showSelectTemplateWindow() const { selectTemplateWindow_.tell(); }
+    // Presses the main window's cmdTpl_SaveAs button (Save As) and returns
+    // when the save is over; false when no window can save.
+    void setSaveAs(QObject* context, std::function<void()> press) { saveAs_.set(context, std::move(press)); }
+    bool pressSaveAs() const { return saveAs_.tell(); }
+    // The flow input editor's current list picks, for the linearization
+    // headings. One answerer, the open flow input editor's; without one:
+    // nothing selected.
+    void setFlowInputListSel(QObject* context, std::function<FlowInputListSel()> answer) {
+        flowInputListSel_.set(context, std::move(answer));
+    }
+    bool hasFlowInputListSel() const { return static_cast<bool>(flowInputListSel_); }
+    FlowInputListSel flowInputListSel() const { return flowInputListSel_.ask(FlowInputListSel{}); }
+
+    // Connections and answerers dropped, the kind forgotten (the state reset).
     void reset();
 
 signals:
@@ -84,10 +114,21 @@ signals:
     // The PC serial port is to open with the settings just loaded.
     void commSettingsLoaded();
     void unknownModelMet();
+    // The main window's caption is to read `caption`.
+    void mainCaptionChanged(const std::string& caption);
+    // The main window is to show the model's icon: 0 the OEM model's
+    // picture, 1 the maker's.
+    void modelIconChanged(int16_t iconIndex);
+    // The main window's login button is to be pressed once.
+    void loginPressRequested();
 
 private:
     int16_t connectType_ = -1;
     plat::Answerer<bool(const std::string&)> netConnect_;
+    plat::Answerer<std::string(const TemplateFileDialogRequest&)> fileDialog_;
+    plat::Answerer<void()> selectTemplateWindow_;
+    plat::Answerer<void()> saveAs_;
+    plat::Answerer<FlowInputListSel()> flowInputListSel_;
 };
 
 TemplateService& templateService();

@@ -448,7 +448,7 @@ void frmMain::connectToLogic() {
     connect(&link, &comm::LinkStatus::connectTypeShown, this, [this](int16_t kind) {
         for (int i = 0; i < 3; ++i) ImageConnectType[i]->setVisible(i == kind);
     });
-    mainWindowEnableHook() = [this](bool enabled) { setEnabled(enabled); };
+    connect(&actionEvents(), &ActionEvents::mainWindowEnableRequested, this, &QWidget::setEnabled);
     link.setPcCommWindow(this, [] { return showPcCommWindow(); });
 
     comm::ModemLabels& modem = comm::modemLabels();
@@ -499,7 +499,6 @@ void frmMain::connectToLogic() {
 frmMain::~frmMain() {
     if (gMainInstance != this) return;
     gMainInstance = nullptr;
-    mainWindowEnableHook() = nullptr;
 }
 
 QObject* frmMain::control(const QString& name) const { return mControls.value(name, nullptr); }

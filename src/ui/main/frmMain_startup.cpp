@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -30,6 +29,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 #include "transfer/setup_transfer.h"
 #include "translation/frmTranslation.h"
 
@@ -61,18 +61,16 @@ std::string frmMain::diagnosticCode(const QDateTime& when) {
 }
 
 void frmMain::installStartupHooks() {
-    const QPointer<frmMain> self(this);
-    installTemplateWindowHooks();
+    installTemplateWindowHooks(this);
     connectTemplateLink();
-    gSetMainCaptionHook = [self](const std::string& caption) {
-        if (self) self->setWindowTitle(toQ(caption));
-    };
-    gPressSaveAsHook = [self] {
-        if (self) self->cmdTpl_SaveAs_Click();
-    };
-    gSetModelIconHook = [self](int16_t index) {
-        if (self && (index == 0 || index == 1)) self->setWindowIcon(QIcon(self->ModelPic[index]->pixmap()));
-    };
+    TemplateService& tpl = templateService();
+    connect(&tpl, &TemplateService::mainCaptionChanged, this,
+            [this](const std::string& caption) { setWindowTitle(toQ(caption)); });
+    tpl.setSaveAs(this, [this] { cmdTpl_SaveAs_Click(); });
+    connect(&tpl, &TemplateService::modelIconChanged, this, [this](int16_t index) {
+        if (index == 0 || index == 1) setWindowIcon(QIcon(ModelPic[index]->pixmap()));
+    });
+    connect(&tpl, &TemplateService::loginPressRequested, this, &frmMain::cmdLogin_Click);
 }
 
 void frmMain::adaptToTemplateVariant() {

@@ -13,6 +13,7 @@
 #include "platform/uiport.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -156,12 +157,10 @@ std::string showTemplateFileDialog(const TemplateFileDialogRequest& request) {
     return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
-void installTemplateWindowHooks() {
-    gShowSelectTemplateHook = [] {
+void installTemplateWindowHooks(QObject* context) {
+    TemplateService& tpl = templateService();
+    tpl.setSelectTemplateWindow(context, [] {
         ShowFormModal([] { return new frmSelectTemplate(frmMain::instance()); });
-    };
-    gTemplateFileDialogHook = showTemplateFileDialog;
-    gPressLoginHook = [] {
-        if (frmMain* main = frmMain::instance()) main->cmdLogin_Click();
-    };
+    });
+    tpl.setFileDialog(context, showTemplateFileDialog);
 }

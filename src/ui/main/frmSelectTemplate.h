@@ -2,6 +2,7 @@
 // The template window: pick one of the model's standard templates, open any
 // setup file instead, or (supervisor, no preset model) rebuild the list.
 #include <QDialog>
+#include <QObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +43,6 @@ private:
 // Shows the file dialog the template commands ask for.
 std::string showTemplateFileDialog(const TemplateFileDialogRequest& request);
 
-// Lets the template logic show the template window and the file dialog, and
-// press the main window's login button.
-void installTemplateWindowHooks();
+// Lets the template logic show the template window and the file dialog for
+// as long as `context` lives (with none, until the state reset).
+void installTemplateWindowHooks(QObject* context);

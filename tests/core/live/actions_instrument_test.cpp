@@ -35,10 +35,7 @@ struct ActionCase {
     int icon;
 };
 
-class ActionsTest : public ::testing::Test {
-protected:
-    void TearDown() override { mainWindowEnableHook() = nullptr; }
-};
+class ActionsTest : public ::testing::Test {};
 
 TEST_F(ActionsTest, EachActionSendsItsItemsAndSaysSo) {
     const std::vector<ActionCase> cases = {
@@ -70,7 +67,9 @@ TEST_F(ActionsTest, EachActionSendsItsItemsAndSaysSo) {
         link.sim.scriptReplies("v03,09", {"OK"});
         FakeUi ui;
         std::vector<bool> enabled;
-        mainWindowEnableHook() = [&](bool on) { enabled.push_back(on); };
+        QObject heard;
+        QObject::connect(&actionEvents(), &ActionEvents::mainWindowEnableRequested, &heard,
+                         [&](bool on) { enabled.push_back(on); });
         c.run();
         ASSERT_EQ(ui.boxes.size(), 2u);
         EXPECT_EQ(ui.boxes[0].text, c.question);
@@ -104,7 +103,9 @@ TEST_F(ActionsTest, NoSendsNothingAndLeavesTheWindowAlone) {
     ASSERT_TRUE(link.ready);
     FakeUi ui;
     bool touched = false;
-    mainWindowEnableHook() = [&](bool) { touched = true; };
+    QObject heard;
+    QObject::connect(&actionEvents(), &ActionEvents::mainWindowEnableRequested, &heard,
+                     [&](bool) { touched = true; });
     const std::vector<std::function<void()>> actions = {
         resetTotalizers, resetAlarmHistory, ResetPeakDemand, fnClearDataLogger, runSelfCheck,
         [] { ResetAlarm(2); }, [] { resetAlarmButton(0); }};

@@ -10,6 +10,7 @@
 #include "setup/models.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         setProgramFolder(dir.path().toStdString());
         gLanguageNames = {"English", "Deutsch", "Francais"};
-        gSetModelIconHook = [this](int16_t i) { icon = i; };
+        QObject::connect(&templateService(), &TemplateService::modelIconChanged, &heard,
+                         [this](int16_t i) { icon = i; });
     }
     void TearDown() override { setProgramFolder("."); }
 
@@ -51,6 +53,7 @@ protected:
     QTemporaryDir dir;
     FakeUi ui;
     int icon = -99;
+    QObject heard;
 };
 
 TEST_F(Models, NoOemFileModel1TakesTheMakersDefaults) {

@@ -5,6 +5,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -27,7 +28,9 @@ TEST_F(ProgramState, ChangedFlagLivesInTheSetupRecord) {
 TEST_F(ProgramState, CaptionNamesTheTemplateOrTheFile) {
     std::string shown;
     UpdateMainCaption();  // no main window yet: nothing happens
-    gSetMainCaptionHook = [&](const std::string& c) { shown = c; };
+    QObject heard;
+    QObject::connect(&templateService(), &TemplateService::mainCaptionChanged, &heard,
+                     [&](const std::string& c) { shown = c; });
 
     gBuiltInTemplate = -1;
     gTemplateDescription = "Default";
@@ -62,11 +65,12 @@ TEST_F(ProgramState, AskSaveChangesFollowsTheAnswerAndTheSave) {
         ui.boxes.clear();
         SetSetupChanged();
         int presses = 0;
+        QObject answers;
         if (c.saveAsInstalled)
-            gPressSaveAsHook = [&] {
+            templateService().setSaveAs(&answers, [&] {
                 ++presses;
                 if (c.saveSucceeds) ClearSetupChanged();
-            };
+            });
         ui.answers = {c.answer};
         EXPECT_EQ(fnAskSaveChanges(), c.result) << c.answer;
         EXPECT_EQ(presses, c.answer == vbYes && c.saveAsInstalled ? 1 : 0);
@@ -191,7 +195,8 @@ TEST_F(ProgramState, LinearizationHeadingsFollowInputAndMeter) {
         gFeatureFlags.fill(0);
         for (int16_t f : c.flags) SetFlag(f);
         gLinTableSel = c.table;
-        gFlowInputListSelHook = [&] { return FlowInputListSel{c.squareLaw, c.meterType}; };
+        QObject editor;
+        templateService().setFlowInputListSel(&editor, [&] { return FlowInputListSel{c.squareLaw, c.meterType}; });
         HeadingPair upper{"u0", "u1", "u2"}, lower{"l0", "l1", "l2"};
         BuildLinearizationHeadings(upper, lower);
         EXPECT_EQ(upper, c.upper) << c.what;

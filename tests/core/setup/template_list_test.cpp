@@ -10,6 +10,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -148,10 +149,11 @@ TEST_F(TemplateList, OemTemplateFolderHoldsTheListAndTheTemplates) {
 TEST_F(TemplateList, FileDialogIsAskedForTheModelsFiles) {
     EXPECT_EQ(fnTemplateFileDialog(1, 0x1004), "");  // no dialog: as if cancelled
     TemplateFileDialogRequest seen;
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest& r) {
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest& r) {
         seen = r;
         return std::string("/x/A.ZR1");
-    };
+    });
     gOemTemplateDir = "TP-GA318";
     EXPECT_EQ(fnTemplateFileDialog(2, 0xA806, "/x/Old.ZR1"), "/x/A.ZR1");
     EXPECT_EQ(seen.action, 2);
@@ -272,12 +274,13 @@ TEST_F(TemplateList, OpenLoadsTheChosenFileAndSaysWhat) {
         plat::resetAllState();
         SetUp();
         int asked = 0;
-        gTemplateFileDialogHook = [&](const TemplateFileDialogRequest& r) {
+        QObject answers;
+        templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest& r) {
             ++asked;
             EXPECT_EQ(r.action, 1);
             EXPECT_EQ(r.flags, 0x1004);
             return c.chosen;
-        };
+        });
         gTemplateRequired = -1;
         gTemplateChosen = -1;
         gTemplateFile = "before";
@@ -322,13 +325,14 @@ TEST_F(TemplateList, SelectionLoadsTheChoiceOrTheDefault) {
         gBuiltInTemplate = 0;
         gTemplateCount = 0;
         bool windowSawList = false;
-        gShowSelectTemplateHook = [&] {
+        QObject answers;
+        templateService().setSelectTemplateWindow(&answers, [&] {
             windowSawList = gTemplateCount == 1 && gTemplateChosen == 0;
             if (!c.choose) return;
             gTemplateFile = gTemplateList[0].filePath;
             gBuiltInTemplate = -1;
             gTemplateChosen = -1;
-        };
+        });
         SelectAndLoadTemplate();
         EXPECT_TRUE(windowSawList);
         EXPECT_EQ(gTemplateFile, c.loaded.empty() ? "before" : c.loaded);
@@ -338,9 +342,10 @@ TEST_F(TemplateList, SelectionLoadsTheChoiceOrTheDefault) {
 
 TEST_F(TemplateList, SupervisorLogsInAgainAfterALoad) {
     write("Mine.ZR1", "[SystemParam]\r\nF1=1\r\n");
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return path("Mine.ZR1"); };
     int presses = 0;
-    gPressLoginHook = [&] { ++presses; };
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest&) { return path("Mine.ZR1"); });
+    QObject::connect(&templateService(), &TemplateService::loginPressRequested, &answers, [&] { ++presses; });
     const struct {
         int16_t supervisor;
         int presses;

@@ -12,6 +12,7 @@
 #include "setup/program_state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 #include "template_test.h"
 
@@ -23,12 +24,18 @@ class TemplateLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         startProgram(1);
-        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+        hearCaption();
+    }
+    // The caption the main window would show.
+    void hearCaption() {
+        QObject::connect(&templateService(), &TemplateService::mainCaptionChanged, &captionHeard,
+                         [this](const std::string& c) { caption = c; });
     }
     FakeUi ui;
     VirtualClock clock;
     Scratch scratch;
     std::string caption;
+    QObject captionHeard;
 };
 
 TEST_F(TemplateLoad, DefaultsOfModel1BringTheCheckSetupMessage) {
@@ -223,12 +230,13 @@ TEST_F(TemplateLoad, ChoiceThatCannotBeReadNeverBecomesCurrent) {
         SCOPED_TRACE(windowChooses ? "chosen in the window" : "window closed without a choice");
         // Start-up: the empty record of a program that has loaded nothing yet.
         startProgram(1);
-        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
-        gShowSelectTemplateHook = [&] {
+        hearCaption();
+        QObject window;
+        templateService().setSelectTemplateWindow(&window, [&] {
             if (!windowChooses) return;
             gTemplateChoice = gTemplateList[0].filePath;
             gTemplateChosen = -1;
-        };
+        });
         gDirFilePath = scratch.dir.path().toStdString();
         gModelCode = "ZR1";
         gTemplateRequired = -1;
@@ -264,7 +272,8 @@ TEST_F(TemplateLoad, ChoiceThatCannotBeReadNeverBecomesCurrent) {
     ASSERT_TRUE(fnLoadTemplateFile(current));
     QFile::remove(QString::fromStdString(current));
     QDir().mkpath(QString::fromStdString(current));
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return current; };
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest&) { return current; });
     ui.boxes.clear();
     EXPECT_FALSE(LoadTemplateOrFile());
     ASSERT_EQ(ui.boxes.size(), 1u);
@@ -285,7 +294,8 @@ TEST_F(TemplateLoad, PathsWithAccentsShowAsTyped) {
     ASSERT_FALSE(ui.boxes.empty());
     EXPECT_EQ(ui.boxes.back().text, "Template was saved to file " + shown + "/Stra\xDF" "e.ZR1");
 
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return file; };
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest&) { return file; });
     ui.boxes.clear();
     ASSERT_TRUE(LoadTemplateOrFile());
     EXPECT_EQ(ui.boxes.back().text, "Loaded file\r\n\r\n'" + shown + "/Stra\xDF" "e.ZR1'");

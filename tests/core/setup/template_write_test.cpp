@@ -11,6 +11,7 @@
 
 #include "setup/program_state.h"
 #include "setup/template_file.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 #include "template_test.h"
 
@@ -22,13 +23,18 @@ class TemplateWrite : public ::testing::Test {
 protected:
     void SetUp() override {
         startProgram(1);
-        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+        hearCaption();
+    }
+    // The caption the main window would show.
+    void hearCaption() {
+        QObject::connect(&templateService(), &TemplateService::mainCaptionChanged, &captionHeard,
+                         [this](const std::string& c) { caption = c; });
     }
     // The model's default setup, loaded from a missing file, as the program
     // holds it after start-up.
     void loadDefaults(int model) {
         startProgram(model);
-        gSetMainCaptionHook = [this](const std::string& c) { caption = c; };
+        hearCaption();
         fnLoadTemplateFile(scratch.path("none"));
         ui.boxes.clear();
     }
@@ -50,6 +56,7 @@ protected:
     VirtualClock clock;
     Scratch scratch;
     std::string caption;
+    QObject captionHeard;
 };
 
 TEST_F(TemplateWrite, RelaySectionsFollowTheFamilyAndTheRelayOptions) {

@@ -23,6 +23,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 #include "editors/dialog_screens.h"
 #include "support/editor_window.h"
 
@@ -105,7 +106,7 @@ TEST_F(FlowDialogTest, EveryDefaultSetupOpenedAndAcceptedKeepsItsValues) {
         EXPECT_EQ(gSetup.gMaxSampleWndTime, before.gMaxSampleWndTime);
         EXPECT_EQ(fnVal(gSetup.DPCalc.gDeltaPressure), fnVal(before.DPCalc.gDeltaPressure));
         EXPECT_EQ(fnVal(gSetup.DPCalc.gInletPressure), fnVal(before.DPCalc.gInletPressure));
-        EXPECT_EQ(gFlowInputListSelHook, nullptr);
+        EXPECT_FALSE(templateService().hasFlowInputListSel());
     }
 }
 
@@ -223,17 +224,17 @@ TEST_F(FlowDialogTest, CancelRestoresEveryFlagThePicksChanged) {
 
 TEST_F(FlowDialogTest, TheListHookFollowsTheListsWhileOpen) {
     startModel(4);
-    EXPECT_EQ(gFlowInputListSelHook, nullptr);
+    EXPECT_FALSE(templateService().hasFlowInputListSel());
     auto d = open();
     ASSERT_TRUE(d);
-    ASSERT_NE(gFlowInputListSelHook, nullptr);
+    ASSERT_TRUE(templateService().hasFlowInputListSel());
     clickGridRow(d->FlowmeterType, 4);
     clickGridRow(d->SquareLawType, 6);
-    const FlowInputListSel sel = gFlowInputListSelHook();
+    const FlowInputListSel sel = templateService().flowInputListSel();
     EXPECT_EQ(sel.FlowmeterType, 4);
     EXPECT_EQ(sel.SquareLawType, 6);
     d->SystemInputCancel_Click();
-    EXPECT_EQ(gFlowInputListSelHook, nullptr);
+    EXPECT_FALSE(templateService().hasFlowInputListSel());
 }
 
 TEST_F(FlowDialogTest, ClickMarksChangedKeysDoNot) {
@@ -455,7 +456,7 @@ TEST_F(FlowDialogTest, MainWindowButtonOpensTheDialog) {
     });
     showSetupDialog<frmSetup_InputFlow>();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(gFlowInputListSelHook, nullptr);
+    EXPECT_FALSE(templateService().hasFlowInputListSel());
 }
 
 // Screens for a person to look at: FLOWSETUP_SHOTS=folder, run with a display.

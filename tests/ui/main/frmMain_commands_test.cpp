@@ -15,6 +15,7 @@
 #include "setup/state.h"
 #include "setup/template_file.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -33,13 +34,13 @@ protected:
         gModelName = "ZR1";
         gModelCode = "ZR1";
         gSetup.gCommDeviceID = "1";
-        gTemplateFileDialogHook = [this](const TemplateFileDialogRequest& r) {
+        templateService().setFileDialog(nullptr, [this](const TemplateFileDialogRequest& r) {
             requests.push_back(r);
             if (paths.empty()) return std::string();
             const std::string p = paths.front();
             paths.pop_front();
             return p;
-        };
+        });
         builtIn = path("Default.ZR1");
         plat::WritePrivateProfileStringA("Template Control", "BuiltIn", "Yes", builtIn);
         plat::WritePrivateProfileStringA("Template Control", "Description", "Default", builtIn);
@@ -47,7 +48,6 @@ protected:
         builtInBytes = readAll(builtIn);
     }
     ~CommandsTest() override {
-        gTemplateFileDialogHook = nullptr;
         frmMain::InputBoxHook = nullptr;
         plat::resetAllState();
     }

@@ -15,11 +15,12 @@ using BusyRefusal = MainWindowTest;
 TEST_F(BusyRefusal, CommandsWaitForTheLoadOrSaveToEnd) {
     frmMain& f = open(2);
     int dialogs = 0;
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) {
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest&) {
         ++dialogs;
         return std::string();
-    };
-    gShowSelectTemplateHook = [&] { ++dialogs; };
+    });
+    templateService().setSelectTemplateWindow(&answers, [&] { ++dialogs; });
     SetSetupChanged();  // an unrefused command would first ask to save
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"Open", [&] { f.cmdTpl_Load_Click(); }},
@@ -52,8 +53,6 @@ TEST_F(BusyRefusal, CommandsWaitForTheLoadOrSaveToEnd) {
     // The load itself still sets the options it reads.
     templateService().pressOptionButton(OptionButton::NX19);
     EXPECT_TRUE(IsFlagSet(FLAG_NX19));
-    gTemplateFileDialogHook = nullptr;
-    gShowSelectTemplateHook = nullptr;
 }
 
 } // namespace

@@ -58,16 +58,14 @@ protected:
         plat::resetAllState();
         setProgramFolder(FLOWSETUP_BIN_DIR);
         gDirFilePath = FLOWSETUP_BIN_DIR;
-        gTemplateFileDialogHook = [this](const TemplateFileDialogRequest& r) {
+        templateService().setFileDialog(&heard, [this](const TemplateFileDialogRequest& r) {
             dialogs.push_back(r.filterPattern);
             return std::string();
-        };
-        gShowSelectTemplateHook = [this] { ++templateWindows; };
+        });
+        templateService().setSelectTemplateWindow(&heard, [this] { ++templateWindows; });
         QObject::connect(&templateService(), &TemplateService::unknownModelMet, &heard, [this] { ++internalErrors; });
     }
     void TearDown() override {
-        gTemplateFileDialogHook = nullptr;
-        gShowSelectTemplateHook = nullptr;
         setProgramFolder(".");
         plat::resetAllState();
     }

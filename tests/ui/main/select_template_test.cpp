@@ -17,6 +17,7 @@
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_list.h"
+#include "setup/template_service.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -145,7 +146,8 @@ TEST_F(SelectTemplate, CancelChoosesNothing) {
 
 TEST_F(SelectTemplate, OpenFileClosesOnlyAfterALoad) {
     std::string chosen;
-    gTemplateFileDialogHook = [&](const TemplateFileDialogRequest&) { return chosen; };
+    QObject answers;
+    templateService().setFileDialog(&answers, [&](const TemplateFileDialogRequest&) { return chosen; });
     frmSelectTemplate w;
     w.show();
     w.cmdOpenFile_Click();  // dialog cancelled
@@ -201,7 +203,7 @@ TEST_F(SelectTemplate, HelpLineFollowsTheMouse) {
 
 // The real window through the start-up path: shown modally, OK pressed.
 TEST_F(SelectTemplate, SelectionShowsTheWindowModally) {
-    installTemplateWindowHooks();
+    installTemplateWindowHooks(nullptr);
     gTemplateRequired = -1;
     std::string seenTitle;
     QTimer::singleShot(0, [&] {

@@ -28,6 +28,7 @@
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_service.h"
 
 namespace {
 
@@ -165,7 +166,8 @@ frmSetup_InputFlow::frmSetup_InputFlow(QWidget* parent) : SetupDialog(parent) {
 }
 
 frmSetup_InputFlow::~frmSetup_InputFlow() {
-    if (!closed_) gFlowInputListSelHook = nullptr;
+    // Its lists go before the context does: nobody may ask in between.
+    if (!closed_) templateService().setFlowInputListSel(nullptr, nullptr);
 }
 
 void frmSetup_InputFlow::buildControls() {
@@ -503,9 +505,9 @@ bool frmSetup_InputFlow::loadValues() {
     InputSignal->setTopRow(SignalRow);
     SquareLawType->setTopRow(SquareLawRow);
 
-    gFlowInputListSelHook = [this] {
+    templateService().setFlowInputListSel(this, [this] {
         return FlowInputListSel{static_cast<int16_t>(SquareLawType->row()), static_cast<int16_t>(FlowmeterType->row())};
-    };
+    });
     Timer_FlowMeterType->start();
     return true;
 }
@@ -751,7 +753,7 @@ void frmSetup_InputFlow::reject() {
 void frmSetup_InputFlow::done(int result) {
     closed_ = true;
     Timer_FlowMeterType->stop();
-    gFlowInputListSelHook = nullptr;
+    templateService().setFlowInputListSel(nullptr, nullptr);
     SetupDialog::done(result);
 }
 

@@ -8,7 +8,7 @@
 // (flow_input_rules.h); Cancel puts the flags back. OK writes the fields back
 // and always runs the consistency check. While open the dialog tells the
 // linearization headings which meter and square-law type are picked
-// (gFlowInputListSelHook).
+// (templateService().flowInputListSel()).
 #include <QString>
 #include <array>
 #include <cstdint>
