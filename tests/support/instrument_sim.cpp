@@ -359,7 +359,10 @@ struct InstrumentSim::Impl {
             if (!due.empty() && fd >= 0) {
                 size_t off = 0;
                 while (off < due.size()) {
-                    const ssize_t n = ::write(fd, due.data() + off, due.size() - off);
+                    // A program that ended mid-reply has closed its connection: a
+                    // plain write would then end the test process by SIGPIPE.
+                    const ssize_t n = fd == ptyMaster ? ::write(fd, due.data() + off, due.size() - off)
+                                                      : ::send(fd, due.data() + off, due.size() - off, MSG_NOSIGNAL);
                     if (n > 0) {
                         off += size_t(n);
                     } else if (n < 0 && errno == EAGAIN) {
