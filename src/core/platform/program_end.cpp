@@ -109,10 +109,10 @@ void endOnTerminationSignals() {
         for (const Grace& g : graces())
             if (g.running()) g.stop(kSignalGraceMs);
         auto* poll = new QTimer(QCoreApplication::instance());
-        auto* since = new QElapsedTimer;
-        since->start();
+        QElapsedTimer since;
+        since.start();
         QObject::connect(poll, &QTimer::timeout, [sig, since] {
-            if (graceWorkRunning() && since->elapsed() < kSignalGraceMs + kGraceMarginMs) return;
+            if (graceWorkRunning() && since.elapsed() < kSignalGraceMs + kGraceMarginMs) return;
             endBySignal(sig);
         });
         poll->start(10);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 #include <csignal>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/file.h>
