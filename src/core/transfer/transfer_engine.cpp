@@ -270,6 +270,10 @@ void OnTransferFailure() {
         xfer::ClosingWrites closing;
         gFlowCalcsStopped = closing.write([&] { return RestartFlowCalculations(list); }) ? -1 : 0;
     }
+    xfer::addFailureLine(list);
+}
+
+void xfer::addFailureLine(TransferView& list) {
     if (gUserStop)
         list.addStatus("User cancelled communications");
     else
