@@ -19,12 +19,14 @@ constexpr int kAttempts = 3;
 constexpr size_t kMaxReply = 4096;
 // However long a reply keeps trickling in, it ends this long after its first deadline.
 constexpr int64_t kMaxReplyExtension = 10000;
+// Brings the instrument's command parser back to a known state, cutting off a half-sent command.
+const std::string kResync = "\x1b\x1b\x1b\x1b\r\r";
 
 struct ProtocolState {  // the protocol's globals, at their start values
     // A command begun on the line and neither finished (its CR sent) nor cut off
     // by a resynchronisation: nothing else may go out before one of the two.
     bool commandOpen = false;
-    // The closing writes of a transfer run (comm::ClosingWrites): a Stop no longer stops them.
+    // The closing writes of a transfer run (comm::ClosingScope): a Stop no longer stops them.
     int closingDepth = 0;
     // Nothing is waited for beyond this point on the clock (-1: no limit).
     int64_t endLimit = -1;
@@ -258,7 +260,6 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
 }
 
 void fnResyncComm() {
-    static const std::string kResync = "\x1b\x1b\x1b\x1b\r\r";
     // Sent whatever Stop says: it is what cuts off a half-sent command before
     // anything else goes out. Only the end limit shortens its waits.
     comm::Transport& line = comm::currentLine();
@@ -279,7 +280,7 @@ bool commandOpen() { return gCommandOpen; }
 void cutOpenCommand() {
     if (!gCommandOpen) return;
     Transport& line = currentLine();
-    if (line.isOpen() && line.write("\x1b\x1b\x1b\x1b\r\r")) {
+    if (line.isOpen() && line.write(kResync)) {
         line.flush();
         gCommandOpen = false;
     }

@@ -278,13 +278,8 @@ void MessageDownload::putBack() {
 // instrument put back, and nothing more is sent.
 bool MessageDownload::stoppedHere() {
     if (!gCommAbort) return false;
-    const int16_t calcs = gFlowCalcsStopped;
-    gFlowCalcsStopped = 0;  // the restart is the way out's, with the language
-    OnTransferFailure();
-    gFlowCalcsStopped = calcs;
-    const std::vector<std::string> report = view_.status();
     putBack();
-    for (const std::string& line : report) view_.addStatus(line);
+    addFailureLine(view_);
     closeViewLog();
     return true;
 }

@@ -225,8 +225,9 @@ void DownloadRun::check(const char* group) {
     probe(group);
     if (!gCommAbort || reported_) return;
     reported_ = true;
-    gFlowCalcsStopped = 0;  // the restart is the way out's, not the report's
-    OnTransferFailure();
+    // The report only: the restart is the way out's.
+    downloadView().clearStatus();
+    addFailureLine(downloadView());
     closeViewLog();
 }
 

@@ -270,6 +270,10 @@ void OnTransferFailure() {
         xfer::ClosingWrites closing;
         gFlowCalcsStopped = closing.write([&] { return RestartFlowCalculations(list); }) ? -1 : 0;
     }
+    xfer::addFailureLine(list);
+}
+
+void xfer::addFailureLine(TransferView& list) {
     if (gUserStop)
         list.addStatus("User cancelled communications");
     else
@@ -282,8 +286,9 @@ ClosingWrites::ClosingWrites() : abort_(gCommAbort), userStop_(gUserStop), lost_
     gCommAbort = 0;
     if (comm::pastEndLimit()) return;
     reconnectIfLost();
-    // Whatever a stopped transfer left half-said to the instrument is cut off first.
-    if (abort_ || comm::commandOpen()) fnResyncComm();
+    // The instrument's parser is put in a known state after a stop. (A command
+    // left half-sent is cut off by the link itself before the next one.)
+    if (abort_) fnResyncComm();
 }
 
 ClosingWrites::~ClosingWrites() {

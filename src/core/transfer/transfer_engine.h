@@ -57,6 +57,10 @@ void OnTransferFailure();
 
 namespace xfer {
 
+// The closing line of OnTransferFailure alone, added to list: for a driver
+// that puts the instrument back itself.
+void addFailureLine(TransferView& list);
+
 // The writes that put the instrument back however a transfer ends: the flow
 // calculations restarted, the display language a message transfer changed
 // put back, the serial settings released. While an object lives the abort

@@ -17,7 +17,6 @@
 #include "platform/text.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
-#include "transfer/setup_transfer.h"
 #include "transfer/transfer_view.h"
 #include "transfer/transfer_widgets.h"
 
@@ -127,10 +126,9 @@ void TransferWindow::txtDeviceId_LostFocus() {
 bool TransferWindow::beginRun() {
     if (running_ || refuseWhileModemBusy()) return false;
     if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
-    // The transfer addresses the instrument the box shows.
+    // The transfer addresses the instrument the box shows, checked into the setup.
     txtDeviceId_LostFocus();
-    // The box now shows the checked id as two digits.
-    deviceId_ = "d" + fromQ(txtDeviceId->text());
+    deviceId_ = fnDeviceId();
     running_ = true;
     SetTransferControls(false);
     return true;

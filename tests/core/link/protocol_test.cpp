@@ -321,6 +321,39 @@ TEST_P(ProtocolTest, StopTakesEffectBetweenExchanges) {
     }
 }
 
+// The line goes down while the instrument holds back an echo in the middle of
+// a command, so no resynchronisation can cut it off. Once the line is back,
+// the next command is preceded by one: the instrument's half of the old
+// command never joins the new one.
+TEST_P(ProtocolTest, ACommandCutOffByTheLineIsEndedBeforeTheNextOne) {
+    const bool serial = GetParam() == Wire::Serial;
+    startSeries();
+    sim().setItem("v05,11", "12.5");
+    sim().changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01v05,1"; });
+    QTimer down;
+    QObject::connect(&down, &QTimer::timeout, [&] {
+        if (!sim().holding()) return;
+        down.stop();
+        if (serial)
+            fnCloseCommPort();
+        else
+            comm::netLine().close();
+        sim().releaseEcho();
+    });
+    down.start(1);
+    std::string value;
+    EXPECT_FALSE(fnReadItem(fnDeviceId(), "v05,11", value));
+    EXPECT_TRUE(comm::commandOpen());
+
+    ASSERT_TRUE(serial ? fnOpenCommPort(1, "9600,n,8,1") : link->connect());
+    fnResetCommState();
+    sim().clearLog();
+    EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+    EXPECT_EQ(value, "12.5");
+    EXPECT_EQ(sim().received(), kResync + "d01v05,11\r");
+    EXPECT_FALSE(comm::commandOpen());
+}
+
 TEST_P(ProtocolTest, UnsafeTextAndBadDeviceIdsAreNeverSent) {
     startSeries();
     struct {
