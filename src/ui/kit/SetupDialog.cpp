@@ -117,7 +117,7 @@ void SetupDialog::noteReplaced(const std::string& field, const std::string& stor
 
 namespace {
 bool travels(const FieldBinding& row) {
-    return (row.stored || row.number || row.form == StoredForm::Own) && (!row.when || row.when());
+    return (row.stored || row.form == StoredForm::Own) && (!row.when || row.when());
 }
 bool written(const FieldBinding& row) { return travels(row) && (!row.storeWhen || row.storeWhen()); }
 }  // namespace
@@ -127,14 +127,6 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
         if (!travels(row)) continue;
         if (row.form == StoredForm::Own) {
             if (row.show) row.show();
-            continue;
-        }
-        if (row.form == StoredForm::Switch) {
-            if (auto* box = qobject_cast<QAbstractButton*>(row.control)) box->setChecked(*row.number != 0);
-            continue;
-        }
-        if (row.form == StoredForm::Whole) {
-            if (row.code) *row.code = *row.number;
             continue;
         }
         const std::string& stored = *row.stored;  // every other form keeps a text
@@ -158,9 +150,7 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             case StoredForm::Code:
                 if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
                 break;
-            case StoredForm::Own:
-            case StoredForm::Switch:
-            case StoredForm::Whole: break;  // their own steps, above
+            case StoredForm::Own: break;  // its own steps, above
         }
     }
 }
@@ -170,15 +160,6 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
         if (!written(row)) continue;
         if (row.form == StoredForm::Own) {
             if (row.take) row.take();
-            continue;
-        }
-        if (row.form == StoredForm::Switch) {
-            if (const auto* box = qobject_cast<const QAbstractButton*>(row.control))
-                *row.number = box->isChecked() ? 1 : 0;
-            continue;
-        }
-        if (row.form == StoredForm::Whole) {
-            if (row.code) *row.number = *row.code;
             continue;
         }
         std::string& stored = *row.stored;
@@ -199,9 +180,7 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             case StoredForm::Code:
                 if (row.code) stored = fnStr(*row.code);
                 break;
-            case StoredForm::Own:
-            case StoredForm::Switch:
-            case StoredForm::Whole: break;  // their own steps, above
+            case StoredForm::Own: break;  // its own steps, above
         }
     }
 }

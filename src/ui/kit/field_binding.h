@@ -15,8 +15,6 @@
 //   BlankCode   a chosen code         storedChoice                blankNumberText(code)
 //   Code        a chosen code         storedChoice                fnStr(code)
 //   Own         the dialog's own      show(stored)                take()
-//   Switch      check box             ticked when not 0           1 or 0 (a number field)
-//   Whole       a working copy        copied                      copied back (a number field)
 //
 // NumberAsStored is a number field whose dialog shows the stored text as it
 // stands, leading blanks and trailing zeros included, and bounds it only once
@@ -27,8 +25,12 @@
 // are named beside the table, but the stored field is still named only in
 // the row, so Load and OK cannot reach different fields. The field may be
 // held in a type of its own (a number, a whole record): show and take see it
-// in that type. A field the dialog only derives on OK has no show. A Whole row is a
-// field the setup record holds as a whole number rather than as text.
+// in that type. A field the dialog only derives on OK has no show.
+//
+// bindSwitch and bindWhole are Own rows over a field the setup record holds
+// as a whole number: an on/off check box (ticked when not 0, written 1 or 0),
+// and a working copy of the dialog's (copied at Load, copied back on OK).
+#include <QAbstractButton>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,20 +40,17 @@
 class QLabel;
 class QWidget;
 
-enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own, Switch, Whole };
+enum class StoredForm { Number, NumberAsStored, Text, Ticked, Time, BlankCode, Code, Own };
 
 struct FieldBinding {
-    // The stored text of every form but Switch, Whole and Own (Own binds its
-    // field itself).
+    // The stored text of every form but Own (Own binds its field itself).
     std::string* stored = nullptr;
-    // A Switch or Whole field: the setup keeps it as a number, not a text.
-    int16_t* number = nullptr;
     StoredForm form = StoredForm::Text;
-    // The control of a Number, NumberAsStored, Text, Ticked, Time or Switch field.
+    // The control of a Number, NumberAsStored, Text, Ticked or Time field.
     QWidget* control = nullptr;
     // A code field: the dialog's chosen code, how many choices there are, and
     // the one shown for a stored code that is none of them (-1: a pick-list
-    // grid's first visible row). A Whole row: the dialog's working copy.
+    // grid's first visible row).
     int16_t* code = nullptr;
     int count = 0;
     int fallback = 0;
@@ -117,17 +116,12 @@ FieldBinding bindOwn(T& stored, std::type_identity_t<std::function<void(const T&
     if (take) row.take = [&stored, take = std::move(take)] { stored = take(); };
     return row;
 }
-inline FieldBinding bindSwitch(int16_t& stored, QWidget* box) {
-    FieldBinding row;
-    row.number = &stored;
-    row.form = StoredForm::Switch;
-    row.control = box;
-    return row;
+inline FieldBinding bindSwitch(int16_t& stored, QAbstractButton* box) {
+    return bindOwn(
+        stored, [box](int16_t value) { box->setChecked(value != 0); },
+        [box] { return static_cast<int16_t>(box->isChecked() ? 1 : 0); });
 }
 inline FieldBinding bindWhole(int16_t& stored, int16_t& copy) {
-    FieldBinding row;
-    row.number = &stored;
-    row.form = StoredForm::Whole;
-    row.code = &copy;
-    return row;
+    return bindOwn(
+        stored, [&copy](int16_t value) { copy = value; }, [&copy] { return copy; });
 }

@@ -65,26 +65,12 @@ TEST_F(PrintRules, LayoutByModelAndVariant) {
     EXPECT_EQ(shownCount(printListLayout(3, false, false, false)), 21);
 }
 
-TEST_F(PrintRules, PlainMappingStoresMinusOneAndReadsAnyNonZeroAsTicked) {
+TEST_F(PrintRules, PlainMappingEditsEntryByBoxAndStoresMinusOne) {
     const PrintListLayout l = printListLayout(2, false, false, false);
     for (int i = 0; i < kPrintListBoxes; ++i) EXPECT_EQ(l.entry[i], i);
-    for (auto& e : gSetup.gPrintList) e = "0";
-    gSetup.gPrintList[0] = "-1";
-    gSetup.gPrintList[1] = "1";
-    gSetup.gPrintList[2] = "2";   // any non-zero number is printed
-    gSetup.gPrintList[3] = " 0";
-    gSetup.gPrintList[4] = "x";
-    gSetup.gPrintList[37] = "7";
-    auto ticks = loadPrintList(l);
-    EXPECT_TRUE(ticks[0] && ticks[1] && ticks[2]);
-    EXPECT_FALSE(ticks[3] || ticks[4]);
-    ticks[36] = true;
-    storePrintList(l, ticks);
-    EXPECT_EQ(gSetup.gPrintList[0], "-1");
-    EXPECT_EQ(gSetup.gPrintList[2], "-1");
-    EXPECT_EQ(gSetup.gPrintList[4], "0");
-    EXPECT_EQ(gSetup.gPrintList[36], "-1");
-    EXPECT_EQ(gSetup.gPrintList[37], "7") << "entry 37 is never touched";
+    for (int i = 0; i < kPrintListBoxes; ++i) EXPECT_NE(l.entry[i], 37) << "entry 37 is never touched";
+    EXPECT_EQ(printBoxStored(l, true), "-1");
+    EXPECT_EQ(printBoxStored(l, false), "0");
 }
 
 TEST_F(PrintRules, VariantMappingWalksEntriesSixSevenFiveTenElevenEightNineTwo) {
@@ -93,22 +79,8 @@ TEST_F(PrintRules, VariantMappingWalksEntriesSixSevenFiveTenElevenEightNineTwo) 
         const int expected[8] = {6, 7, 5, 10, 11, 8, 9, 2};
         for (int i = 0; i < 8; ++i) EXPECT_EQ(l.entry[i], expected[i]);
         for (int i = 8; i < kPrintListBoxes; ++i) EXPECT_EQ(l.entry[i], -1);
-
-        for (int i = 0; i < 38; ++i) gSetup.gPrintList[i] = "untouched";
-        gSetup.gPrintList[6] = "1";
-        gSetup.gPrintList[2] = "-1";
-        gSetup.gPrintList[7] = "0";
-        auto ticks = loadPrintList(l);
-        EXPECT_TRUE(ticks[0]);   // entry 6
-        EXPECT_TRUE(ticks[7]);   // entry 2
-        EXPECT_FALSE(ticks[1]);  // entry 7
-        ticks[1] = true;
-        ticks[7] = false;
-        storePrintList(l, ticks);
-        EXPECT_EQ(gSetup.gPrintList[6], "1");
-        EXPECT_EQ(gSetup.gPrintList[7], "1");
-        EXPECT_EQ(gSetup.gPrintList[2], "0");
-        for (int e : {0, 1, 3, 4, 12, 36, 37}) EXPECT_EQ(gSetup.gPrintList[e], "untouched") << e;
+        EXPECT_EQ(printBoxStored(l, true), "1");
+        EXPECT_EQ(printBoxStored(l, false), "0");
     }
 }
 

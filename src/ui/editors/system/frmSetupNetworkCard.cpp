@@ -82,8 +82,7 @@ std::vector<FieldBinding> frmSetupNetworkCard::fields() {
             [this] { return fromQ(txtDeviceId->text()); }),
         // The list offers the one protocol there is, whatever is stored; OK
         // writes its code.
-        bindOwn(
-            s.gNetProtocol, [](const std::string&) {}, [] { return std::string("0"); })
+        bindOwn(s.gNetProtocol, nullptr, [] { return std::string("0"); })
             .storedOnlyWhen([this] { return cboProtocol->currentText() == kModbusRtu; }),
         bindOwn(
             s.gNetBaudRate,

@@ -266,15 +266,16 @@ std::vector<FieldBinding> frmSetup_Indicators::fields(int writer) {
 
 bool frmSetup_Indicators::loadValues() {
     const std::vector<FieldBinding> rows = fields(kEveryField);
+    const std::size_t firstPressureList = rows.size() - kPressureLists;
     loadFields(std::span(rows).first(1));
     fnBuildIndicatorText(Indicators);
-    loadFields(std::span(rows).subspan(1, kPressureFields - 1));
+    loadFields(std::span(rows).subspan(1, firstPressureList - 1));
 
     const char* flowWord = IsFlagSet(FLAG_MASS) ? "Mass " : IsFlagSet(FLAG_CORR_VOLUME) ? "Corr vol " : "Volume ";
     lblUnit[2]->setText(QString(flowWord) + "flow unit");
     lblUnit[0]->setText(QString(flowWord) + "total unit");
 
-    loadFields(std::span(rows).subspan(kPressureFields));
+    loadFields(std::span(rows).subspan(firstPressureList));
     // The copy follows the unit controls: a choice shown as its first entry
     // is kept as that entry.
     storeUnitControls();

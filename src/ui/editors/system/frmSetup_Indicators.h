@@ -91,7 +91,7 @@ private:
     static constexpr int kUnitControls = kPageCount;
     static constexpr int kWholeRecord = kPageCount + 1;
     // The two pressure lists close the table, read after the flow captions.
-    static constexpr std::size_t kPressureFields = 21;
+    static constexpr std::size_t kPressureLists = 2;
 
     int shownPage_ = 0;
 };

@@ -103,18 +103,6 @@ PrintListLayout currentPrintListLayout() {
     return printListLayout(gModelNumber, gTemplateGA318 != 0, gTemplateV425 != 0, gTemplateZR1LE != 0);
 }
 
-std::array<bool, kPrintListBoxes> loadPrintList(const PrintListLayout& layout) {
-    std::array<bool, kPrintListBoxes> ticks{};
-    for (int i = 0; i < kPrintListBoxes; ++i)
-        if (layout.entry[i] >= 0) ticks[i] = storedTicked(gSetup.gPrintList[layout.entry[i]]);
-    return ticks;
-}
-
-void storePrintList(const PrintListLayout& layout, const std::array<bool, kPrintListBoxes>& ticks) {
-    for (int i = 0; i < kPrintListBoxes; ++i)
-        if (layout.entry[i] >= 0) gSetup.gPrintList[layout.entry[i]] = printBoxStored(layout, ticks[i]);
-}
-
 std::string printBoxStored(const PrintListLayout& layout, bool ticked) { return ticked ? layout.tickedText : "0"; }
 
 PrintFacts currentPrintFacts() {

@@ -31,10 +31,6 @@ PrintListLayout printListLayout(int model, bool ga318, bool v425, bool zr1le);
 // The same for the program's current model and variant.
 PrintListLayout currentPrintListLayout();
 
-// gPrintList -> box ticks (any non-zero number ticks; unmapped boxes clear).
-std::array<bool, kPrintListBoxes> loadPrintList(const PrintListLayout& layout);
-// Box ticks -> gPrintList; entries no box edits stay as they are.
-void storePrintList(const PrintListLayout& layout, const std::array<bool, kPrintListBoxes>& ticks);
 // The text one box's entry takes: the layout's ticked text, or "0".
 std::string printBoxStored(const PrintListLayout& layout, bool ticked);
 
