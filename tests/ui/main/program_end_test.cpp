@@ -275,8 +275,11 @@ TEST(ProgramEndChild, DISABLED_Run) {
         });
         break;
     }
-    QCoreApplication::exec();
-    ADD_FAILURE() << "the child's event loop returned";
+    // The event loop returns when the program ends at its top level, as the program's own main ends then.
+    const int code = QCoreApplication::exec();
+    plat::runEndSteps();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 // ---------------------------------------------------------------- the parent
