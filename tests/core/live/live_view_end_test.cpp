@@ -88,7 +88,15 @@ TEST(LiveViewEnd, EveryEndLeavesTheInstrumentAsItWas) {
                     }
                 };
             }
+            // A run that never gets to its end point is ended, and fails below.
+            int rewrites = 0;
+            const auto hook = lists.onRewrite;
+            lists.onRewrite = [&](const std::string& line) {
+                if (++rewrites > 500) viewStopClicked();
+                hook(line);
+            };
             viewStartClicked();
+            EXPECT_LE(rewrites, 500);
             setViewLists(nullptr);
             setLiveViewWindow(nullptr);
             ASSERT_TRUE(stopped);
