@@ -12,6 +12,7 @@
 #include "platform/uiport.h"
 #include "setup/flags.h"
 #include "setup/state.h"
+#include "transfer/setup_transfer.h"
 
 namespace {
 
@@ -98,7 +99,12 @@ void selfCheck() {
         bool errorsFound = false;
         bool resultKnown = false;
         if (answered) {
-            fnWaitMs(2000);
+            // The instrument is back with its flow calculations as its
+            // self-check left them: a close request or a termination signal
+            // now waits (as for a transfer) until they are put back, and a
+            // stop cuts short only the reading of the result.
+            const xfer::TransferScope restoring;
+            fnWaitMs(2000, [] { return gCommAbort != 0; });
             viewLists().clearErrors();
             std::string result;
             resultKnown = fnReadItem(devId, "v20,04", result);
@@ -107,7 +113,10 @@ void selfCheck() {
                 ReadStatusWords(devId);
                 fnModifyItem(devId, "v03,110", "");
             }
-            if (stateKnown) answered = modifyTaken(devId, wasRunning ? "v03,110" : "v03,111", "");
+            if (stateKnown) {
+                const comm::ClosingScope closing;
+                answered = modifyTaken(devId, wasRunning ? "v03,110" : "v03,111", "");
+            }
         }
         if (!answered) {
             if (MsgBox("The device is not yet responding." + nl + nl +

@@ -1,6 +1,7 @@
 // The program ends whenever it is told to, also in the middle of a series of
 // instrument commands, and frees the serial port and the network connection
-// before it goes; a download it is told to end puts the instrument back first.
+// before it goes; a download it is told to end puts the instrument back first,
+// and a live view leaves it as it was.
 // Each case runs the main window in a child process (this test program again,
 // running the disabled child test) against the instrument simulator here, and
 // watches the child end.
@@ -18,7 +19,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "link/link.h"
 #include "main/frmMain.h"
@@ -48,7 +51,19 @@ constexpr const char* kCloseAsked = "CLOSE-ASKED";
 constexpr const char* kBoxAsked = "BOX-RUNNING=";
 
 // How the child is told to end, and what runs when it is.
-enum class EndRun { LiveView, SelfCheckWait, Simulation, LiveViewSignal, InternalError, DownloadSignal, DownloadExit };
+enum class EndRun {
+    LiveView,
+    SelfCheckWait,
+    Simulation,
+    LiveViewSignal,
+    InternalError,
+    DownloadSignal,
+    DownloadExit,
+    OutputViewSignal,  // the live view of the current outputs, which selects each output in turn
+    OutputViewExit,
+    SelfCheckSignal,  // the self-check, once the instrument is back from it
+    SelfCheckExit,
+};
 
 const char* runName(EndRun r) {
     switch (r) {
@@ -59,6 +74,10 @@ const char* runName(EndRun r) {
     case EndRun::InternalError: return "InternalError";
     case EndRun::DownloadSignal: return "DownloadSignal";
     case EndRun::DownloadExit: return "DownloadExit";
+    case EndRun::OutputViewSignal: return "OutputViewSignal";
+    case EndRun::OutputViewExit: return "OutputViewExit";
+    case EndRun::SelfCheckSignal: return "SelfCheckSignal";
+    case EndRun::SelfCheckExit: return "SelfCheckExit";
     }
     return "";
 }
@@ -76,6 +95,16 @@ QStringList locksHeldBy(qint64 pid) {
         }
     }
     return held;
+}
+
+// The items whose values differ from before, as "item=value".
+std::vector<std::string> changedItems(const sim::InstrumentSim& sim, const std::map<std::string, std::string>& before) {
+    std::vector<std::string> changed;
+    for (const auto& [item, value] : sim.itemValues()) {
+        const auto was = before.find(item);
+        if (was == before.end() || was->second != value) changed.push_back(item + "=" + value);
+    }
+    return changed;
 }
 
 // ----------------------------------------------------------------- the child
@@ -126,9 +155,14 @@ TEST(ProgramEndChild, DISABLED_Run) {
     TellingUi ui;  // Yes to every question (No in a download's runs), OK to every message
     const auto endRun = static_cast<EndRun>(run);
     const bool download = endRun == EndRun::DownloadSignal || endRun == EndRun::DownloadExit;
+    const bool outputView = endRun == EndRun::OutputViewSignal || endRun == EndRun::OutputViewExit;
+    const bool selfCheck = endRun == EndRun::SelfCheckSignal || endRun == EndRun::SelfCheckExit;
     ui.sayNo = download;
 
-    if (download) {
+    if (outputView || selfCheck) {
+        gModelNumber = 2;
+        SelectInstrumentModel(2);
+    } else if (download) {
         // A model whose flow calculations a download stops, with an unsaved setup.
         gModelNumber = 2;
         SelectInstrumentModel(2);
@@ -199,16 +233,28 @@ TEST(ProgramEndChild, DISABLED_Run) {
             return true;
         });
         break;
+    case EndRun::OutputViewSignal:
+    case EndRun::OutputViewExit:
+    case EndRun::SelfCheckSignal:
+    case EndRun::SelfCheckExit:
     case EndRun::DownloadSignal:
     case EndRun::DownloadExit: {
-        QTimer::singleShot(0, &w, [&w] { w.cmdDev_DownLoad_Click(); });
-        // Start pressed in the download window; the parent ends the child mid-download.
-        whenReady(&w, [&w] {
-            auto* win = w.findChild<frmDownload*>();
-            if (!win || !win->isVisible()) return false;
-            QTimer::singleShot(0, win, [win] { win->cmdStart_Click(); });
-            return true;
-        });
+        if (selfCheck) {
+            QTimer::singleShot(0, &w, [&w] { w.cmdActions_SelfCheck_Click(); });
+        } else if (outputView) {
+            // The parent ends the child while the view is in the middle of a command.
+            w.optView_AnalogOutput->setChecked(true);
+            QTimer::singleShot(0, &w, [&w] { w.cmdView_Start_Click(); });
+        } else {
+            QTimer::singleShot(0, &w, [&w] { w.cmdDev_DownLoad_Click(); });
+            // Start pressed in the download window; the parent ends the child mid-download.
+            whenReady(&w, [&w] {
+                auto* win = w.findChild<frmDownload*>();
+                if (!win || !win->isVisible()) return false;
+                QTimer::singleShot(0, win, [win] { win->cmdStart_Click(); });
+                return true;
+            });
+        }
         // A line on the standard input: Exit, as the menu does.
         auto* input = new QSocketNotifier(0, QSocketNotifier::Read, &w);
         QObject::connect(input, &QSocketNotifier::activated, &w, [&w, input] {
@@ -229,8 +275,11 @@ TEST(ProgramEndChild, DISABLED_Run) {
         });
         break;
     }
-    QCoreApplication::exec();
-    ADD_FAILURE() << "the child's event loop returned";
+    // The event loop returns when the program ends at its top level, as the program's own main ends then.
+    const int code = QCoreApplication::exec();
+    plat::runEndSteps();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 // ---------------------------------------------------------------- the parent
@@ -279,6 +328,7 @@ TEST_P(ProgramEnd, EndsAtOnceAndFreesTheLink) {
         return std::string("OK");
     });
     if (c.run == EndRun::Simulation) sim.changeFaults([](sim::Faults& f) { f.silent = true; });
+    const auto before = sim.itemValues();
     QProcess child;
     ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
     const qint64 pid = child.processId();
@@ -316,6 +366,10 @@ TEST_P(ProgramEnd, EndsAtOnceAndFreesTheLink) {
     EXPECT_LE(sim.received().size(), receivedThen + 16);
     // The port was closed before the end: its lock is gone.
     EXPECT_TRUE(locksHeldBy(pid).isEmpty()) << locksHeldBy(pid).join(", ").toStdString();
+    // These runs only read (the self-check's start command changes no item).
+    EXPECT_EQ(changedItems(sim, before), std::vector<std::string>{});
+    EXPECT_TRUE(sim.calculationsRunning());
+    EXPECT_FALSE(sim.serialSettingsHeld());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,7 +383,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
     });
 
-// ------------------------------------------------- ending during a download
+// --------------------------------------------- ending in the middle of a command
+
+// Ends the child while the instrument holds back the echo of a command's last
+// character: by SIGTERM, or by Exit (a line on its standard input) after which
+// the child says it asked to close (or has ended already). Then releases the echo, waits for the end
+// and sends the command a next start would send first, so a half-sent command
+// left open on the instrument would take it in. Returns the child's output.
+QByteArray endMidCommand(QProcess& child, sim::InstrumentSim& sim, bool bySignal) {
+    // Guards against a child that never gets there, not measures of anything.
+    QByteArray out;
+    QElapsedTimer guard;
+    guard.start();
+    while (!sim.holding() && guard.elapsed() < 60000 && child.state() == QProcess::Running) child.waitForReadyRead(20);
+    EXPECT_TRUE(sim.holding()) << child.readAllStandardError().toStdString();
+    if (bySignal) {
+        ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    } else {
+        child.write("\n");
+        while (!out.contains(kCloseAsked) && guard.elapsed() < 60000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(20);
+            out += child.readAllStandardOutput();
+        }
+    }
+    // Where the end lands (in the command, or just after it failed for the
+    // missing echo) does not change what the instrument must be left with.
+    QThread::msleep(100);
+    sim.releaseEcho();
+
+    const bool ended = child.state() == QProcess::NotRunning || child.waitForFinished(30000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "the program went on after it was told to end";
+    out += child.readAllStandardOutput();
+    // What was on its way before the end reaches the instrument first.
+    while (sim.lineState(false).busy && guard.elapsed() < 60000) QThread::msleep(5);
+    if (bySignal) {
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(child.exitCode(), SIGTERM);
+    } else {
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    }
+    sim.process("d01v20,01\r");
+    EXPECT_TRUE(sim.calculationsRunning());
+    EXPECT_FALSE(sim.serialSettingsHeld());
+    return out;
+}
 
 struct DownloadEndCase {
     EndRun run;
@@ -349,47 +451,12 @@ TEST_P(ProgramEndDuringDownload, PutsTheInstrumentBackThenEnds) {
     const auto before = sim.itemValues();
     QProcess child;
     ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
-
-    // Guards against a child that never gets there, not measures of anything.
-    QByteArray out;
-    QElapsedTimer guard;
-    guard.start();
-    while (!sim.holding() && guard.elapsed() < 60000 && child.state() == QProcess::Running) child.waitForReadyRead(20);
-    ASSERT_TRUE(sim.holding()) << child.readAllStandardError().toStdString();
-    if (c.run == EndRun::DownloadSignal) {
-        ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
-    } else {
-        child.write("\n");
-        while (!out.contains(kCloseAsked) && guard.elapsed() < 60000 && child.state() == QProcess::Running) {
-            child.waitForReadyRead(20);
-            out += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(out.contains(kCloseAsked));
-    }
-    // Where the end lands (in the command, or just after it failed for the
-    // missing echo) does not change what the instrument must be left with.
-    QThread::msleep(100);
-    sim.releaseEcho();
-
-    const bool ended = child.waitForFinished(30000);
-    if (!ended) {
-        child.kill();
-        child.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the program went on after it was told to end";
-    out += child.readAllStandardOutput();
-    if (c.run == EndRun::DownloadSignal) {
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-        EXPECT_EQ(child.exitCode(), SIGTERM);
-    } else {
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QByteArray out = endMidCommand(child, sim, c.run == EndRun::DownloadSignal);
+    if (c.run == EndRun::DownloadExit) {
         // The save question came, and only once the download had ended.
         EXPECT_TRUE(out.contains(QByteArray(kBoxAsked) + "0")) << out.toStdString();
         EXPECT_FALSE(out.contains(QByteArray(kBoxAsked) + "1")) << out.toStdString();
     }
-    EXPECT_TRUE(sim.calculationsRunning());
-    EXPECT_FALSE(sim.serialSettingsHeld());
     // Nothing was written into another item's value.
     for (const auto& [item, value] : sim.itemValues()) {
         const auto was = before.find(item);
@@ -407,5 +474,53 @@ INSTANTIATE_TEST_SUITE_P(SignalAndExit, ProgramEndDuringDownload,
                          [](const ::testing::TestParamInfo<DownloadEndCase>& info) {
                              return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
                          });
+
+// SIGTERM, or Exit, while the live view of the current outputs is in the
+// middle of selecting an output or reading one: the instrument keeps every
+// value it had but the output selection, which holds one the view meant.
+TEST(ProgramEndDuringLiveView, LeavesTheInstrumentAsItWas) {
+    for (const char* holdAt : {"d01v12,001", "d01v12,06"}) {
+        for (bool serial : {true, false}) {
+            for (EndRun run : {EndRun::OutputViewSignal, EndRun::OutputViewExit}) {
+                SCOPED_TRACE(std::string(runName(run)) + (serial ? " serial " : " TCP ") + holdAt);
+                sim::InstrumentSim sim(2, 1);
+                sim.changeFaults([holdAt](sim::Faults& f) { f.holdEchoAt = holdAt; });
+                const auto before = sim.itemValues();
+                QProcess child;
+                ASSERT_TRUE(startChild(child, sim, run, serial));
+                endMidCommand(child, sim, run == EndRun::OutputViewSignal);
+                for (const std::string& changed : changedItems(sim, before))
+                    EXPECT_TRUE(changed == "v12,00=0" || changed == "v12,00=1") << changed;
+            }
+        }
+    }
+}
+
+// SIGTERM, or Exit, once the instrument is back from its self-check (which
+// stopped its flow calculations) and the program reads the result: the flow
+// calculations are restarted before the program ends. (While the instrument
+// is busy with the self-check it answers nothing, so nothing can be put back
+// then: ProgramEnd.EndsAtOnceAndFreesTheLink ends that wait at once.)
+TEST(ProgramEndAfterSelfCheck, RestartsTheFlowCalculations) {
+    for (bool serial : {true, false}) {
+        for (EndRun run : {EndRun::SelfCheckSignal, EndRun::SelfCheckExit}) {
+            SCOPED_TRACE(std::string(runName(run)) + (serial ? " serial" : " TCP"));
+            sim::InstrumentSim sim(2, 1);
+            sim.setItem("v03,11", "0");
+            sim.setItem("v20,04", "0");
+            sim.setItem("v20,041", "");
+            const auto before = sim.itemValues();
+            sim.onModify("v20,041", [&sim](const std::string&) {
+                sim.setItem("v03,11", "1");
+                sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01v20,04"; });
+                return std::string("OK");
+            });
+            QProcess child;
+            ASSERT_TRUE(startChild(child, sim, run, serial));
+            endMidCommand(child, sim, run == EndRun::SelfCheckSignal);
+            EXPECT_EQ(changedItems(sim, before), std::vector<std::string>{});
+        }
+    }
+}
 
 } // namespace
