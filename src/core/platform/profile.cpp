@@ -947,10 +947,11 @@ std::string GetPrivateProfileStringPadded(const std::string& section, const std:
 int GetPrivateProfileIntA(const std::string& section, const std::string& key, int defaultValue,
                           const std::string& file) {
     std::string value;
-    if (!lookup(section, key, file, value)) return defaultValue;
+    // Only a value that is empty once read gives the default (an unquoted
+    // blank one is, a quoted blank one is not and reads as no number, 0).
+    if (!lookup(section, key, file, value) || value.empty()) return defaultValue;
     size_t i = 0;
     while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
-    if (i == value.size()) return defaultValue;
     bool negative = false;
     if (value[i] == '-' || value[i] == '+') negative = value[i++] == '-';
     unsigned base = 10;

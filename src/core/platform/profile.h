@@ -47,7 +47,8 @@ std::string GetPrivateProfileStringPadded(const std::string& section, const std:
 // The leading integer of the value: blanks skipped, an optional sign, then
 // decimal digits, or hexadecimal, octal or binary after "0x", "0o" or "0b";
 // a number beyond 32 bits wraps as the 32-bit value. The default when the key
-// is missing or its value empty or blank.
+// is missing or its value empty as read (empty, blank, or ""); a value without
+// a number, a quoted blank one (" ") too, gives 0.
 int GetPrivateProfileIntA(const std::string& section, const std::string& key, int defaultValue,
                           const std::string& file);
 
