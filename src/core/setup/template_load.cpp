@@ -99,6 +99,19 @@ void showPcLink() {
 
 namespace {
 
+void refuseWithoutSetup(const std::string& file) {
+    const tpl::FileHolding held = tpl::holdingOf(file);
+    if (held.holding == tpl::Holding::Nothing)
+        throw std::runtime_error("The file holds no setup: none of the sections of a template are in it.");
+    if (held.holding == tpl::Holding::OtherModels) {
+        std::string sections;
+        for (const auto& s : held.otherSections) sections += (sections.empty() ? "[" : ", [") + s + "]";
+        throw std::runtime_error("The file holds no setup for this model (" + gModelName +
+                                 "): what it holds of a template (" + sections +
+                                 ") is kept only by other models.");
+    }
+}
+
 // The load of a file, or (defaultsOnly) of every default value under the
 // model's default template name without any file.
 bool loadSetup(const std::string& file, bool defaultsOnly) {
@@ -115,10 +128,10 @@ bool loadSetup(const std::string& file, bool defaultsOnly) {
         plat::ProfileReadScope reading(file);
         if (!reading.error().empty()) throw std::runtime_error(reading.error());
         // Nor must a file that is no template (empty, a text file, bytes of
-        // anything else): it too would load as every default under its name.
+        // anything else), nor one whose every section is another model's: it
+        // too would load as every default under its name.
         std::error_code ec;
-        if (!defaultsOnly && std::filesystem::exists(file, ec) && !tpl::holdsSetup(file))
-            throw std::runtime_error("The file holds no setup: none of the sections of a template are in it.");
+        if (!defaultsOnly && std::filesystem::exists(file, ec)) refuseWithoutSetup(file);
         gTemplateFile = file;
         tpl::readAllSections();
         if (defaultsOnly) {

@@ -206,6 +206,47 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
     }
 }
 
+// Some sections are kept only by some models (the fluids of the multi-fluid
+// models, the indicators of one family). A file that holds nothing else would
+// load as every default on the other models; it is refused there, saying why.
+TEST_F(TemplateLoad, FileOfOtherModelsSectionsOnlyIsRefusedSayingSo) {
+    // What the template fuzz target met: one fluid section among noise.
+    const std::string fluid = scratch.file("fluid.tpl", readBytes(fixturePath("fuzz/other_model_medium.tpl")));
+    const std::string indicators =
+        scratch.file("ind.tpl", "[Indicators]\r\nDescriptor_1=Level\r\n[SystemInputMedium]\r\nCalibDensity=1\r\n");
+    const auto refused = [](const std::string& model, const std::string& sections) {
+        return "The file holds no setup for this model (" + model + "): what it holds of a template (" + sections +
+               ") is kept only by other models.";
+    };
+    struct Case {
+        std::string file;
+        int model;
+        std::string why;  // "" when it loads
+    };
+    const Case cases[] = {
+        {fluid, 1, refused("ZR1", "[SystemInputMedium_3]")},
+        {fluid, 5, refused("ZR1LE", "[SystemInputMedium_3]")},
+        {fluid, 2, ""},
+        {fluid, 3, ""},
+        {indicators, 2, refused("FlowComputer - 2", "[Indicators], [SystemInputMedium]")},
+        {indicators, 4, refused("RQV 9K1", "[Indicators], [SystemInputMedium]")},
+        {indicators, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " with model " + std::to_string(c.model));
+        startProgram(c.model);
+        ui.boxes.clear();
+        EXPECT_EQ(fnLoadTemplateFile(c.file), c.why.empty());
+        if (c.why.empty()) {
+            EXPECT_EQ(gTemplateFile, c.file);
+            continue;
+        }
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].text, "Error loading template " + c.file + "\r\n\r\n" + c.why);
+        EXPECT_NE(gTemplateFile, c.file);
+    }
+}
+
 // The template window's choice becomes current only when it loads. At start-up
 // (or after another model was chosen) there is no setup to go back to, so the
 // defaults the window promised are loaded, checked, under the default
