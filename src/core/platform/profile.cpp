@@ -696,7 +696,15 @@ std::string currentContent(Target& t, std::shared_ptr<const Doc>& out) {
     return {};
 }
 
-std::string errnoReason() { return std::string(std::strerror(errno)) + "."; }
+// The reason for a failed call's error number, in words a person can act on
+// where the system's own are too terse.
+std::string reasonOf(int err) {
+    if (err == EFBIG)
+        return "it would pass the file size limit this program runs under (" + std::string(std::strerror(err)) + ")";
+    return std::strerror(err);
+}
+
+std::string errnoReason() { return reasonOf(errno) + "."; }
 
 // Makes room on the disk for a file of `size` bytes before its first byte is
 // overwritten: a disk that fills up halfway would leave the old file cut off
@@ -711,6 +719,7 @@ std::string reserveRoom(int fd, std::size_t size) {
     while (err == EINTR);
     if (err == 0) return {};
     (void)!::ftruncate(fd, st.st_size); // nothing half reserved stays on the file's end
+    if (err == EFBIG) return reasonOf(err) + "; the file was left as it was.";
     return "there is no room on the disk for its new content (" + std::string(std::strerror(err)) +
            "); the file was left as it was.";
 }
@@ -1000,10 +1009,12 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
     if (why = checkTarget(path, t); !why.empty()) return fail(why);
     std::shared_ptr<const Doc> old;
     if (why = currentContent(t, old); !why.empty()) return fail(why);
-    if (!old || changes(*old, section, key, value)) { // else nothing changes on disk
+    if (!old || changes(*old, section, key, value)) {
         auto next = old ? std::make_shared<Doc>(*old) : parse(std::string());
         setValue(*next, section, key, value);
         if (why = replaceFile(t, std::move(next), file); !why.empty()) return fail(why);
+    } else {
+        removeStaleTemps(path); // nothing changes on disk, but the write counts as done
     }
     if (error) error->clear();
     return true;
@@ -1055,6 +1066,9 @@ bool ProfileBatch::commit(std::string* error) {
         std::string why = checkTarget(b.path, t);
         if (why.empty()) why = replaceFile(t, std::move(b.content), file_);
         if (!why.empty()) return fail(why);
+    } else if (wasOpen) {
+        // A save of the same content is a save all the same.
+        removeStaleTemps(b.path);
     }
     if (error) error->clear();
     return true;

@@ -370,7 +370,6 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
         // The disk fills up while the new content is written.
         {"disk full", nullptr,
          [] {
-             std::signal(SIGXFSZ, SIG_IGN);
              const rlimit small{4, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &small);
          },
@@ -404,7 +403,6 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
     }
-    std::signal(SIGXFSZ, SIG_DFL);
 
     std::string err;
     ProfileBatch nowhere(folder + "/no/such/dir/x.ini");
@@ -469,7 +467,6 @@ TEST_F(Profile, AFullDiskLeavesAFileWrittenInPlaceUntouched) {
     };
     rlimit unlimited{};
     ::getrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, SIG_IGN);
     for (const auto& write : writes) {
         put(path(), before);
         ::chmod(folder.c_str(), 0555);
@@ -481,10 +478,11 @@ TEST_F(Profile, AFullDiskLeavesAFileWrittenInPlaceUntouched) {
         ::chmod(folder.c_str(), 0755);
         EXPECT_FALSE(written);
         EXPECT_NE(err.find(path()), std::string::npos) << err;
-        EXPECT_NE(err.find("no room on the disk"), std::string::npos) << err;
+        // The size limit stands in for the full disk: both fail the reservation.
+        EXPECT_NE(err.find("file size limit"), std::string::npos) << err;
+        EXPECT_NE(err.find("the file was left as it was."), std::string::npos) << err;
         EXPECT_EQ(get(path()), before);
     }
-    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 // A write that succeeds clears away the temporary files that interrupted
@@ -542,6 +540,24 @@ TEST_F(Profile, ASuccessfulWriteRemovesWhatInterruptedWritesOfTheFileLeft) {
     EXPECT_EQ(now, expected);
     EXPECT_EQ(get(path(".t.ini.backup")), "mine");
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "3");
+
+    // A save that writes what the file already holds succeeds too, and clears them as well.
+    const std::function<bool()> sameAgain[] = {
+        [&] { return WritePrivateProfileStringA("S", "A", "3", path()); },
+        [&] {
+            ProfileBatch batch(path());
+            return WritePrivateProfileStringA("S", "A", "3", path()) && batch.commit();
+        },
+    };
+    for (const auto& save : sameAgain) {
+        ASSERT_TRUE(interruptedWrite(path()));
+        ASSERT_EQ(folderEntries().size(), expected.size() + 1);
+        ASSERT_TRUE(save());
+        now = folderEntries();
+        std::sort(now.begin(), now.end());
+        EXPECT_EQ(now, expected);
+        EXPECT_EQ(get(path()), "[S]\r\nA=3\r\n");
+    }
 }
 
 TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
