@@ -1074,6 +1074,21 @@ bool ProfileBatch::commit(std::string* error) {
     return true;
 }
 
+namespace {
+
+FileNul firstNul(const std::string& bytes) {
+    const void* at = std::memchr(bytes.data(), '\0', bytes.size());
+    if (!at) return {};
+    const size_t byte = static_cast<size_t>(static_cast<const char*>(at) - bytes.data());
+    size_t line = 1;
+    for (size_t i = 0; i < byte; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
+    }
+    return {line, byte + 1, bytes.size()};
+}
+
+} // namespace
+
 ProfileReadScope::ProfileReadScope(const std::string& file) : file_(file) {
     std::lock_guard<std::mutex> lock(gMutex);
     auto it = gPins.find(file);
@@ -1088,6 +1103,7 @@ ProfileReadScope::ProfileReadScope(const std::string& file) : file_(file) {
         error_ = why;
         return;
     }
+    if (auto e = gCache.find(file); e != gCache.end()) nul_ = firstNul(e->second.bytes);
     gPins[file] = Pin{d, 1};
     held_ = true;
 }

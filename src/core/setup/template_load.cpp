@@ -112,6 +112,17 @@ void refuseWithoutSetup(const std::string& file) {
     }
 }
 
+// No save puts a NUL byte in a file; one cut off while it wrote the file in
+// place leaves them where its content did not reach. What is there still loads
+// (the values before the damage are the person's), but they are told first.
+void warnDamaged(const std::string& file, const plat::FileNul& nul) {
+    MsgBox("The file " + displayPath(file) + " looks damaged: it holds a NUL byte at line " +
+               std::to_string(nul.line) + " (byte " + std::to_string(nul.byte) + " of " +
+               std::to_string(nul.size) + "), as a save that was cut off leaves behind." + gCrLf + gCrLf +
+               "It is loaded as it is. Check the setup before you use it.",
+           vbExclamation);
+}
+
 // The load of a file, or (defaultsOnly) of every default value under the
 // model's default template name without any file.
 bool loadSetup(const std::string& file, bool defaultsOnly) {
@@ -132,6 +143,7 @@ bool loadSetup(const std::string& file, bool defaultsOnly) {
         // too would load as every default under its name.
         std::error_code ec;
         if (!defaultsOnly && std::filesystem::exists(file, ec)) refuseWithoutSetup(file);
+        if (reading.nul().line) warnDamaged(file, reading.nul());
         gTemplateFile = file;
         tpl::readAllSections();
         if (defaultsOnly) {

@@ -697,9 +697,19 @@ TEST_F(Profile, ReadScopeSaysWhyAFileCannotBeRead) {
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "dflt", 80, c.file), "dflt");
     }
 
+    // Where the file holds its first NUL byte (none in a file these functions wrote).
+    put(path("torn.ini"), std::string("[S]\rA=1\nB=2\0\0", 13));
+    {
+        plat::ProfileReadScope torn(path("torn.ini"));
+        EXPECT_EQ(torn.nul().line, 3u);
+        EXPECT_EQ(torn.nul().byte, 12u);
+        EXPECT_EQ(torn.nul().size, 13u);
+    }
+
     // Reads inside a scope see the writes made through these functions.
     put(path(), "[S]\r\nA=1\r\n");
     plat::ProfileReadScope outer(path());
+    EXPECT_EQ(outer.nul().line, 0u);
     {
         plat::ProfileReadScope inner(path());
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");

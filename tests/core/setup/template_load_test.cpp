@@ -247,6 +247,29 @@ TEST_F(TemplateLoad, FileOfOtherModelsSectionsOnlyIsRefusedSayingSo) {
     }
 }
 
+// A save written in place and cut off leaves the file at its new length with
+// NUL bytes where the content did not reach. Loading it says so, and where,
+// then loads what is there.
+TEST_F(TemplateLoad, FileWithNulBytesIsLoadedWithAWarning) {
+    std::string bytes = readBytes(fixturePath("default_model1.tpl"));
+    size_t cut = 0;
+    for (int line = 0; line < 39; ++line) cut = bytes.find("\r\n", cut) + 2;
+    bytes.resize(cut);
+    bytes.replace(bytes.find("TagNumber=FT101"), 15, "TagNumber=TORN1");
+    bytes.append(300, '\0');
+    const std::string file = scratch.file("torn.ZR1", bytes);
+
+    EXPECT_TRUE(fnLoadTemplateFile(file));
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes[0].text, "The file " + file + " looks damaged: it holds a NUL byte at line 40 (byte " +
+                                    std::to_string(cut + 1) + " of " + std::to_string(cut + 300) +
+                                    "), as a save that was cut off leaves behind.\r\n\r\n"
+                                    "It is loaded as it is. Check the setup before you use it.");
+    EXPECT_EQ(ui.boxes[0].style, vbExclamation);
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_EQ(gSetup.gTagNumber, "TORN1");
+}
+
 // The template window's choice becomes current only when it loads. At start-up
 // (or after another model was chosen) there is no setup to go back to, so the
 // defaults the window promised are loaded, checked, under the default
