@@ -159,16 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     makeOld(setting.input);
 
-    if (!tpl::holdsSetup(setting.input)) {
-        // No key of a template in it: refused, for every model alike.
-        tpltest::startProgram(model);
+    // What the file holds is judged under the model that loads it: a key one
+    // model reads can be another's only (the fluid sections, the indicators).
+    tpltest::startProgram(model);
+    setting.ui.boxes.clear();
+    if (tpl::holdingOf(setting.input).holding != tpl::Holding::ThisModel) {
+        // No key of a template in it, or only other models' keys: refused.
         require(!fnLoadTemplateFile(setting.input));
         require(gTemplateFile != setting.input);
         plat::resetAllState();
         return 0;
     }
-    tpltest::startProgram(model);
-    setting.ui.boxes.clear();
     QObject::connect(&templateService(), &TemplateService::unknownModelMet, [] { __builtin_trap(); });
     require(fnLoadTemplateFile(setting.input));
     require(gTemplateFile == setting.input);

@@ -9,6 +9,7 @@
 #include "setup/state.h"
 
 int main(int argc, char** argv) {
+    plat::failWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     installQtUi();
     // Paths stay the bytes the system takes; the command line is text.

@@ -18,6 +18,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "platform/program_end.h"
+
 #ifdef FLOWSETUP_TEST_WINDOWS
 #include <QApplication>
 
@@ -45,6 +47,8 @@ void giveSerialPortOneItsOwnLine() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: the tests see what its writes do at the file size limit.
+    plat::failWritesPastFileSizeLimit();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     if (home.isValid()) {

@@ -696,7 +696,15 @@ std::string currentContent(Target& t, std::shared_ptr<const Doc>& out) {
     return {};
 }
 
-std::string errnoReason() { return std::string(std::strerror(errno)) + "."; }
+// The reason for a failed call's error number, in words a person can act on
+// where the system's own are too terse.
+std::string reasonOf(int err) {
+    if (err == EFBIG)
+        return "it would pass the file size limit this program runs under (" + std::string(std::strerror(err)) + ")";
+    return std::strerror(err);
+}
+
+std::string errnoReason() { return reasonOf(errno) + "."; }
 
 // Makes room on the disk for a file of `size` bytes before its first byte is
 // overwritten: a disk that fills up halfway would leave the old file cut off
@@ -711,6 +719,7 @@ std::string reserveRoom(int fd, std::size_t size) {
     while (err == EINTR);
     if (err == 0) return {};
     (void)!::ftruncate(fd, st.st_size); // nothing half reserved stays on the file's end
+    if (err == EFBIG) return reasonOf(err) + "; the file was left as it was.";
     return "there is no room on the disk for its new content (" + std::string(std::strerror(err)) +
            "); the file was left as it was.";
 }
@@ -947,10 +956,11 @@ std::string GetPrivateProfileStringPadded(const std::string& section, const std:
 int GetPrivateProfileIntA(const std::string& section, const std::string& key, int defaultValue,
                           const std::string& file) {
     std::string value;
-    if (!lookup(section, key, file, value)) return defaultValue;
+    // Only a value that is empty once read gives the default (an unquoted
+    // blank one is, a quoted blank one is not and reads as no number, 0).
+    if (!lookup(section, key, file, value) || value.empty()) return defaultValue;
     size_t i = 0;
     while (i < value.size() && static_cast<unsigned char>(value[i]) <= ' ') ++i;
-    if (i == value.size()) return defaultValue;
     bool negative = false;
     if (value[i] == '-' || value[i] == '+') negative = value[i++] == '-';
     unsigned base = 10;
@@ -999,10 +1009,12 @@ bool WritePrivateProfileStringA(const std::string& sectionArg, const std::string
     if (why = checkTarget(path, t); !why.empty()) return fail(why);
     std::shared_ptr<const Doc> old;
     if (why = currentContent(t, old); !why.empty()) return fail(why);
-    if (!old || changes(*old, section, key, value)) { // else nothing changes on disk
+    if (!old || changes(*old, section, key, value)) {
         auto next = old ? std::make_shared<Doc>(*old) : parse(std::string());
         setValue(*next, section, key, value);
         if (why = replaceFile(t, std::move(next), file); !why.empty()) return fail(why);
+    } else {
+        removeStaleTemps(path); // nothing changes on disk, but the write counts as done
     }
     if (error) error->clear();
     return true;
@@ -1054,10 +1066,28 @@ bool ProfileBatch::commit(std::string* error) {
         std::string why = checkTarget(b.path, t);
         if (why.empty()) why = replaceFile(t, std::move(b.content), file_);
         if (!why.empty()) return fail(why);
+    } else if (wasOpen) {
+        // A save of the same content is a save all the same.
+        removeStaleTemps(b.path);
     }
     if (error) error->clear();
     return true;
 }
+
+namespace {
+
+FileNul firstNul(const std::string& bytes) {
+    const void* at = std::memchr(bytes.data(), '\0', bytes.size());
+    if (!at) return {};
+    const size_t byte = static_cast<size_t>(static_cast<const char*>(at) - bytes.data());
+    size_t line = 1;
+    for (size_t i = 0; i < byte; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) ++line;
+    }
+    return {line, byte + 1, bytes.size()};
+}
+
+} // namespace
 
 ProfileReadScope::ProfileReadScope(const std::string& file) : file_(file) {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -1073,6 +1103,7 @@ ProfileReadScope::ProfileReadScope(const std::string& file) : file_(file) {
         error_ = why;
         return;
     }
+    if (auto e = gCache.find(file); e != gCache.end()) nul_ = firstNul(e->second.bytes);
     gPins[file] = Pin{d, 1};
     held_ = true;
 }

@@ -47,7 +47,8 @@ std::string GetPrivateProfileStringPadded(const std::string& section, const std:
 // The leading integer of the value: blanks skipped, an optional sign, then
 // decimal digits, or hexadecimal, octal or binary after "0x", "0o" or "0b";
 // a number beyond 32 bits wraps as the 32-bit value. The default when the key
-// is missing or its value empty or blank.
+// is missing or its value empty as read (empty, blank, or ""); a value without
+// a number, a quoted blank one (" ") too, gives 0.
 int GetPrivateProfileIntA(const std::string& section, const std::string& key, int defaultValue,
                           const std::string& file);
 
@@ -93,6 +94,15 @@ private:
     std::unique_ptr<BatchState> state_;
 };
 
+// Where a file holds its first NUL byte. No write of these functions puts one
+// in a file; a write in place that was cut off leaves the file's new length
+// with NUL bytes where the content did not reach.
+struct FileNul {
+    std::size_t line = 0; // 1 for the first line; 0: the file holds no NUL
+    std::size_t byte = 0; // 1 for the file's first byte
+    std::size_t size = 0; // bytes in the file
+};
+
 // Holds a file as it is read now for a run of reads (a whole template):
 // while any scope for the file name is open, reads of it use that content
 // without checking the disk again at every key. Writes through these functions
@@ -107,10 +117,14 @@ public:
 
     // "" when the file could be read (or is missing), else why not.
     const std::string& error() const { return error_; }
+    // The first NUL byte of the file as read when the scope opened (a scope
+    // opened inside another for the same file gives none).
+    const FileNul& nul() const { return nul_; }
 
 private:
     std::string file_;
     std::string error_;
+    FileNul nul_;
     bool held_ = false;
 };
 

@@ -60,6 +60,8 @@ void onSignal(int sig) {
 
 } // namespace
 
+void failWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 bool registerSignalGrace(std::function<bool()> running, std::function<void(int64_t limitMs)> stop) {
     graces().push_back({std::move(running), std::move(stop)});
     return true;

@@ -29,6 +29,12 @@ void endProgram(int code);
 // limit to finish; the program ends once it has, or at the limit.
 void endOnTerminationSignals();
 
+// From now on a write past the file size limit the process runs under (ulimit
+// -f) fails with its reason instead of ending the program by SIGXFSZ without a
+// word: a save then says why and leaves the old file as it was. Call once at
+// start, before anything writes a file.
+void failWritesPastFileSizeLimit();
+
 // How long work that must not be cut off (a transfer putting the instrument
 // back) may still run after a termination signal, in ms.
 constexpr int64_t kSignalGraceMs = 3000;

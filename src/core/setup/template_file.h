@@ -10,10 +10,11 @@
 // Makes the file the current template and loads the whole setup from it, then
 // brings the PC link up to date, runs the check and tells the person when the
 // check corrected the file. All or nothing: when the load fails (the file is
-// there but cannot be read, holds no key of a template, or reading it failed)
-// the setup, the flags and the
-// template identity are as they were before, the person is told why, and the
-// result is false. A file that does not exist loads every default.
+// there but cannot be read, holds no key of a template or only keys other
+// models keep, or reading it failed) the setup, the flags and the template
+// identity are as they were before, the person is told why, and the result is
+// false. A file that does not exist loads every default. A file holding NUL
+// bytes (a save cut off) loads after a warning that says where.
 bool fnLoadTemplateFile(const std::string& file);
 // Loads every default value, as a missing file would, as the model's default
 // template without a file: what a start-up or a model change falls back to

@@ -142,10 +142,11 @@ void keysSystemUnits(KeyIo& io) {
     io.text("SpEnthalpy", s.gUnitsSpEnthalpy, "2");
 }
 
-void keysSystemInputMedium(KeyIo& io) {
+void keysSystemInputMedium(KeyIo& io, bool everyModel) {
     auto& s = gSetup;
     io.section("SystemInputMedium", "SystemInputMedium");
-    if (modelIs(1, 5)) {
+    const bool oneFluid = modelIs(1, 5);
+    if (oneFluid || everyModel) {
         // One fluid, all in the main section.
         io.text("CalibDensity", s.gCalibDensity, "0");
         io.text("H2ODensity", s.gH2ODensity, "0");
@@ -155,7 +156,7 @@ void keysSystemInputMedium(KeyIo& io) {
         io.text("RefTemperature", s.gRefTemperature[0], "0");
         io.text("ViscCoeff_A", s.gViscCoeffA[0], "0");
         io.text("ViscCoeff_B", s.gViscCoeffB[0], "0");
-        return;
+        if (!everyModel) return;
     }
     io.text("H2ODensity", s.gH2ODensity, "0");
     io.text("DensityExtraction", s.gDensityExtraction, "0");
@@ -356,17 +357,19 @@ void keysCtrlInputs(KeyIo& io) {
         io.integer("Ctrl_Input_" + num(i + 1), gSetup.gCtrlInput[i], "0");
 }
 
-void keysInSaveOrder(KeyIo& io, KeyIo* comm, bool everyModel) {
+void keysInSaveOrder(KeyIo& io, KeyIo* comm, KeySet keys) {
+    const bool everyModel = keys == KeySet::EveryModel;
     // The family is taken once: a key's writing must not change it midway.
     const bool f1 = everyModel || family1();
-    const int relays = everyModel ? 4 : relaySectionCount();
+    // A load reads every relay section, whatever the relay options.
+    const int relays = keys == KeySet::Saved ? relaySectionCount() : 4;
     keysPrintHeader(io);
     keysAdministrative(io);
     keysSystemParam(io);
     keysSystemDisp(io);
     if (f1) keysIndicators(io);
     keysSystemUnits(io);
-    keysSystemInputMedium(io);
+    keysSystemInputMedium(io, everyModel);
     keysSystemInputFlow(io);
     keysCompensation(io, 0);
     keysCompensation(io, 1);

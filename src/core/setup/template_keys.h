@@ -5,6 +5,7 @@
 // can never be read from one name and written to another.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "setup/setup_record.h"
 #include "setup/template_service.h"
@@ -51,7 +52,9 @@ void keysSystemParam(KeyIo& io);
 void keysSystemDisp(KeyIo& io);
 void keysIndicators(KeyIo& io);
 void keysSystemUnits(KeyIo& io);
-void keysSystemInputMedium(KeyIo& io);
+// everyModel: the keys of both layouts, the one-fluid section of models 1 and 5
+// and the ten fluid sections of the others.
+void keysSystemInputMedium(KeyIo& io, bool everyModel = false);
 void keysSystemInputFlow(KeyIo& io);
 void keysCompensation(KeyIo& io, int16_t input);
 void keysOutputPulse(KeyIo& io);
@@ -68,16 +71,27 @@ void keysSystemPrint(KeyIo& io);
 void keysLinearization(KeyIo& io, int table);
 void keysCtrlInputs(KeyIo& io);
 
-// Every section a save writes, in its order: for the model and its options, or
-// (everyModel) whatever any model keeps. The SystemComm keys go to comm when
-// given (a save does not test those writes).
-void keysInSaveOrder(KeyIo& io, KeyIo* comm = nullptr, bool everyModel = false);
+// Which keys a walk of every section lists.
+enum class KeySet {
+    Saved,      // what a save writes for the model and its options
+    Read,       // what a load reads for the model, whatever its options
+    EveryModel, // what any model keeps
+};
+// Every section of the key set, in the order a save writes them. The
+// SystemComm keys go to comm when given (a save does not test those writes).
+void keysInSaveOrder(KeyIo& io, KeyIo* comm = nullptr, KeySet keys = KeySet::Saved);
 
 // Every section reader in the order a load calls them.
 void readAllSections();
-// Whether the file holds any key of any section a template keeps, for any
-// model: a file without one (empty, a text file, random bytes) holds no setup.
-bool holdsSetup(const std::string& file);
+// What a file holds of a template: a key this model reads, or only keys that
+// other models keep (otherSections: the sections that hold them), or no key of
+// a template at all (empty, a text file, random bytes).
+enum class Holding { ThisModel, OtherModels, Nothing };
+struct FileHolding {
+    Holding holding = Holding::Nothing;
+    std::vector<std::string> otherSections;
+};
+FileHolding holdingOf(const std::string& file);
 
 // How many relay sections a save writes for the model and options.
 int relaySectionCount();

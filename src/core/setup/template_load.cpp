@@ -99,6 +99,30 @@ void showPcLink() {
 
 namespace {
 
+void refuseWithoutSetup(const std::string& file) {
+    const tpl::FileHolding held = tpl::holdingOf(file);
+    if (held.holding == tpl::Holding::Nothing)
+        throw std::runtime_error("The file holds no setup: none of the sections of a template are in it.");
+    if (held.holding == tpl::Holding::OtherModels) {
+        std::string sections;
+        for (const auto& s : held.otherSections) sections += (sections.empty() ? "[" : ", [") + s + "]";
+        throw std::runtime_error("The file holds no setup for this model (" + gModelName +
+                                 "): what it holds of a template (" + sections +
+                                 ") is kept only by other models.");
+    }
+}
+
+// No save puts a NUL byte in a file; one cut off while it wrote the file in
+// place leaves them where its content did not reach. What is there still loads
+// (the values before the damage are the person's), but they are told first.
+void warnDamaged(const std::string& file, const plat::FileNul& nul) {
+    MsgBox("The file " + displayPath(file) + " looks damaged: it holds a NUL byte at line " +
+               std::to_string(nul.line) + " (byte " + std::to_string(nul.byte) + " of " +
+               std::to_string(nul.size) + "), as a save that was cut off leaves behind." + gCrLf + gCrLf +
+               "It is loaded as it is. Check the setup before you use it.",
+           vbExclamation);
+}
+
 // The load of a file, or (defaultsOnly) of every default value under the
 // model's default template name without any file.
 bool loadSetup(const std::string& file, bool defaultsOnly) {
@@ -115,10 +139,11 @@ bool loadSetup(const std::string& file, bool defaultsOnly) {
         plat::ProfileReadScope reading(file);
         if (!reading.error().empty()) throw std::runtime_error(reading.error());
         // Nor must a file that is no template (empty, a text file, bytes of
-        // anything else): it too would load as every default under its name.
+        // anything else), nor one whose every section is another model's: it
+        // too would load as every default under its name.
         std::error_code ec;
-        if (!defaultsOnly && std::filesystem::exists(file, ec) && !tpl::holdsSetup(file))
-            throw std::runtime_error("The file holds no setup: none of the sections of a template are in it.");
+        if (!defaultsOnly && std::filesystem::exists(file, ec)) refuseWithoutSetup(file);
+        if (reading.nul().line) warnDamaged(file, reading.nul());
         gTemplateFile = file;
         tpl::readAllSections();
         if (defaultsOnly) {

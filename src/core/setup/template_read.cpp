@@ -1,8 +1,10 @@
 // The section readers. Every value goes through the profile functions with a
 // blank-filled buffer of the section's size and is cleaned the way the old
 // files expect; nothing is parsed or range-checked here.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -107,11 +109,14 @@ void fixFirstY(PointTable& t) {
     if (zero) t[0][1] = "1.0";
 }
 
-// Looks for any key a template keeps, whatever the model reads of it.
+// Looks for keys of the sections walked, whatever the model reads of them:
+// for the first one, or (everyOne) for every section that holds one.
 class Probe : public KeyIo {
 public:
-    explicit Probe(const std::string& file) : file_(file) {}
-    bool found() const { return found_; }
+    Probe(const std::string& file, bool everyOne) : file_(file), everyOne_(everyOne) {}
+    bool found() const { return !foundIn_.empty(); }
+    // The sections found, each once, in the order walked.
+    const std::vector<std::string>& foundIn() const { return foundIn_; }
 
     void section(const std::string& name, const std::string&) override { section_ = name; }
     void text(const std::string& key, Text&, const std::string&, bool, bool) override { look(key); }
@@ -124,26 +129,35 @@ public:
         // No stored value is this control character, so getting it back
         // means the key is not there.
         static const std::string kAbsent = "\x01";
-        if (!found_) found_ = plat::GetPrivateProfileStringA(section_, key, kAbsent, 8, file_) != kAbsent;
+        if (found() && !everyOne_) return;
+        if (std::find(foundIn_.begin(), foundIn_.end(), section_) != foundIn_.end()) return;
+        if (plat::GetPrivateProfileStringA(section_, key, kAbsent, 8, file_) != kAbsent)
+            foundIn_.push_back(section_);
     }
 
 private:
     std::string file_;
+    bool everyOne_;
     std::string section_;
-    bool found_ = false;
+    std::vector<std::string> foundIn_;
 };
 
 } // namespace
 
-bool holdsSetup(const std::string& file) {
-    Probe p(file);
-    p.section("Template Control", "");
-    p.look("BuiltIn");
-    p.look("Description");
-    p.section("Setup Diskette Version", "");
-    for (const char* key : {"Major", "Minor", "Model"}) p.look(key);
-    keysInSaveOrder(p, nullptr, true);
-    return p.found();
+FileHolding holdingOf(const std::string& file) {
+    // Every load reads these two, whatever the model.
+    Probe own(file, false);
+    own.section("Template Control", "");
+    own.look("BuiltIn");
+    own.look("Description");
+    own.section("Setup Diskette Version", "");
+    for (const char* key : {"Major", "Minor", "Model"}) own.look(key);
+    keysInSaveOrder(own, nullptr, KeySet::Read);
+    if (own.found()) return {Holding::ThisModel, {}};
+    Probe any(file, true);
+    keysInSaveOrder(any, nullptr, KeySet::EveryModel);
+    if (any.found()) return {Holding::OtherModels, any.foundIn()};
+    return {};
 }
 
 std::string printHeaderAsRead(const std::string& value, std::size_t bufSize) {

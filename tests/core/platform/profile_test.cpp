@@ -116,7 +116,8 @@ TEST_F(Profile, PaddedFormIsValueNulThenBlanks) {
 
 TEST_F(Profile, IntReadsTheLeadingInteger) {
     const std::pair<const char*, int> cases[] = {
-        {"42", 42}, {"-12x", -12}, {"+8", 8}, {"", 5}, {"\"  \"", 5}, {"abc", 0}, {"\"7\"", 7},
+        {"42", 42}, {"-12x", -12}, {"+8", 8}, {"", 5}, {"\"\"", 5}, {"\"  \"", 0}, {"\" \"", 0}, {"abc", 0},
+        {"\"7\"", 7}, {"\" -3\"", -3}, {"\x01", 0},
         {"0x1F", 31}, {"0x1fz", 31}, {"-0x10", -16}, {"0o17", 15}, {"0b101", 5}, {"0b2", 0}, {"0X1F", 0},
         {"007", 7}, {"99999999999", 1215752191}, {"4294967295", -1}, {"2147483648", INT_MIN}, {"-2147483649", INT_MAX},
     };
@@ -369,7 +370,6 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
         // The disk fills up while the new content is written.
         {"disk full", nullptr,
          [] {
-             std::signal(SIGXFSZ, SIG_IGN);
              const rlimit small{4, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &small);
          },
@@ -403,7 +403,6 @@ TEST_F(Profile, BatchOnAnUnwritableFileFailsEarlyAndAtCommitLeavingTheFileIntact
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");
         EXPECT_EQ(folderEntries(), std::vector<std::string>{"t.ini"});
     }
-    std::signal(SIGXFSZ, SIG_DFL);
 
     std::string err;
     ProfileBatch nowhere(folder + "/no/such/dir/x.ini");
@@ -468,7 +467,6 @@ TEST_F(Profile, AFullDiskLeavesAFileWrittenInPlaceUntouched) {
     };
     rlimit unlimited{};
     ::getrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, SIG_IGN);
     for (const auto& write : writes) {
         put(path(), before);
         ::chmod(folder.c_str(), 0555);
@@ -480,10 +478,11 @@ TEST_F(Profile, AFullDiskLeavesAFileWrittenInPlaceUntouched) {
         ::chmod(folder.c_str(), 0755);
         EXPECT_FALSE(written);
         EXPECT_NE(err.find(path()), std::string::npos) << err;
-        EXPECT_NE(err.find("no room on the disk"), std::string::npos) << err;
+        // The size limit stands in for the full disk: both fail the reservation.
+        EXPECT_NE(err.find("file size limit"), std::string::npos) << err;
+        EXPECT_NE(err.find("the file was left as it was."), std::string::npos) << err;
         EXPECT_EQ(get(path()), before);
     }
-    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 // A write that succeeds clears away the temporary files that interrupted
@@ -541,6 +540,24 @@ TEST_F(Profile, ASuccessfulWriteRemovesWhatInterruptedWritesOfTheFileLeft) {
     EXPECT_EQ(now, expected);
     EXPECT_EQ(get(path(".t.ini.backup")), "mine");
     EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "3");
+
+    // A save that writes what the file already holds succeeds too, and clears them as well.
+    const std::function<bool()> sameAgain[] = {
+        [&] { return WritePrivateProfileStringA("S", "A", "3", path()); },
+        [&] {
+            ProfileBatch batch(path());
+            return WritePrivateProfileStringA("S", "A", "3", path()) && batch.commit();
+        },
+    };
+    for (const auto& save : sameAgain) {
+        ASSERT_TRUE(interruptedWrite(path()));
+        ASSERT_EQ(folderEntries().size(), expected.size() + 1);
+        ASSERT_TRUE(save());
+        now = folderEntries();
+        std::sort(now.begin(), now.end());
+        EXPECT_EQ(now, expected);
+        EXPECT_EQ(get(path()), "[S]\r\nA=3\r\n");
+    }
 }
 
 TEST_F(Profile, WriteKeepsTheFileModeAndLinks) {
@@ -680,9 +697,19 @@ TEST_F(Profile, ReadScopeSaysWhyAFileCannotBeRead) {
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "dflt", 80, c.file), "dflt");
     }
 
+    // Where the file holds its first NUL byte (none in a file these functions wrote).
+    put(path("torn.ini"), std::string("[S]\rA=1\nB=2\0\0", 13));
+    {
+        plat::ProfileReadScope torn(path("torn.ini"));
+        EXPECT_EQ(torn.nul().line, 3u);
+        EXPECT_EQ(torn.nul().byte, 12u);
+        EXPECT_EQ(torn.nul().size, 13u);
+    }
+
     // Reads inside a scope see the writes made through these functions.
     put(path(), "[S]\r\nA=1\r\n");
     plat::ProfileReadScope outer(path());
+    EXPECT_EQ(outer.nul().line, 0u);
     {
         plat::ProfileReadScope inner(path());
         EXPECT_EQ(GetPrivateProfileStringA("S", "A", "", 80, path()), "1");

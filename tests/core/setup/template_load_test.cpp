@@ -206,6 +206,70 @@ TEST_F(TemplateLoad, FailedLoadLeavesThePreviousSetupUntouched) {
     }
 }
 
+// Some sections are kept only by some models (the fluids of the multi-fluid
+// models, the indicators of one family). A file that holds nothing else would
+// load as every default on the other models; it is refused there, saying why.
+TEST_F(TemplateLoad, FileOfOtherModelsSectionsOnlyIsRefusedSayingSo) {
+    // What the template fuzz target met: one fluid section among noise.
+    const std::string fluid = scratch.file("fluid.tpl", readBytes(fixturePath("fuzz/other_model_medium.tpl")));
+    const std::string indicators =
+        scratch.file("ind.tpl", "[Indicators]\r\nDescriptor_1=Level\r\n[SystemInputMedium]\r\nCalibDensity=1\r\n");
+    const auto refused = [](const std::string& model, const std::string& sections) {
+        return "The file holds no setup for this model (" + model + "): what it holds of a template (" + sections +
+               ") is kept only by other models.";
+    };
+    struct Case {
+        std::string file;
+        int model;
+        std::string why;  // "" when it loads
+    };
+    const Case cases[] = {
+        {fluid, 1, refused("ZR1", "[SystemInputMedium_3]")},
+        {fluid, 5, refused("ZR1LE", "[SystemInputMedium_3]")},
+        {fluid, 2, ""},
+        {fluid, 3, ""},
+        {indicators, 2, refused("FlowComputer - 2", "[Indicators], [SystemInputMedium]")},
+        {indicators, 4, refused("RQV 9K1", "[Indicators], [SystemInputMedium]")},
+        {indicators, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " with model " + std::to_string(c.model));
+        startProgram(c.model);
+        ui.boxes.clear();
+        EXPECT_EQ(fnLoadTemplateFile(c.file), c.why.empty());
+        if (c.why.empty()) {
+            EXPECT_EQ(gTemplateFile, c.file);
+            continue;
+        }
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].text, "Error loading template " + c.file + "\r\n\r\n" + c.why);
+        EXPECT_NE(gTemplateFile, c.file);
+    }
+}
+
+// A save written in place and cut off leaves the file at its new length with
+// NUL bytes where the content did not reach. Loading it says so, and where,
+// then loads what is there.
+TEST_F(TemplateLoad, FileWithNulBytesIsLoadedWithAWarning) {
+    std::string bytes = readBytes(fixturePath("default_model1.tpl"));
+    size_t cut = 0;
+    for (int line = 0; line < 39; ++line) cut = bytes.find("\r\n", cut) + 2;
+    bytes.resize(cut);
+    bytes.replace(bytes.find("TagNumber=FT101"), 15, "TagNumber=TORN1");
+    bytes.append(300, '\0');
+    const std::string file = scratch.file("torn.ZR1", bytes);
+
+    EXPECT_TRUE(fnLoadTemplateFile(file));
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes[0].text, "The file " + file + " looks damaged: it holds a NUL byte at line 40 (byte " +
+                                    std::to_string(cut + 1) + " of " + std::to_string(cut + 300) +
+                                    "), as a save that was cut off leaves behind.\r\n\r\n"
+                                    "It is loaded as it is. Check the setup before you use it.");
+    EXPECT_EQ(ui.boxes[0].style, vbExclamation);
+    EXPECT_EQ(gTemplateFile, file);
+    EXPECT_EQ(gSetup.gTagNumber, "TORN1");
+}
+
 // The template window's choice becomes current only when it loads. At start-up
 // (or after another model was chosen) there is no setup to go back to, so the
 // defaults the window promised are loaded, checked, under the default

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "setup/program_state.h"
 #include "setup/template_file.h"
@@ -18,6 +19,8 @@
 using namespace tpltest;
 
 namespace {
+
+const std::string kPastLimit = "it would pass the file size limit this program runs under (File too large)";
 
 class TemplateWrite : public ::testing::Test {
 protected:
@@ -208,7 +211,6 @@ TEST_F(TemplateWrite, ASaveThatFailsLeavesTheOldFileByteForByte) {
     // The disk fills up while the new file is written: every key went in, the
     // replace at the end fails.
     const auto diskFull = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
         const rlimit small{1000, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &small);
     };
@@ -219,8 +221,8 @@ TEST_F(TemplateWrite, ASaveThatFailsLeavesTheOldFileByteForByte) {
         std::vector<std::string> starts;  // of the messages shown, in order
     };
     const Case cases[] = {
-        {"disk full, existing file", false, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": File too large"}},
-        {"disk full, new file", true, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": File too large"}},
+        {"disk full, existing file", false, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": " + kPastLimit}},
+        {"disk full, new file", true, diskFull, {"Error saving template to file : @\r\n\r\nCannot write \"@\": " + kPastLimit}},
         // A value no file can hold fails in memory; the person goes on.
         {"value refused", false, [] { gSetup.gTagNumber = "FT\r\n101"; },
          {"Error saving template section Administrative", "Abort save to file : @", "Error saving template to file : @"}},
@@ -255,7 +257,50 @@ TEST_F(TemplateWrite, ASaveThatFailsLeavesTheOldFileByteForByte) {
         ui.boxes.clear();
         std::filesystem::remove(file);
     }
-    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// The process runs under a file size limit (ulimit -f) that the new file would
+// pass. The save must fail like any other write, not end the program by the
+// signal the system sends: it says why, and the old file and its folder are as
+// they were. Run in a child process, so that a save that ends its process
+// fails this test alone; the child tells what it showed through a pipe.
+TEST_F(TemplateWrite, ASavePastTheFileSizeLimitSaysWhyAndKeepsTheOldFile) {
+    const std::string folder = scratch.path("");
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "written beside and renamed");
+        loadDefaults(1);
+        const std::string file = copyOfGolden(1, "limit.ZR1");
+        const std::string before = readBytes(file);
+        gSetup.gTagNumber = std::string(60, 'L');  // a longer file than the one there
+        if (inPlace) ::chmod(folder.c_str(), 0555);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeFds[0]);
+            const rlimit limit{static_cast<rlim_t>(before.size()), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            fnSaveTemplateFile(file);
+            std::string told;
+            for (const auto& t : ui.texts()) told += t + "\n";
+            (void)!::write(pipeFds[1], told.data(), told.size());
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        std::string told;
+        char buf[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) told.append(buf, static_cast<size_t>(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::chmod(folder.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status)) << "the save ended its process by signal " << WTERMSIG(status);
+        EXPECT_EQ(told, "Error saving template to file : " + file + "\r\n\r\nCannot write \"" + file + "\": " +
+                            kPastLimit + (inPlace ? "; the file was left as it was." : ".") + "\n");
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary file
+        std::filesystem::remove(file);
+    }
 }
 
 // A writable template on a share where no new file can be made is saved in
