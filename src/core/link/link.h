@@ -89,8 +89,13 @@ void fnResetCommState();
 namespace comm {
 // The user's stop, however it is asked for (Stop, closing a window or the
 // program, a termination signal): every running series of commands ends at
-// its next check, and says the user stopped it.
+// its next check, and says the user stopped it. Announced at once through
+// linkStatus().stopRequested().
 void requestStop();
+// What a window whose run was stopped shows from the click until the run has
+// ended: the command under way is finished first, which on a slow or silent
+// instrument takes seconds.
+inline constexpr const char* kStoppingText = "Stopping after the command under way ...";
 } // namespace comm
 // The reply status of a reply word (0 for any other text).
 int16_t fnReplyCode(const std::string& word);
@@ -190,6 +195,11 @@ signals:
     void addressColourChanged(uint32_t colour);
     // The picture of the selected link kind (0..2) or none (-1) is to show.
     void connectTypeShown(int16_t kind);
+    // requestStop() was called. A window whose run is going says at once
+    // that it is stopping (kStoppingText) and keeps its Stop disabled until
+    // the run has ended, when the run's closing report takes the place of
+    // that text.
+    void stopRequested();
 
 private:
     plat::Answerer<bool()> pcCommWindow_;

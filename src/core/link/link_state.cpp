@@ -116,6 +116,7 @@ void fnResetCommState() {
 void comm::requestStop() {
     gCommAbort = -1;
     gUserStop = -1;
+    emit linkStatus().stopRequested();
 }
 
 namespace {

@@ -118,6 +118,29 @@ AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
     return AttemptEnd::Restart;
 }
 
+// A stop takes effect once the exchange under way is over: until the closing
+// line replaces it, the value list says so, and Stop is off. Nothing writes
+// to the value list meanwhile but a failed establishment's retry line.
+void showStopping() {
+    auto& lists = viewLists();
+    lists.clearValues();
+    lists.addValue(comm::kStoppingText);
+    liveViewWindow().setStopping();
+}
+
+// Listens for a stop for the life of the object.
+class StopHeard {
+public:
+    StopHeard()
+        : heard_(QObject::connect(&comm::linkStatus(), &comm::LinkStatus::stopRequested, &showStopping)) {}
+    ~StopHeard() { QObject::disconnect(heard_); }
+    StopHeard(const StopHeard&) = delete;
+    StopHeard& operator=(const StopHeard&) = delete;
+
+private:
+    QMetaObject::Connection heard_;
+};
+
 // Closes and reopens the serial port after a second. False when the run must end.
 bool restartPort() {
     if (gUserStop || comm::modemTaskRunning()) return false;
@@ -152,11 +175,14 @@ void RunLiveView() {
     int16_t restarts = 0;
     std::string devId;
     bool gaveUp = false;
-    while (true) {
-        devId = fnDeviceId();
-        if (attempt(devId, restarts, &gaveUp) == AttemptEnd::Finish) break;
-        if (!restartPort()) break;
-        ++restarts;
+    {
+        const StopHeard heard;
+        while (true) {
+            devId = fnDeviceId();
+            if (attempt(devId, restarts, &gaveUp) == AttemptEnd::Finish) break;
+            if (!restartPort()) break;
+            ++restarts;
+        }
     }
 
     if (gViewLogFile != 0) fnCloseViewLog();

@@ -24,6 +24,9 @@ public:
     virtual void setRunning(bool running) = 0;
     // Caption of the menu entry mnuView_StartStop ("&Start" / "&Stop").
     virtual void setStartStopCaption(const std::string& caption) = 0;
+    // The run was told to stop: Stop and its menu entry are disabled until
+    // setRunning(false).
+    virtual void setStopping() = 0;
 };
 
 // The stand-in when no window is installed (tests tick its pages).
@@ -32,11 +35,14 @@ public:
     bool pageTicked(int page) override { return page >= 0 && page < kPageCount && ticked[page]; }
     void setRunning(bool r) override {
         running = r;
+        if (!r) stopping = false;
         ++runningChanges;
     }
     void setStartStopCaption(const std::string& c) override { caption = c; }
+    void setStopping() override { stopping = true; }
     std::array<bool, kPageCount> ticked{};
     bool running = false;
+    bool stopping = false;
     int runningChanges = 0;
     std::string caption = "&Start";
 };
@@ -47,7 +53,8 @@ void setLiveViewWindow(LiveViewWindow* window);
 
 // The whole run: establish, list the pages, rewrite their values cycle after
 // cycle, restart the serial port when communication is lost, and end with the
-// closing line in the value list.
+// closing line in the value list. From a stop until that line, the value list
+// says only that the run is stopping (comm::kStoppingText).
 void RunLiveView();
 
 // The View page's Start button: needs a ticked page, then runs the view.

@@ -44,6 +44,12 @@ void TransferView::addError(const std::string& line) {
     notify(Change::Errors);
 }
 
+void TransferView::setStopping(bool stopping) {
+    if (stopping_ == stopping) return;
+    stopping_ = stopping;
+    notify(Change::Status);
+}
+
 void TransferView::reset() {
     bar_ = 0;
     total_ = 0;
@@ -51,6 +57,7 @@ void TransferView::reset() {
     errors_.clear();
     selected_ = -1;
     errorAdded_ = false;
+    stopping_ = false;
 }
 
 TransferView& uploadView() {

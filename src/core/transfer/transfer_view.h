@@ -19,6 +19,9 @@
 //   errorAdded() tells whether an error line came since start().
 // - setListener(): called after every change with what changed; a window
 //   redraws that part. One listener per view; nullptr unbinds.
+// - setStopping(): from a Stop until the run has ended, a window shows in
+//   its status list only that the run is stopping (comm::kStoppingText);
+//   the lines the run writes meanwhile are kept and shown once it is over.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +51,9 @@ public:
     void addError(const std::string& line);
     bool errorAdded() const { return errorAdded_; }
 
+    bool stopping() const { return stopping_; }
+    void setStopping(bool stopping);
+
     void setListener(std::function<void(Change)> listener) { listener_ = std::move(listener); }
 
     // Everything back to a fresh view (lists emptied, listener kept).
@@ -63,6 +69,7 @@ private:
     std::vector<std::string> errors_;
     int selected_ = -1;
     bool errorAdded_ = false;
+    bool stopping_ = false;
     std::function<void(Change)> listener_;
 };
 

@@ -94,10 +94,15 @@ public:
             w_.EnableViewControls(true);
             w_.EnableMainMenus(true);
             w_.EnableMainTabs(true);
+            w_.mnuView_StartStop->setEnabled(true);
         }
         w_.cmdView_Report->setEnabled(false);
     }
     void setStartStopCaption(const std::string& caption) override { w_.mnuView_StartStop->setText(toQ(caption)); }
+    void setStopping() override {
+        w_.cmdView_Stop->setEnabled(false);
+        w_.mnuView_StartStop->setEnabled(false);
+    }
 
 private:
     frmMain& w_;

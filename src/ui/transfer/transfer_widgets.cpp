@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
+#include "link/link.h"
 #include "platform/text.h"
 #include "transfer/transfer_view.h"
 
@@ -39,6 +40,10 @@ void ViewBinding::redrawBar() {
 
 void ViewBinding::redrawStatus() {
     status_->clear();
+    if (view_.stopping()) {
+        status_->addItem(QString::fromLatin1(comm::kStoppingText));
+        return;
+    }
     for (const auto& line : view_.status()) status_->addItem(toQ(line));
 }
 

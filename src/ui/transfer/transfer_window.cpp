@@ -99,9 +99,12 @@ void TransferWindow::connectCommon() {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(txtDeviceId, &NumericBox::lostFocus, this, &TransferWindow::txtDeviceId_LostFocus);
     connect(txtDeviceId_UpDn, &UpDown::spun, this, &TransferWindow::txtDeviceId_LostFocus);
+    // However the stop came (Stop, the close box, the program told to end).
+    connect(&comm::linkStatus(), &comm::LinkStatus::stopRequested, this, &TransferWindow::showStopping);
 }
 
 void TransferWindow::restartView(xfer::TransferView& view) {
+    view.setStopping(false);
     view.start();
     view.clearStatus();
     view.clearErrors();
@@ -109,6 +112,7 @@ void TransferWindow::restartView(xfer::TransferView& view) {
 
 void TransferWindow::bindView(xfer::TransferView& view) {
     restartView(view);
+    view_ = &view;
     binding_ = std::make_unique<xfer::ViewBinding>(view, pnlPercentage, LabelPercentDone, lstStatus, lstError);
 }
 
@@ -134,8 +138,16 @@ bool TransferWindow::beginRun() {
     return true;
 }
 
+void TransferWindow::showStopping() {
+    if (!running_) return;
+    cmdStop->setEnabled(false);
+    if (view_) view_->setStopping(true);
+}
+
 void TransferWindow::endRun() {
     running_ = false;
+    // The run's closing report replaces the stopping line.
+    if (view_) view_->setStopping(false);
     SetTransferControls(true);
     if (closeAfterRun_) cmdClose_Click();
 }

@@ -85,6 +85,9 @@ protected:
     const std::string& runDeviceId() const { return deviceId_; }
     // Start's ending: the controls back, and a close asked for meanwhile done.
     void endRun();
+    // A stop was asked for while the run goes on: the status list says so and
+    // Stop stays disabled until endRun.
+    void showStopping();
     // Close's opening: while a transfer runs, Close means Stop, then close.
     bool closeMeansStop();
     void finishClose();
@@ -96,5 +99,6 @@ private:
     bool closeAfterRun_ = false;
     bool closing_ = false;
     std::string deviceId_;
+    xfer::TransferView* view_ = nullptr;
     std::unique_ptr<xfer::ViewBinding> binding_;
 };

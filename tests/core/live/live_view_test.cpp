@@ -124,8 +124,9 @@ TEST_F(LiveViewTest, LostCommunicationRestartsThePortAndRefills) {
     };
     viewStartClicked();
     EXPECT_EQ(lists.values, (std::vector<std::string>{"User stopped communications"}));
-    // Cleared at the start, at each of the two establishments, and at the end.
-    EXPECT_EQ(lists.clears, 4);
+    // Cleared at the start, at each of the two establishments, at the Stop
+    // (for the line that says the view stops) and at the end.
+    EXPECT_EQ(lists.clears, 5);
     EXPECT_TRUE(ui.boxes.empty());  // one restart is not worth a message
 }
 

@@ -1,6 +1,7 @@
 // The output simulation window against the instrument simulator.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,34 @@ TEST_F(SimulateTest, StopActsOnlyOnTheSelectedRunningSimulation) {
     EXPECT_EQ(simCommands(), (std::vector<std::string>{"v11,060"}));
     EXPECT_EQ(form.lblFreqStatus->text(), "Frequency off");
     EXPECT_EQ(form.lblFreqStatus->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_FALSE(form.running(0));
+}
+
+// Here Stop is itself the command: while it waits on a silent instrument the
+// window is locked at once (no second Stop, busy pointer), and it is unlocked
+// with the simulation off once the command has ended.
+TEST_F(SimulateTest, StopLocksTheWindowUntilItsCommandHasEnded) {
+    ASSERT_TRUE(link.ready);
+    form.cmdStart_Click();
+    link.sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01v11,06"; });
+    bool held = false;
+    bool lockedAtOnce = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!link.sim.holding()) return;
+        watch.stop();
+        held = true;
+        lockedAtOnce = !form.cmdStop->isEnabled() && !form.cmdStart->isEnabled() && !form.cmdClose->isEnabled() &&
+                       ui.busyDepth > 0;
+        link.sim.releaseEcho();
+    });
+    watch.start(1);
+    form.cmdStop->click();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(lockedAtOnce);
+    EXPECT_TRUE(form.cmdStop->isEnabled() && form.cmdStart->isEnabled() && form.cmdClose->isEnabled());
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_EQ(form.lblFreqStatus->text(), "Frequency off");
     EXPECT_FALSE(form.running(0));
 }
 
