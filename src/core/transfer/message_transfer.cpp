@@ -158,8 +158,10 @@ void MessageUpload::silentEnd() {
 }
 
 // The language write belongs to the upload: it reports into the upload's own
-// lists. A write that failed may or may not have been taken.
+// lists. A write that failed may or may not have been taken; one that Stop
+// kept from going out changed nothing.
 bool MessageUpload::language(const std::string& value, const char* label) {
+    if (gCommAbort) return false;
     ReportInto into(view_);
     const bool taken = writeItem(kLanguageItem, value, label);
     away_ = (!taken && away_) || value != original_;
