@@ -164,6 +164,7 @@ struct InstrumentSim::Impl {
         }
         c.reply = reply;
         log.push_back(c);
+        if (faults.silentAfter > 0 && --faults.silentAfter == 0) faults.silent = true;
         Segment s;
         s.delayUs = int64_t(faults.replyDelayMs) * 1000;
         s.gapUs = int64_t(faults.splitReplyMs) * 1000;

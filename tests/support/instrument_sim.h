@@ -47,6 +47,7 @@ struct Faults {
     // instrument stops taking bytes, so nothing more is echoed or answered,
     // until releaseEcho(). Once only; meanwhile holding() is true.
     std::string holdEchoAt;
+    int silentAfter = -1;     // answers the next N commands, then echoes and answers nothing for good (-1: never)
 };
 
 // What is on the line at a moment, for a clock that runs the program in virtual time.

@@ -29,6 +29,8 @@ extern int16_t& gPortResetCount;  // port resets since the last good reply
 extern int16_t& gMaxPortResets;   // 300 after fnResetCommState, 2 after fnEstablishComm
 extern int16_t& gReadFailed;      // a read failed for good since fnResetCommState
 extern int16_t& gWriteFailed;     // a modify failed for good since fnResetCommState
+extern int16_t& gNoAnswer;        // the last item command got nothing back on any attempt, not
+                                  // even the echo of its device id (the instrument is silent)
 extern int16_t& gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
 
 // The PC-side link address gModemPCPhoneNum and gModemPCHangUpDelay travel in
@@ -89,13 +91,18 @@ void fnResetCommState();
 namespace comm {
 // The user's stop, however it is asked for (Stop, closing a window or the
 // program, a termination signal): every running series of commands ends at
-// its next check, and says the user stopped it. Announced at once through
+// its next check, and says the user stopped it. Asked while a ClosingScope
+// lives, it takes effect when the scope ends. Announced at once through
 // linkStatus().stopRequested().
 void requestStop();
 // What a window whose run was stopped shows from the click until the run has
 // ended: the command under way is finished first, which on a slow or silent
 // instrument takes seconds.
 inline constexpr const char* kStoppingText = "Stopping after the command under way ...";
+// After a connection is made: the lost and failure flags and the reset count
+// cleared, maxResets port resets tolerated from now. Unlike fnResetCommState
+// it keeps a Stop asked while connecting (and the link's giving up then).
+void resetAfterConnect(int16_t maxResets);
 } // namespace comm
 // The reply status of a reply word (0 for any other text).
 int16_t fnReplyCode(const std::string& word);
@@ -228,15 +235,24 @@ void cutOpenCommand();
 void setEndLimit(int64_t atMs);
 bool pastEndLimit();
 
-// While an object lives, the closing writes of a stopped transfer run: the
-// abort flag (Stop pressed again, a close request) does not stop their
-// attempts; the link giving up (gCommLost) and the end limit do.
+// The one way commands pass a Stop: the writes that put the instrument back
+// however a series ended. While an object lives, the abort flag is lifted and
+// a Stop asked meanwhile (pressed again, a close request, a termination
+// signal) waits for the scope's end, so commands get their full attempts; the
+// link giving up and the end limit still end them. Afterwards the flags say
+// what they said before, and whatever was asked or lost meanwhile.
 class ClosingScope {
 public:
     ClosingScope();
     ~ClosingScope();
     ClosingScope(const ClosingScope&) = delete;
     ClosingScope& operator=(const ClosingScope&) = delete;
+
+    // The series was stopped (or had lost the link) when the scope began.
+    bool stopped() const { return abort_ != 0; }
+
+private:
+    int16_t abort_, userStop_, lost_;
 };
 
 } // namespace comm

@@ -17,11 +17,15 @@ struct LinkState {  // the link's globals, at their start values
     int16_t maxPortResets = 300;
     int16_t readFailed = 0;
     int16_t writeFailed = 0;
+    int16_t noAnswer = 0;
     int16_t protocolVariant = 0;
     int16_t viewLogFile = 0;
     int16_t connectType = kConnectSerial;
     comm::Transport* serialOverride = nullptr;
     comm::Transport* networkOverride = nullptr;
+    // Closing scopes alive, and a Stop asked under them that waits for their end.
+    int closingDepth = 0;
+    bool stopWaiting = false;
 };
 LinkState state;
 } // namespace
@@ -35,6 +39,7 @@ int16_t& gPortResetCount = state.portResetCount;
 int16_t& gMaxPortResets = state.maxPortResets;
 int16_t& gReadFailed = state.readFailed;
 int16_t& gWriteFailed = state.writeFailed;
+int16_t& gNoAnswer = state.noAnswer;
 int16_t& gProtocolVariant = state.protocolVariant;
 int16_t& gViewLogFile = state.viewLogFile;
 int16_t& gConnectType = state.connectType;
@@ -106,17 +111,39 @@ bool fnLineOpen() { return comm::currentLine().isOpen(); }
 void fnResetCommState() {
     gCommAbort = 0;
     gUserStop = 0;
+    comm::resetAfterConnect(300);
+}
+
+void comm::resetAfterConnect(int16_t maxResets) {
     gCommLost = 0;
     gPortResetCount = 0;
     gReadFailed = 0;
     gWriteFailed = 0;
-    gMaxPortResets = 300;
+    gMaxPortResets = maxResets;
 }
 
 void comm::requestStop() {
-    gCommAbort = -1;
     gUserStop = -1;
+    if (state.closingDepth > 0)
+        state.stopWaiting = true;
+    else
+        gCommAbort = -1;
     emit linkStatus().stopRequested();
+}
+
+comm::ClosingScope::ClosingScope() : abort_(gCommAbort), userStop_(gUserStop), lost_(gCommLost) {
+    ++state.closingDepth;
+    gCommAbort = 0;
+}
+
+comm::ClosingScope::~ClosingScope() {
+    if (--state.closingDepth == 0 && state.stopWaiting) {
+        state.stopWaiting = false;
+        abort_ = userStop_ = -1;
+    }
+    if (abort_) gCommAbort = abort_;
+    if (userStop_) gUserStop = userStop_;
+    if (lost_) gCommLost = lost_;
 }
 
 namespace {

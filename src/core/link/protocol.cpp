@@ -26,23 +26,20 @@ struct ProtocolState {  // the protocol's globals, at their start values
     // A command begun on the line and neither finished (its CR sent) nor cut off
     // by a resynchronisation: nothing else may go out before one of the two.
     bool commandOpen = false;
-    // The closing writes of a transfer run (comm::ClosingScope): a Stop no longer stops them.
-    int closingDepth = 0;
+    // The instrument sent something back in the last exchange, if only a character of an echo.
+    bool heard = false;
     // Nothing is waited for beyond this point on the clock (-1: no limit).
     int64_t endLimit = -1;
 };
 ProtocolState state;
 bool& gCommandOpen = state.commandOpen;
-int& gClosingDepth = state.closingDepth;
+bool& gHeard = state.heard;
 int64_t& gEndLimit = state.endLimit;
 
 // No further attempt starts: Stop, the link given up, or the end limit passed.
 // Inside an exchange none of them counts but the limit: a command once begun
 // is finished.
-bool aborted() {
-    if (comm::pastEndLimit()) return true;
-    return gClosingDepth > 0 ? gCommLost != 0 : gCommAbort != 0;
-}
+bool aborted() { return comm::pastEndLimit() || gCommAbort != 0; }
 
 // The end limit only: what may end a wait inside an exchange or a resync.
 bool limitPassed() { return comm::pastEndLimit(); }
@@ -182,8 +179,11 @@ bool exchange(const std::string& deviceId, const std::string& command, std::stri
     const ModemExchangeGuard overTheCall;
     if (gCommandOpen) fnResyncComm();
     drainLine();
-    if (fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true) &&
-        fnCommWriteRead("\r", reply, false) && !(readsValue && firstControlChar(reply) >= 0))
+    const bool idEchoed = fnCommWriteRead(deviceId, reply, true);
+    // Whatever came back of the device id's echo, wrong or not, is an answer.
+    gHeard = idEchoed || !reply.empty();
+    if (idEchoed && fnCommWriteRead(command, reply, true) && fnCommWriteRead("\r", reply, false) &&
+        !(readsValue && firstControlChar(reply) >= 0))
         return true;
     fnResetCommPort();
     reply.clear();
@@ -208,13 +208,18 @@ bool fnModifyExchange(const std::string& deviceId, const std::string& item, cons
 
 bool fnReadItem(const std::string& deviceId, const std::string& item, std::string& reply) {
     reply.clear();
+    gNoAnswer = 0;
     if (!validDeviceId(deviceId) || hasBadChar(item)) {
         gReplyStatus = kReplyNone;
         gReadFailed = -1;
         return false;
     }
+    // Silent only when an attempt went out and nothing at all came back to any.
+    bool tried = false, heard = false;
     for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
         const bool ok = fnReadExchange(deviceId, item, reply);
+        tried = true;
+        heard = heard || gHeard;
         familyPause();
         const std::string word = fnUCase(fnTrim(reply));
         gReplyStatus = ok ? fnReplyCode(word) : static_cast<int16_t>(kReplyNone);
@@ -228,10 +233,12 @@ bool fnReadItem(const std::string& deviceId, const std::string& item, std::strin
     }
     reply.clear();
     gReadFailed = -1;
+    gNoAnswer = tried && !heard ? -1 : 0;
     return false;
 }
 
 bool fnModifyItem(const std::string& deviceId, const std::string& item, const std::string& value) {
+    gNoAnswer = 0;
     // A control character would end or cut off the command on the line; letters
     // and signs of 128..255 go out as they are.
     if (!validDeviceId(deviceId) || hasBadChar(item) || firstControlChar(value) >= 0) {
@@ -240,8 +247,12 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
         return false;
     }
     std::string reply;
+    // Silent only when an attempt went out and nothing at all came back to any.
+    bool tried = false, heard = false;
     for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
         const bool ok = fnModifyExchange(deviceId, item, value, reply);
+        tried = true;
+        heard = heard || gHeard;
         familyPause();
         reply = fnTrim(reply);
         gReplyStatus = fnReplyCode(reply);
@@ -256,6 +267,7 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
         fnResyncComm();
     }
     gWriteFailed = -1;
+    gNoAnswer = tried && !heard ? -1 : 0;
     return false;
 }
 
@@ -289,9 +301,6 @@ void cutOpenCommand() {
 void setEndLimit(int64_t atMs) { gEndLimit = atMs; }
 
 bool pastEndLimit() { return gEndLimit >= 0 && plat::clock().nowMs() >= gEndLimit; }
-
-ClosingScope::ClosingScope() { ++gClosingDepth; }
-ClosingScope::~ClosingScope() { --gClosingDepth; }
 
 } // namespace comm
 

@@ -39,6 +39,36 @@ void closeViewLog() {
     gViewLogFile = 0;
 }
 
+// The messages from..to-1 that a series reads (the reserved ones never are).
+int readableMessages(int from, int to) {
+    const int reserved = std::max(0, std::min(to, kReservedLast + 1) - std::max(from, kReservedFirst));
+    return std::max(0, to - from) - reserved;
+}
+
+// An instrument that answered nothing at all to this many messages in a row
+// is gone, as when the link gives up: every remaining message tried three
+// times would keep a full table going for hours. A message it answers, even
+// with a refusal, starts the count again.
+class SilenceWatch {
+public:
+    // After each message sent; true once the instrument is taken as gone.
+    bool gone() {
+        run_ = gNoAnswer ? run_ + 1 : 0;
+        gNoAnswer = 0;  // counted once (a text refused before it was sent reaches no instrument)
+        return run_ >= 3;
+    }
+
+private:
+    int run_ = 0;
+};
+
+// The series ends as when the link gives up: the closing writes that follow
+// ready the line first and the transfer counts as lost.
+void takeAsLost() {
+    gCommAbort = -1;
+    gCommLost = -1;
+}
+
 // The message pace of the download follows the messages actually sent, while
 // the table keeps its own count.
 class PaceCount {
@@ -71,32 +101,38 @@ public:
     void failureEnd(const std::string& why = "");
 
 private:
-    bool series(bool english);
+    enum class SeriesEnd { Done, Stopped, Silent };
+    SeriesEnd series(bool english);
+    // True when the series went through; otherwise its end is reported.
+    bool seriesDone(SeriesEnd end);
     void endUpload();
-    bool language(const char* value, const char* label);
-    // On a way out other than the normal end: the display language back to
-    // English, as the normal end leaves it, and the flow calculations this
-    // upload stopped restarted, as closing writes. The closing line then
-    // follows the restart's own line (otherwise the status list starts empty).
+    void silentEnd();
+    bool language(const std::string& value, const char* label);
+    // On a way out other than the normal end: the display language put back
+    // and the flow calculations this upload stopped restarted, as closing
+    // writes. The closing line then follows the restart's own line (otherwise
+    // the status list starts empty).
     void putBack();
 
     const RunAddress address_;
     TransferView& view_ = uploadView();
-    bool stopped_ = false;  // this upload stopped the flow calculations
-    bool other_ = false;    // the display language may be the other one
+    bool stopped_ = false;        // this upload stopped the flow calculations
+    std::string original_ = "0";  // the display language before the upload (English when unreadable)
+    bool away_ = false;           // the display language may not be original_
+    int notRead_ = 0;             // messages of the last series not read
 };
 
 void MessageUpload::putBack() {
     view_.clearStatus();
-    if (stopped_ || other_) {
+    if (stopped_ || away_) {
         ClosingWrites closing;
-        if (other_) closing.write([&] { return language("0", "Reset language"); });
+        if (away_) closing.write([&] { return language(original_, "Reset language"); });
         if (stopped_)
             closing.write([&] { return RestartFlowCalculations(view_); });
         else
             view_.clearStatus();
     }
-    stopped_ = other_ = false;
+    stopped_ = away_ = false;
 }
 
 // Stop pressed, or the instrument lost.
@@ -113,23 +149,47 @@ void MessageUpload::failureEnd(const std::string& why) {
     closeViewLog();
 }
 
-// The language write belongs to the upload: it reports into the upload's own lists.
-bool MessageUpload::language(const char* value, const char* label) {
-    ReportInto into(view_);
-    return writeItem(kLanguageItem, value, label);
+void MessageUpload::silentEnd() {
+    takeAsLost();
+    putBack();
+    view_.addStatus("Upload failed");
+    view_.addStatus(fnStr(notRead_) + " of " + fnStr(readableMessages(0, gMsgCount)) + " messages not received");
+    closeViewLog();
 }
 
-// One series of reads over the messages of the table; false when it was stopped.
-bool MessageUpload::series(bool english) {
+// The language write belongs to the upload: it reports into the upload's own
+// lists. A write that failed may or may not have been taken; one that Stop
+// kept from going out changed nothing.
+bool MessageUpload::language(const std::string& value, const char* label) {
+    if (gCommAbort) return false;
+    ReportInto into(view_);
+    const bool taken = writeItem(kLanguageItem, value, label);
+    away_ = (!taken && away_) || value != original_;
+    return taken;
+}
+
+bool MessageUpload::seriesDone(SeriesEnd end) {
+    if (end == SeriesEnd::Stopped) endUpload();
+    if (end == SeriesEnd::Silent) silentEnd();
+    return end == SeriesEnd::Done;
+}
+
+// One series of reads over the messages of the table.
+MessageUpload::SeriesEnd MessageUpload::series(bool english) {
+    SilenceWatch silence;
+    notRead_ = 0;
     for (int n = 0; n < gMsgCount; ++n) {
+        bool read = false;
         if (n == kReservedFirst) {
             n = kReservedLast;
         } else {
+            read = true;
             MessageRecord& rec = gMessages[size_t(n) + 1];
             std::string& text = english ? rec.English : rec.Other;
             const std::string label =
                 english ? "English Message Number " + fnStr(n) : "Other Message number " + fnStr(n);
             const ReadOutcome out = readItem(text, messageItem(n), label, 1);
+            if (out == ReadOutcome::Failed) ++notRead_;
             // The instrument's message is empty: no text of an older table stays behind.
             if (out == ReadOutcome::Empty) text.clear();
             // A new English text makes the old translation and note meaningless;
@@ -139,10 +199,14 @@ bool MessageUpload::series(bool english) {
                 rec.Comment.clear();
             }
         }
-        if (gCommAbort) return false;
+        if (gCommAbort) return SeriesEnd::Stopped;
         gMsgUploadIndex = static_cast<int16_t>(n);
+        if (read && silence.gone()) {
+            notRead_ += readableMessages(n + 1, gMsgCount);
+            return SeriesEnd::Silent;
+        }
     }
-    return true;
+    return SeriesEnd::Done;
 }
 
 void MessageUpload::run() {
@@ -159,7 +223,8 @@ void MessageUpload::run() {
         endUpload();
         return;
     }
-    fnResetCommState();
+    // One message that fails must not give up the whole table.
+    comm::resetAfterConnect(300);
     if (gCommAbort) {
         endUpload();
         return;
@@ -179,15 +244,14 @@ void MessageUpload::run() {
         return;
     }
     gMsgCount = std::min(unitCount, kMaxMessages);
+    // The display language the technician had is put back however the upload ends.
+    ReadItemWithProgress(original_, kLanguageItem, " Get original language", 2);
 
     for (int r = kReservedFirst + 1; r <= kReservedLast + 1; ++r) gMessages[size_t(r)].English.clear();
     language("0", "Get English");
 
     OptionsDisabled optionsOff;
-    if (!series(true)) {
-        endUpload();
-        return;
-    }
+    if (!seriesDone(series(true))) return;
     // More messages than the table holds: the first 1800 are in, the rest cannot be.
     if (unitCount > kMaxMessages) {
         failureEnd();
@@ -205,15 +269,10 @@ void MessageUpload::run() {
     if (messageUploadOptions().both) {
         view_.clearErrors();
         view_.clearStatus();
-        other_ = !gCommAbort;  // a write Stop prevented changes nothing
         language("7", "Get Other");
         view_.setBar(0);
         view_.setTotal(0);
-        if (!series(false)) {
-            endUpload();
-            return;
-        }
-        other_ = !language("0", "Reset language");
+        if (!seriesDone(series(false))) return;
         view_.setBar(100);
         view_.clearStatus();
         view_.addStatus("Upload of Other complete.");
@@ -225,10 +284,10 @@ void MessageUpload::run() {
     {
         // Closing writes (a connection dropped meanwhile is made again once).
         ClosingWrites closing;
-        if (other_) closing.write([&] { return language("0", "Reset language"); });
+        if (away_) closing.write([&] { return language(original_, "Reset language"); });
         closing.write([&] { return RestartFlowCalculations(view_); });
     }
-    stopped_ = other_ = false;
+    stopped_ = away_ = false;
 }
 
 // ---- download ------------------------------------------------------------------
@@ -241,7 +300,9 @@ public:
 
 private:
     bool stoppedHere();
+    void silentEnd(int16_t count);
     void putBack();
+    void report(int16_t count, bool failed);
     void addNotSent(int16_t count);
 
     const RunAddress address_;
@@ -284,6 +345,26 @@ bool MessageDownload::stoppedHere() {
     return true;
 }
 
+void MessageDownload::silentEnd(int16_t count) {
+    takeAsLost();
+    putBack();
+    report(count, true);
+    closeViewLog();
+}
+
+// The closing lines: complete only with every message sent and the instrument
+// put back; each failed write is in the error list.
+void MessageDownload::report(int16_t count, bool failed) {
+    view_.clearStatus();
+    if (!failed && !stopped_ && !languageSet_ && notSent_ == 0) {
+        view_.addStatus("Download complete");
+        return;
+    }
+    view_.addStatus(failed || stopped_ || languageSet_ ? "Download failed" : "Download incomplete");
+    addNotSent(count);
+    if (stopped_) view_.addStatus("Unable to restart flow calculations");
+}
+
 void MessageDownload::failureEnd(const std::string& why) {
     ShowErrorMessage("Unhandled error in download", why);
     putBack();
@@ -307,7 +388,7 @@ void MessageDownload::run() {
     }
     // The connection's own tolerance of two port resets would give up the
     // whole table at the first message that fails.
-    fnResetCommState();
+    comm::resetAfterConnect(300);
     if (!gDownloadFamilyZR1) {
         stopped_ = StopFlowCalculations(view_);
         gFlowCalcsStopped = stopped_ ? -1 : 0;
@@ -338,6 +419,7 @@ void MessageDownload::run() {
     for (int r = kReservedFirst + 1; r <= kReservedLast + 1; ++r) gMessages[size_t(r)].Other = " ";
     {
         PaceCount pace(count);
+        SilenceWatch silence;
         for (int n = 0; n < count; ++n) {
             const MessageRecord& rec = gMessages[size_t(n) + 1];
             // An empty text goes out quoted as well: a bare item would be a read.
@@ -345,6 +427,11 @@ void MessageDownload::run() {
                 ++notSent_;
             gMsgDownloadIndex = static_cast<int16_t>(n);
             if (stoppedHere()) return;
+            if (silence.gone()) {
+                notSent_ += count - n - 1;
+                silentEnd(count);
+                return;
+            }
         }
     }
     // The instrument has more messages than a table can hold, and all the table holds went out.
@@ -367,16 +454,7 @@ void MessageDownload::run() {
     stopped_ = stopped_ && !restarted;
 
     view_.setBar(100);
-    view_.clearStatus();
-    // Complete only with every message sent and the instrument put back; each
-    // failed write is in the error list.
-    if (!stopped_ && !languageSet_ && notSent_ == 0) {
-        view_.addStatus("Download complete");
-    } else {
-        view_.addStatus(stopped_ || languageSet_ ? "Download failed" : "Download incomplete");
-        addNotSent(count);
-        if (stopped_) view_.addStatus("Unable to restart flow calculations");
-    }
+    report(count, false);
     closeViewLog();
 }
 

@@ -11,10 +11,15 @@
 // reserved on the instrument: the upload never reads them and the download
 // always sends them as a single blank.
 //
-// Both stop the instrument's flow calculations once connected and start them
-// again however they end (unless the link itself is lost). Neither ever
-// shrinks the editor's table: a failed or zero count read leaves gMsgCount
-// alone, and the download leaves gMsgCount as the table has it.
+// Both stop the instrument's flow calculations once connected, and read its
+// display language before they switch it; however they end, the language is
+// put back and the calculations started again, as far as the instrument
+// still answers. A message that fails is listed and the series goes on, but an
+// instrument that answers nothing at all to three messages in a row is taken
+// as lost: the series ends there, failed, with the count of messages not
+// transferred. Neither ever shrinks the editor's table: a failed or zero count
+// read leaves gMsgCount alone, and the download leaves gMsgCount as the table
+// has it.
 //
 // Owns the upload window's message options (messageUploadOptions()).
 #include <functional>

@@ -63,19 +63,6 @@ void openViewLogIfWanted() {
         gViewLogFile = 0;
 }
 
-// After a connection the link tolerates two port resets, as establishing left
-// it; the reset of the flags must not undo a Stop pressed while connecting.
-void resetAfterConnect() {
-    const bool stopped = gCommAbort != 0;
-    const bool byUser = gUserStop != 0;
-    fnResetCommState();
-    gMaxPortResets = 2;
-    if (stopped) {
-        gCommAbort = -1;
-        gUserStop = byUser ? -1 : 0;
-    }
-}
-
 // ---- upload --------------------------------------------------------------------------
 
 void uploadCheck(const char* group) {
@@ -167,7 +154,8 @@ void runUpload(const std::string& deviceId) {
         gUploadEnd = RunEnd::NoContact;
         return;
     }
-    resetAfterConnect();
+    // Two port resets tolerated, as establishing left it.
+    comm::resetAfterConnect(2);
     uploadCheck("connection");
     gUploadEnd = RunEnd::Aborted;  // until it comes through
 
@@ -238,7 +226,7 @@ void DownloadRun::body() {
     TransferView& view = downloadView();
 
     openViewLogIfWanted();
-    resetAfterConnect();
+    comm::resetAfterConnect(2);
     check("connection");
 
     WriteItemQuoted("v14,09", "1", "Pause Serial Changes");

@@ -282,20 +282,12 @@ void xfer::addFailureLine(TransferView& list) {
 
 namespace xfer {
 
-ClosingWrites::ClosingWrites() : abort_(gCommAbort), userStop_(gUserStop), lost_(gCommLost) {
-    gCommAbort = 0;
+ClosingWrites::ClosingWrites() {
     if (comm::pastEndLimit()) return;
     reconnectIfLost();
     // The instrument's parser is put in a known state after a stop. (A command
     // left half-sent is cut off by the link itself before the next one.)
-    if (abort_) fnResyncComm();
-}
-
-ClosingWrites::~ClosingWrites() {
-    // The transfer stays stopped; a link that gave up on these writes says so too.
-    if (abort_) gCommAbort = abort_;
-    if (userStop_) gUserStop = userStop_;
-    if (lost_) gCommLost = lost_;
+    if (scope_.stopped()) fnResyncComm();
 }
 
 // A dropped connection is made again, once for all the closing writes: the
@@ -307,7 +299,7 @@ bool ClosingWrites::reconnectIfLost() {
 }
 
 bool ClosingWrites::write(const std::function<bool()>& send) {
-    const comm::ClosingScope closing;
+    // A link that gave up under an earlier write gives this one its attempts again.
     auto attempt = [&] {
         gCommAbort = 0;
         gCommLost = 0;

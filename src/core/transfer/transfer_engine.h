@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "link/link.h"
 #include "transfer/transfer_view.h"
 
 // DeviceId the last upload / download call addressed (see xfer::RunAddress).
@@ -63,18 +64,16 @@ void addFailureLine(TransferView& list);
 
 // The writes that put the instrument back however a transfer ends: the flow
 // calculations restarted, the display language a message transfer changed
-// put back, the serial settings released. While an object lives the abort
-// flag is lifted and Stop no longer stops them. When the transfer was stopped
-// or a command was left half-sent, the line is readied first: over the
-// network one reconnect when the connection was lost (at most one for all
-// the writes, also when it drops under one of them), then a
-// resynchronisation. Each write gets its normal attempts and a fresh
-// port-reset allowance. Afterwards the flags say the transfer was stopped (or
-// lost the instrument) as before.
+// put back, the serial settings released. They run in the link's closing
+// scope (comm::ClosingScope): Stop no longer stops them, and afterwards the
+// flags say the transfer was stopped (or lost the instrument) as before. When
+// the transfer was stopped, the line is readied first: over the network one
+// reconnect when the connection was lost (at most one for all the writes,
+// also when it drops under one of them), then a resynchronisation. Each write
+// gets its normal attempts and a fresh port-reset allowance.
 class ClosingWrites {
 public:
     ClosingWrites();
-    ~ClosingWrites();
     ClosingWrites(const ClosingWrites&) = delete;
     ClosingWrites& operator=(const ClosingWrites&) = delete;
 
@@ -84,7 +83,7 @@ public:
 private:
     bool reconnectIfLost();
 
-    int16_t abort_, userStop_, lost_;
+    const comm::ClosingScope scope_;
     bool reconnected_ = false;
 };
 

@@ -147,6 +147,7 @@ TEST_P(ProtocolTest, ThreeFailedExchangesAfterEstablishingLoseTheLink) {
     EXPECT_EQ(gPortResetCount, 3);
     EXPECT_EQ(gCommLost, -1);
     EXPECT_EQ(gCommAbort, -1);
+    EXPECT_EQ(gNoAnswer, 0);  // a wrong echo is an answer
     // Further commands fail at once without a byte sent.
     sim().clearLog();
     EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
@@ -170,6 +171,8 @@ TEST_P(ProtocolTest, SilenceAndMissingReplyFailEveryAttempt) {
         EXPECT_EQ(gReadFailed, -1);
         EXPECT_EQ(gPortResetCount, 3);
         EXPECT_EQ(gCommLost, 0);  // 300 resets tolerated without establishing
+        // Only an instrument that echoes nothing at all is silent.
+        EXPECT_EQ(gNoAnswer, mode == 0 ? -1 : 0);
         if (mode == 1) {
             EXPECT_EQ(commandsTo("v00,12"), 3);
         }
@@ -319,6 +322,50 @@ TEST_P(ProtocolTest, StopTakesEffectBetweenExchanges) {
         EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "2"));
         EXPECT_EQ(sim().received(), "");
     }
+}
+
+// The writes that put the instrument back pass a Stop: one asked before or
+// while they run stops none of their attempts and stands once they are done;
+// the link giving up still ends them.
+TEST_P(ProtocolTest, ClosingScopeLetsCommandsPassAStop) {
+    startSeries();
+    comm::requestStop();
+    {
+        const comm::ClosingScope closing;
+        EXPECT_TRUE(closing.stopped());
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
+        comm::requestStop();  // pressed again
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "2"));
+    }
+    EXPECT_EQ(sim().item("v03,08"), "2");
+    EXPECT_TRUE(gCommAbort && gUserStop);
+    EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "3"));
+
+    fnResetCommState();
+    {
+        const comm::ClosingScope closing;
+        EXPECT_FALSE(closing.stopped());
+        comm::requestStop();
+        EXPECT_FALSE(gCommAbort);
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "4"));
+    }
+    EXPECT_TRUE(gCommAbort && gUserStop);
+    EXPECT_EQ(sim().item("v03,08"), "4");
+
+    fnResetCommState();
+    gMaxPortResets = 2;
+    gReplyTimeout = 100;
+    sim().changeFaults([](sim::Faults& f) { f.silent = true; });
+    {
+        const comm::ClosingScope closing;
+        EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "5"));
+        EXPECT_TRUE(gCommLost && gCommAbort);
+        sim().clearLog();
+        EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "6"));
+        EXPECT_EQ(sim().received(), "");
+    }
+    EXPECT_TRUE(gCommLost && gCommAbort);
+    EXPECT_FALSE(gUserStop);
 }
 
 // The line goes down while the instrument holds back an echo in the middle of

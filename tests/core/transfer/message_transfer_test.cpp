@@ -103,6 +103,8 @@ Sent operator+(Sent a, const Sent& b) {
 
 const Sent kStop = {{"v03,11", ""}, {"v03,11", "1"}};
 const Sent kRestart = {{"v03,11", "0"}};
+// The upload reads the display language it is to put back.
+const Sent kLanguageRead = {{"v07,06", ""}, {"v07,06", ""}};
 
 Lines logLines() {
     Lines out;
@@ -126,7 +128,8 @@ TEST(UploadMessages, EnglishOnlyReadsEveryMessageButTheReservedOnes) {
     MessageBench b(2, 700);
     UploadMessages();
 
-    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(700) + kRestart));
+    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}} +
+                         messageReads(700) + kRestart));
     EXPECT_EQ(gMsgCount, 700);
     for (int n : {0, 1, 665, 672, 699}) {
         const MessageRecord& r = gMessages[size_t(n) + 1];
@@ -175,8 +178,8 @@ TEST(UploadMessages, BothReadsTheOtherSeriesAndResetsTheLanguage) {
     xfer::messageUploadOptions().both = true;
     UploadMessages();
 
-    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(700) +
-                            Sent{{"v07,06", "7"}} + messageReads(700) + Sent{{"v07,06", "0"}} + kRestart));
+    EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}} +
+                         messageReads(700) + Sent{{"v07,06", "7"}} + messageReads(700) + Sent{{"v07,06", "0"}} + kRestart));
     for (int n : {0, 665, 672, 699}) {
         EXPECT_EQ(gMessages[size_t(n) + 1].English, "E" + num(n));
         EXPECT_EQ(gMessages[size_t(n) + 1].Other, "O" + num(n));
@@ -251,7 +254,8 @@ TEST(UploadMessages, CountAboveTheTableReadsTheFirst1800ThenFails) {
         MessageBench b(2, 1800);
         b.link.sim.setItem("v07,14", count);
         UploadMessages();
-        EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}} + messageReads(1800) + kRestart));
+        EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}} +
+                             messageReads(1800) + kRestart));
         EXPECT_EQ(gMsgCount, 1800);
         EXPECT_EQ(gMessages[1800].English, "E1799");
         EXPECT_FALSE(has(b.upStatus, "Upload of English complete."));
@@ -269,7 +273,7 @@ TEST(UploadMessages, StopMidSeriesRestartsTheFlowCalculations) {
         xfer::messageUploadOptions().both = other;
         b.stopAt(uploadView(), other ? "Reading Other Message number 10" : "Reading English Message Number 10");
         UploadMessages();
-        Sent expected = connection(2) + kStop + Sent{{"v07,14", ""}, {"v07,06", "0"}};
+        Sent expected = connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}};
         if (other) expected = expected + messageReads(20) + Sent{{"v07,06", "7"}};
         // Stopped in the other language: English again, as a complete upload leaves it.
         expected = expected + messageReads(10) + (other ? Sent{{"v07,06", "0"}} : Sent{}) + kRestart;
@@ -308,8 +312,79 @@ TEST(UploadMessages, LinkLostMidSeriesStillTriesTheRestart) {
     UploadMessages();
     EXPECT_TRUE(gCommLost);
     // The restart is tried with its own attempts; the instrument stays silent.
-    EXPECT_EQ(uploadView().status(), (Lines{"Unable to restart flow calculations", "Device d01 not responding"}));
+    // Three messages unanswered ended the series: the rest were never tried.
+    EXPECT_EQ(uploadView().status(),
+              (Lines{"Unable to restart flow calculations", "Upload failed", "190 of 200 messages not received"}));
     EXPECT_EQ(gMessages[10].English, "E9");
+}
+
+// The display language the instrument had is what it is left with, whichever
+// way the upload goes through; an unreadable language leaves it in English.
+TEST(UploadMessages, CompleteUploadPutsTheDisplayLanguageBack) {
+    struct Case {
+        bool both;
+        bool readable;
+        Sent tail;  // what follows the English series
+        const char* language;
+    };
+    const Sent other = Sent{{"v07,06", "7"}} + messageReads(10);
+    for (const Case& c : {Case{false, true, Sent{{"v07,06", "7"}} + kRestart, "7"},
+                          Case{true, true, other + kRestart, "7"},
+                          Case{false, false, kRestart, "0"},
+                          Case{true, false, other + Sent{{"v07,06", "0"}} + kRestart, "0"}}) {
+        SCOPED_TRACE(std::string(c.both ? "both" : "English") + (c.readable ? "" : ", language unreadable"));
+        MessageBench b(2, 10);
+        b.link.sim.setItem("v07,06", "7");
+        if (!c.readable) b.link.sim.scriptReplies("v07,06", {"COMMAND NOT FOUND", "COMMAND NOT FOUND"});
+        xfer::messageUploadOptions().both = c.both;
+        UploadMessages();
+        EXPECT_EQ(b.sent(), (connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}} +
+                             messageReads(10) + c.tail));
+        EXPECT_EQ(b.link.sim.displayLanguage(), c.language);
+        EXPECT_TRUE(b.link.sim.calculationsRunning());
+        EXPECT_EQ(gMessages[10].English, "E9");
+        EXPECT_EQ(gMessages[10].Other, c.both ? "O9" : "");
+        EXPECT_EQ(uploadView().status(), Lines{"Flow calculations restarted"});
+        // (The other series starts with a clear error list.)
+        EXPECT_EQ(uploadView().errors(),
+                  c.readable || c.both ? Lines{} : Lines{"Error reading  Get original language"});
+    }
+}
+
+// An instrument that falls silent for good: the series ends after three
+// messages it answered nothing to, the language and the calculations are
+// tried with their own attempts, and the window says what was not read.
+TEST(UploadMessages, SilentForGoodEndsTheSeriesAfterThreeMessages) {
+    for (bool both : {false, true}) {
+        SCOPED_TRACE(both ? "both" : "English");
+        MessageBench b(2, 40);
+        b.link.sim.setItem("v07,06", "7");
+        xfer::messageUploadOptions().both = both;
+        Sent answered = connection(2) + kStop + Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}};
+        if (both) answered = answered + messageReads(40) + Sent{{"v07,06", "7"}};
+        answered = answered + messageReads(6);
+        b.link.sim.changeFaults([&](sim::Faults& f) { f.silentAfter = static_cast<int>(answered.size()); });
+        UploadMessages();
+
+        EXPECT_EQ(b.sent(), answered);
+        const std::string series = both ? "Other Message number " : "English Message Number ";
+        EXPECT_TRUE(logHas("Reading " + series + "8    from: M0008"));
+        EXPECT_FALSE(logHas("Reading " + series + "9    from: M0009"));
+        EXPECT_EQ(uploadView().status(),
+                  (Lines{"Unable to restart flow calculations", "Upload failed", "34 of 40 messages not received"}));
+        // Only the English series leaves the other language to put back.
+        Lines errors;
+        for (int n : {6, 7, 8}) errors.push_back("Error reading " + series + num(n));
+        if (!both) errors.push_back("Reset language  <7>");
+        EXPECT_EQ(uploadView().errors(), errors);
+        EXPECT_TRUE(gCommLost);
+        EXPECT_TRUE(b.ui.boxes.empty());
+        // Silent, the instrument keeps what the upload last got through to it.
+        EXPECT_FALSE(b.link.sim.calculationsRunning());
+        EXPECT_EQ(b.link.sim.displayLanguage(), both ? "7" : "0");
+        EXPECT_EQ(gMessages[6].English, "E5");
+        EXPECT_EQ(gMessages[10].English, both ? "E9" : "oldE10");
+    }
 }
 
 // ---- download ----------------------------------------------------------------
@@ -478,6 +553,88 @@ TEST(DownloadMessages, SilentInstrumentIsNotResponding) {
     EXPECT_EQ(b.link.sim.received().find("M0"), std::string::npos);
     EXPECT_EQ(downloadView().status(), Lines{"Device d01 not responding"});
     EXPECT_EQ(gMessages[667].Other, "oldO667");
+}
+
+TEST(DownloadMessages, SilentForGoodEndsTheSeriesAfterThreeMessages) {
+    MessageBench b(2, 40);
+    fillTable(40);
+    b.link.sim.setItem("v07,06", "7");
+    const Sent answered = connection(2) + kStop +
+                          Sent{{"v16,01", "0"}, {"v07,14", ""}, {"v07,14", ""}, {"v07,06", ""}, {"v07,06", ""}, {"v07,06", "0"}} +
+                          messageWrites(6);
+    b.link.sim.changeFaults([&](sim::Faults& f) { f.silentAfter = static_cast<int>(answered.size()); });
+    DownloadMessages();
+
+    EXPECT_EQ(b.sent(), answered);
+    EXPECT_TRUE(logHas("Writing Message Number 8 = T8      at: M0008"));
+    EXPECT_FALSE(logHas("Writing Message Number 9 = T9      at: M0009"));
+    EXPECT_EQ(downloadView().status(),
+              (Lines{"Download failed", "34 of 40 messages not sent", "Unable to restart flow calculations"}));
+    EXPECT_EQ(downloadView().errors(), (Lines{"Message Number 6  <T6>", "Message Number 7  <T7>", "Message Number 8  <T8>",
+                                              "Reset language  <7>"}));
+    EXPECT_LT(downloadView().bar(), 100);
+    EXPECT_TRUE(gCommLost);
+    EXPECT_EQ(gFlowCalcsStopped, 0);
+    EXPECT_TRUE(b.ui.boxes.empty());
+    EXPECT_FALSE(b.link.sim.calculationsRunning());
+    EXPECT_EQ(b.link.sim.scopedItem("M0005", "0"), "XYZ");
+}
+
+// Messages the instrument answers go on however it answers: refusals, and a
+// silent spell shorter than three messages.
+TEST(MessageTransfers, RefusedOrBrieflyUnansweredMessagesDoNotEndTheSeries) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        MessageBench b(2, 20);
+        fillTable(20);
+        for (int n : {3, 4, 5}) {
+            if (upload)
+                b.link.sim.scriptReplies(messageItem(n), {"COMMAND NOT FOUND"});
+            else
+                b.link.sim.setReadOnly(messageItem(n));
+        }
+        // Messages 10 and 11 get no answer to any of their attempts.
+        xfer::TransferView& view = upload ? uploadView() : downloadView();
+        view.setListener([&](xfer::TransferView::Change c) {
+            if (c != xfer::TransferView::Change::Status || view.status().empty()) return;
+            const std::string& line = view.status().back();
+            if (line == "Reading English Message Number 10" || line == "Writing Message Number 10 = T10")
+                b.link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 6; });
+        });
+        if (upload)
+            UploadMessages();
+        else
+            DownloadMessages();
+
+        const Sent s = b.sent();
+        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first == "M0019"; }), 1);
+        EXPECT_EQ(view.errors().size(), 5u);
+        EXPECT_EQ(view.status(), upload ? Lines{"Flow calculations restarted"}
+                                        : (Lines{"Download incomplete", "5 of 20 messages not sent"}));
+        EXPECT_TRUE(b.link.sim.calculationsRunning());
+        EXPECT_FALSE(gCommAbort);
+    }
+}
+
+// A Stop pressed while the connection is made (here during the version reads
+// that follow the first answer) ends either transfer before it changes anything.
+TEST(MessageTransfers, StopWhileConnectingIsKept) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        MessageBench b(2, 20);
+        fillTable(20);
+        QObject heard;
+        QObject::connect(&rpt::reportWindow(), &rpt::ReportWindow::lineAdded, &heard, [](const std::string& line) {
+            if (line.find("v19,01") != std::string::npos) gCommAbort = gUserStop = -1;
+        });
+        if (upload)
+            UploadMessages();
+        else
+            DownloadMessages();
+        EXPECT_TRUE(b.written().empty());
+        EXPECT_EQ((upload ? uploadView() : downloadView()).status(), Lines{"User cancelled communications"});
+        EXPECT_EQ(gMessages[1].English, "E0");
+    }
 }
 
 // ---- texts of every language, on both links ------------------------------------

@@ -38,6 +38,9 @@
 #include "support/fake_ui.h"
 #include "support/instrument_sim.h"
 #include "transfer/frmDownload.h"
+#include "transfer/frmUpload.h"
+#include "transfer/message_transfer.h"
+#include "translation/message_table.h"
 #include "transfer/setup_transfer.h"
 
 namespace {
@@ -63,6 +66,8 @@ enum class EndRun {
     OutputViewExit,
     SelfCheckSignal,  // the self-check, once the instrument is back from it
     SelfCheckExit,
+    MessageUploadSignal,  // the translation editor's upload of both languages
+    MessageUploadExit,
 };
 
 const char* runName(EndRun r) {
@@ -78,6 +83,8 @@ const char* runName(EndRun r) {
     case EndRun::OutputViewExit: return "OutputViewExit";
     case EndRun::SelfCheckSignal: return "SelfCheckSignal";
     case EndRun::SelfCheckExit: return "SelfCheckExit";
+    case EndRun::MessageUploadSignal: return "MessageUploadSignal";
+    case EndRun::MessageUploadExit: return "MessageUploadExit";
     }
     return "";
 }
@@ -157,9 +164,10 @@ TEST(ProgramEndChild, DISABLED_Run) {
     const bool download = endRun == EndRun::DownloadSignal || endRun == EndRun::DownloadExit;
     const bool outputView = endRun == EndRun::OutputViewSignal || endRun == EndRun::OutputViewExit;
     const bool selfCheck = endRun == EndRun::SelfCheckSignal || endRun == EndRun::SelfCheckExit;
-    ui.sayNo = download;
+    const bool messageUpload = endRun == EndRun::MessageUploadSignal || endRun == EndRun::MessageUploadExit;
+    ui.sayNo = download || messageUpload;  // the setup, or the uploaded translations, are not saved
 
-    if (outputView || selfCheck) {
+    if (outputView || selfCheck || messageUpload) {
         gModelNumber = 2;
         SelectInstrumentModel(2);
     } else if (download) {
@@ -237,9 +245,26 @@ TEST(ProgramEndChild, DISABLED_Run) {
     case EndRun::OutputViewExit:
     case EndRun::SelfCheckSignal:
     case EndRun::SelfCheckExit:
+    case EndRun::MessageUploadSignal:
+    case EndRun::MessageUploadExit:
     case EndRun::DownloadSignal:
     case EndRun::DownloadExit: {
-        if (selfCheck) {
+        if (messageUpload) {
+            // As the translation editor opens it: the upload window in message mode.
+            QTimer::singleShot(0, &w, [&w] {
+                gMsgUploadMode = true;
+                ShowUploadWindow(&w);
+            });
+            whenReady(&w, [&w] {
+                auto* win = w.findChild<frmUpload*>();
+                if (!win || !win->isVisible()) return false;
+                QTimer::singleShot(0, win, [win] {
+                    win->chBoth->setChecked(true);
+                    win->cmdStart_Click();
+                });
+                return true;
+            });
+        } else if (selfCheck) {
             QTimer::singleShot(0, &w, [&w] { w.cmdActions_SelfCheck_Click(); });
         } else if (outputView) {
             // The parent ends the child while the view is in the middle of a command.
@@ -474,6 +499,33 @@ INSTANTIATE_TEST_SUITE_P(SignalAndExit, ProgramEndDuringDownload,
                          [](const ::testing::TestParamInfo<DownloadEndCase>& info) {
                              return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
                          });
+
+// SIGTERM, or Exit, while a message upload reads an English message from an
+// instrument that showed its other language: the program finishes or cuts off
+// that command, puts the display language back and restarts the flow
+// calculations, and ends.
+TEST(ProgramEndDuringMessageUpload, PutsTheLanguageBackThenEnds) {
+    for (bool serial : {true, false}) {
+        for (EndRun run : {EndRun::MessageUploadSignal, EndRun::MessageUploadExit}) {
+            SCOPED_TRACE(std::string(runName(run)) + (serial ? " serial" : " TCP"));
+            sim::InstrumentSim sim(2, 1);
+            sim.setItem("v03,11", "0");
+            sim.setItem("v07,06", "7");
+            sim.setItem("v07,14", "20");
+            for (int n = 0; n < 20; ++n) {
+                sim.setScopedItem(xfer::messageItem(n), "0", "E" + std::to_string(n));
+                sim.setScopedItem(xfer::messageItem(n), "7", "O" + std::to_string(n));
+            }
+            sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01M0002"; });
+            const auto before = sim.itemValues();
+            QProcess child;
+            ASSERT_TRUE(startChild(child, sim, run, serial));
+            endMidCommand(child, sim, run == EndRun::MessageUploadSignal);
+            EXPECT_EQ(sim.displayLanguage(), "7");
+            EXPECT_EQ(changedItems(sim, before), std::vector<std::string>{});
+        }
+    }
+}
 
 // SIGTERM, or Exit, while the live view of the current outputs is in the
 // middle of selecting an output or reading one: the instrument keeps every

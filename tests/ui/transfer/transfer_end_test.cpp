@@ -2,9 +2,9 @@
 // instrument silent for three attempts that then answers again, a dropped
 // connection), at a group check or in the middle of a command, on either
 // link: the instrument is left calculating, with its serial settings
-// released, in its display language, and no item holds a value that was not
-// meant for it; the window says how it ended. Judged by the simulator's
-// final state.
+// released, in the display language it had, and no item holds a value that
+// was not meant for it; the window says how it ended. Judged by the
+// simulator's final state.
 #include <QRadioButton>
 #include <QTimer>
 #include <map>
@@ -69,13 +69,19 @@ std::vector<Point> points(Mode m) {
     return {};
 }
 
+// True for the count of messages not transferred that follows a closing line.
+bool isCount(const std::string& line) {
+    for (const std::string& count : {" of " + fnStr(kMessages) + " messages not sent",
+                                    " of " + fnStr(kMessages) + " messages not received"})
+        if (line.size() > count.size() && line.compare(line.size() - count.size(), count.size(), count) == 0) return true;
+    return false;
+}
+
 // The status line that says how the transfer ended: the last one, or the one
-// before the count of messages not sent that follows it.
+// before the count of messages not transferred that follows it.
 std::string closingLine(const std::vector<std::string>& status) {
-    const std::string count = " of " + fnStr(kMessages) + " messages not sent";
     const std::string& last = status.back();
-    const bool counted = last.size() > count.size() && last.compare(last.size() - count.size(), count.size(), count) == 0;
-    return counted && status.size() >= 2 ? status[status.size() - 2] : last;
+    return isCount(last) && status.size() >= 2 ? status[status.size() - 2] : last;
 }
 
 // The status line that says how the transfer ended.
@@ -86,14 +92,17 @@ std::string lastStatus(Mode m, End e, bool atTheEnd) {
         return stopped ? "User cancelled communications" : "Device d01 not responding";
     }
     // The message transfers go on past an item that fails; the download then
-    // counts the messages that did not go out.
+    // counts the messages that did not go out. A connection gone for good
+    // leaves three messages unanswered in a row and ends the series, failed.
     if (stopped) return "User cancelled communications";
+    if (e == End::Drop) return m == Mode::MessageDownload ? "Download failed" : "Upload failed";
     if (m == Mode::MessageDownload) return e == End::None ? "Download complete" : "Download incomplete";
     return "Flow calculations restarted";
 }
 
 // A model 2 instrument holding the shipped default setup (loaded in the
-// program too) and messages, the display language on the other one.
+// program too) and messages, the display language on the other one (which
+// both message transfers switch away from).
 struct Bench {
     Bench(Mode mode, Wire wire) : mode(mode), w(2, "Default.ZR2", false, wire) {
         frmDownload::pcClock = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 30)); };
@@ -104,7 +113,7 @@ struct Bench {
             gMessages[size_t(n) + 1] = {"E" + fnStr(n), "T" + fnStr(n), ""};
         }
         s.setItem("v07,14", fnStr(kMessages));
-        s.setItem("v07,06", mode == Mode::MessageUpload ? "0" : "7");
+        s.setItem("v07,06", "7");
         gMsgCount = kMessages;
         gMsgUploadMode = mode == Mode::MessageUpload;
         gMsgDownloadMode = mode == Mode::MessageDownload;
@@ -191,7 +200,7 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                     EXPECT_FALSE(s.serialSettingsHeld());
                     // A message transfer puts the language back (the setup download writes the setup's own).
                     if (mode != Mode::Download) {
-                        EXPECT_EQ(s.displayLanguage(), mode == Mode::MessageUpload ? "0" : "7");
+                        EXPECT_EQ(s.displayLanguage(), "7");
                     }
                     for (const auto& [item, value] : s.itemValues()) {
                         const auto was = b.before.find(item);
@@ -202,8 +211,11 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                     }
                     ASSERT_FALSE(status.empty());
                     EXPECT_EQ(closingLine(status), lastStatus(mode, end, at.atTheEnd));
-                    // A count follows exactly when the download is incomplete.
-                    EXPECT_EQ(closingLine(status) == "Download incomplete", status.back() != closingLine(status));
+                    // A count follows exactly when messages were not transferred.
+                    const std::string closing = closingLine(status);
+                    EXPECT_EQ(mode != Mode::Download && (closing == "Download incomplete" || closing == "Download failed" ||
+                                                         closing == "Upload failed"),
+                              isCount(status.back()));
                     for (const auto& line : status) EXPECT_NE(line, "Unable to restart flow calculations");
                 }
             }
