@@ -110,6 +110,14 @@ void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, c
     if (n.replaced) noteReplaced(field, stored, n.text);
 }
 
+void SetupDialog::showStoredText(NumericBox* box, const std::string& stored, const std::string& field) {
+    if (!box) return;
+    if (fnTrim(stored).empty() || !storedNumberText(stored, box->tag()).replaced)
+        box->setText(toQ(stored));
+    else
+        showStoredNumber(box, stored, field);
+}
+
 void SetupDialog::noteReplaced(const std::string& field, const std::string& stored, const std::string& shown) {
     if (!LoadingForm) return;
     replaced_.push_back(field + ": the stored value \"" + stored + "\" cannot be shown; it shows " + shown + ".");
@@ -132,13 +140,16 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
         const std::string& stored = *row.stored;  // every other form keeps a text
         const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
         auto* edit = qobject_cast<QLineEdit*>(row.control);
+        auto* box = qobject_cast<NumericBox*>(row.control);
         switch (row.form) {
-            case StoredForm::Number:
-                showStoredNumber(qobject_cast<NumericBox*>(row.control), stored, name);
-                break;
+            case StoredForm::Number: showStoredNumber(box, stored, name); break;
             case StoredForm::NumberAsStored:
             case StoredForm::Text:
-                if (edit) edit->setText(toQ(stored));
+                // A number box shows no value it could not take from the keys.
+                if (box)
+                    showStoredText(box, stored, name);
+                else if (edit)
+                    edit->setText(toQ(stored));
                 break;
             case StoredForm::Time:
                 if (edit) edit->setText(toQ(timeBoxText(stored)));
