@@ -157,7 +157,8 @@ protected:
     // for a pick-list grid: SelectGridRow makes that its first visible row);
     // a replaced code is noted under the field's name.
     int storedChoice(const std::string& stored, int count, const std::string& field, int fallback = 0);
-    // Puts a stored number into the box, bounded by its tag (storedNumberText);
+    // Puts a stored number into the box, bounded by its tag (storedNumberText),
+    // or by its spin button's range where the tag has no bounds;
     // a replaced value shows on yellow and is noted under the field's name.
     void showStoredNumber(NumericBox* box, const std::string& stored, const std::string& field,
                           const std::string& fallback = "0");

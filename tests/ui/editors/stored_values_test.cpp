@@ -35,7 +35,7 @@
 
 namespace {
 
-enum class Dlg { Flow, Relay, Current, Pulse, Units, Print, Params, Display, Fluids, Clock, Modem, Admin, Indicators };
+enum class Dlg { Flow, Relay, Current, Pulse, Units, Print, Params, Display, Fluids, Clock, Modem, Admin, Indicators, Comm };
 constexpr Dlg kEveryDialog[] = {Dlg::Flow,    Dlg::Relay,  Dlg::Current, Dlg::Pulse, Dlg::Units,
                                 Dlg::Print,   Dlg::Params, Dlg::Display, Dlg::Fluids, Dlg::Clock,
                                 Dlg::Modem,   Dlg::Admin,  Dlg::Indicators};
@@ -57,6 +57,7 @@ protected:
         case Dlg::Modem: return openDialog<frmModemSetup>();
         case Dlg::Admin: return openDialog<frmSetup_Admin>();
         case Dlg::Indicators: return openDialog<frmSetup_Indicators>();
+        case Dlg::Comm: return openDialog<frmSetup_Comm>();
         }
         return nullptr;
     }
@@ -222,6 +223,9 @@ TEST_F(StoredValues, EveryFieldKindShowsWhatItCanAndOkStoresIt) {
         {Dlg::Modem, 2, &s.gModemCallOutDay, "x", "Error loading Modem Setup", "Call Out Day", "CallOutDay", "0", "0"},
         {Dlg::Admin, 2, &s.gPrivateCode, "123456", "Error loading Administrative Setup", "Operator Password",
          "fplPrivateCode", "9999", "9999"},
+        {Dlg::Comm, 2, &s.gCommDeviceID, "150", "Error loading", "Device ID", "fpDeviceId", "99", "99"},
+        {Dlg::Indicators, 3, &s.Indicators.gRateAvg, "150", "Error loading Setup Indicators", "Rate averaging",
+         "nRateAvg", "99", "99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.bad + " model " + std::to_string(c.model));

@@ -234,11 +234,9 @@ std::vector<FieldBinding> frmSetup_Indicators::fields(int writer) {
                                                                         stored, spin->minimum(), spin->maximum()))
                                                                   : stored;
                                box->setText(toQ(fnStr(shown)));
-                               if (shown == stored) return;
-                               noteReplaced(fromQ(lblDecPlaces[i]->text()) + ", " + kPageCaptions[i], fnStr(stored),
-                                            fnStr(shown));
-                               // The working copy takes it too: OK stores the copy, page by page.
-                               Indicators.gIndicatorDecimals[i] = shown;
+                               if (shown != stored)
+                                   noteReplaced(fromQ(lblDecPlaces[i]->text()) + ", " + kPageCaptions[i],
+                                                fnStr(stored), fnStr(shown));
                            },
                            [box] { return boxNumber(box); })
                            .onlyWhen(by({i})));
@@ -267,8 +265,8 @@ std::vector<FieldBinding> frmSetup_Indicators::fields(int writer) {
                        .onlyWhen(units));
     rows.push_back(bindField(copy.gUnitLabelVol, StoredForm::Text, txtVolumeUnit).onlyWhen(units));
     rows.push_back(bindField(copy.gUnitLabelMass, StoredForm::Text, txtMassUnit).onlyWhen(units));
-    rows.push_back(bindField(copy.gRateAvg, StoredForm::Text, nRateAvg).onlyWhen(by({2})));
-    rows.push_back(bindField(copy.gQuickPctChg, StoredForm::Text, nQuickPctChg).onlyWhen(by({2})));
+    rows.push_back(bindField(copy.gRateAvg, StoredForm::Text, nRateAvg).namedBy(lblRateAvg).onlyWhen(by({2})));
+    rows.push_back(bindField(copy.gQuickPctChg, StoredForm::Text, nQuickPctChg).namedBy(Label3).onlyWhen(by({2})));
     // The pressure lists are filled as they are read.
     const auto pressureList = [choice](QComboBox* list, const char* listName, ChoiceList names, bool shown) {
         return [list, listName, names, choice, shown](int16_t stored) {
@@ -365,8 +363,13 @@ void frmSetup_Indicators::storeValues() {
     // an edit.
     for (TextBox* box : txtDescriptor)
         if (box->text().isEmpty()) box->setText(" ");
-    // What Load could not show is stored as shown, edited or not.
-    if (!DialogChanged && !replacedAtLoad()) return;
-    SaveIndicatorTab(Tab1->currentIndex());
+    if (replacedAtLoad()) {
+        // What Load could not show is stored as shown, on whichever page, edited or not.
+        for (int p = 0; p < kPageCount; ++p) SaveIndicatorTab(p);
+    } else if (DialogChanged) {
+        SaveIndicatorTab(Tab1->currentIndex());
+    } else {
+        return;
+    }
     storeFields(fields(kWholeRecord));
 }
