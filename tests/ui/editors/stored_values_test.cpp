@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <functional>
+#include <utility>
 
 #include "kit/NumericBox.h"
 #include "kit/listfill.h"
@@ -273,6 +274,23 @@ TEST_F(StoredValues, IndicatorValuesOutsideTheirControls) {
         d->acceptClick();
         EXPECT_EQ(*c.field, c.stored);
         EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// The same for the template variants.
+TEST_F(StoredValues, TemplateVariantsOpenWithoutAMessage) {
+    const std::pair<int, const char*> variants[] = {
+        {1, "TP-ZR1v425"}, {3, "TP-ZR1v425"}, {3, "TP-LH4092"}, {5, "TP-ZR1LE"}, {1, "TP-NJ582"}};
+    for (const auto& [model, variant] : variants) {
+        for (Dlg dialog : kEveryDialog) {
+            SCOPED_TRACE(::testing::Message() << variant << " model " << model << " dialog " << static_cast<int>(dialog));
+            startModel(model, variant);
+            gChannelIndex = 0;
+            ui.boxes.clear();
+            auto d = open(dialog);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        }
     }
 }
 
