@@ -101,13 +101,33 @@ int SetupDialog::storedChoice(const std::string& stored, int count, const std::s
     return fallback;
 }
 
+namespace {
+// The bounds a stored number must keep to: the box's tag's, or where the tag
+// has none, those of the spin button beside it.
+std::string boundedTag(const NumericBox* box) {
+    const std::string tag = box->tag();
+    if (tag.find('[') != std::string::npos || !box->parentWidget()) return tag;
+    for (const UpDown* spin : box->parentWidget()->findChildren<UpDown*>())
+        if (spin->buddy() == box) return tag + "[" + fnStr(spin->minimum()) + "][" + fnStr(spin->maximum()) + "]";
+    return tag;
+}
+}  // namespace
+
 void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, const std::string& field,
                                    const std::string& fallback) {
     if (!box) return;
-    const StoredNumber n = storedNumberText(stored, box->tag(), fallback);
+    const StoredNumber n = storedNumberText(stored, boundedTag(box), fallback);
     box->setText(toQ(n.text));
     box->setBackColor(n.replaced ? kFieldYellow : kFieldWhite);
     if (n.replaced) noteReplaced(field, stored, n.text);
+}
+
+void SetupDialog::showStoredText(NumericBox* box, const std::string& stored, const std::string& field) {
+    if (!box) return;
+    if (fnTrim(stored).empty() || !storedNumberText(stored, boundedTag(box)).replaced)
+        box->setText(toQ(stored));
+    else
+        showStoredNumber(box, stored, field);
 }
 
 void SetupDialog::noteReplaced(const std::string& field, const std::string& stored, const std::string& shown) {
@@ -130,15 +150,19 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
             continue;
         }
         const std::string& stored = *row.stored;  // every other form keeps a text
-        const std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
+        std::string name = row.caption ? fromQ(row.caption->text()) : row.name;
+        if (name.empty() && row.control) name = fromQ(row.control->objectName());  // a row not named: its control
         auto* edit = qobject_cast<QLineEdit*>(row.control);
+        auto* box = qobject_cast<NumericBox*>(row.control);
         switch (row.form) {
-            case StoredForm::Number:
-                showStoredNumber(qobject_cast<NumericBox*>(row.control), stored, name);
-                break;
+            case StoredForm::Number: showStoredNumber(box, stored, name); break;
             case StoredForm::NumberAsStored:
             case StoredForm::Text:
-                if (edit) edit->setText(toQ(stored));
+                // A number box shows no value it could not take from the keys.
+                if (box)
+                    showStoredText(box, stored, name);
+                else if (edit)
+                    edit->setText(toQ(stored));
                 break;
             case StoredForm::Time:
                 if (edit) edit->setText(toQ(timeBoxText(stored)));

@@ -25,7 +25,8 @@
 //
 // A stored value a control cannot show (a code that is none of its choices, a
 // number outside the field's range, not finite, or no number at all) is read
-// through storedChoice / showStoredNumber: the control shows the first choice
+// through storedChoice / showStoredNumber / showStoredText (the binding rows
+// of codes and number boxes do so by their form): the control shows the first choice
 // offered (a pick-list grid: its first visible row), the nearest bound or the
 // field's default instead, and loading goes on. Once loadValues is done, one
 // message (frame.loadErrorText) names every such field with its stored value,
@@ -156,10 +157,14 @@ protected:
     // for a pick-list grid: SelectGridRow makes that its first visible row);
     // a replaced code is noted under the field's name.
     int storedChoice(const std::string& stored, int count, const std::string& field, int fallback = 0);
-    // Puts a stored number into the box, bounded by its tag (storedNumberText);
+    // Puts a stored number into the box, bounded by its tag (storedNumberText),
+    // or by its spin button's range where the tag has no bounds;
     // a replaced value shows on yellow and is noted under the field's name.
     void showStoredNumber(NumericBox* box, const std::string& stored, const std::string& field,
                           const std::string& fallback = "0");
+    // The same for a field shown as stored (blanks, trailing zeros and all):
+    // the stored text stands when the box can show it, and a blank stays blank.
+    void showStoredText(NumericBox* box, const std::string& stored, const std::string& field);
     // Notes a stored value replaced while loading: what it was, what shows.
     void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
 

@@ -8,8 +8,9 @@
 //
 //   form        control               read at Load                written on OK
 //   Number      NumericBox            showStoredNumber            fnLTrim(text)
-//   NumberAsStored  NumericBox        as stored                   fnLTrim(text)
+//   NumberAsStored  NumericBox        showStoredText              fnLTrim(text)
 //   Text        line edit             as stored                   as shown
+//               (a NumericBox)        showStoredText
 //   Ticked      check box             storedTicked                tickedText
 //   Time        TimeBox               timeBoxText                 fnStripColons(text)
 //   BlankCode   a chosen code         storedChoice                blankNumberText(code)
@@ -18,7 +19,8 @@
 //
 // NumberAsStored is a number field whose dialog shows the stored text as it
 // stands, leading blanks and trailing zeros included, and bounds it only once
-// the technician leaves the field.
+// the technician leaves the field; a stored text the box could not show at
+// all (outside its bounds, not finite, no number) is still replaced at Load.
 //
 // An Own row is a field with a reading rule of its own (a list whose order is
 // not the stored code, a value that also sets other controls): its two steps

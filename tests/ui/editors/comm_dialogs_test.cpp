@@ -451,13 +451,17 @@ TEST_F(TimeClockDialog, StoredNumbersOtherThanZeroOrOneShowTheFirstEntry) {
         const char* shownAmPm;
         const char* storedClock;
         const char* storedAmPm;
-    } cases[] = {{"0", "1", "24hr", "PM", "0", "1"}, {"1", "0", "12hr", "AM", "1", "0"},
-                 {"2", "7", "24hr", "AM", "0", "0"}, {"1.0", "1.0", "12hr", "PM", "1", "1"},
-                 {"", "-1", "24hr", "AM", "0", "0"}, {"0.6", "x", "24hr", "AM", "0", "0"}};
+        bool replaced;  // named in the message of the Load, and OK marks the setup changed
+    } cases[] = {{"0", "1", "24hr", "PM", "0", "1", false}, {"1", "0", "12hr", "AM", "1", "0", false},
+                 {"2", "7", "24hr", "AM", "0", "0", true},  {"1.0", "1.0", "12hr", "PM", "1", "1", false},
+                 {"", "-1", "24hr", "AM", "0", "0", true},  {"0.6", "x", "24hr", "AM", "0", "0", true}};
     for (const auto& c : cases) {
         gSetup.gClockType = c.clock;
         gSetup.gAMPM = c.ampm;
+        ClearSetupChanged();
+        ui.boxes.clear();
         auto d = openDialog<frmTimeClock>();
+        EXPECT_EQ(ui.boxes.size(), c.replaced ? 1u : 0u) << c.clock;
         ASSERT_TRUE(d);
         EXPECT_EQ(d->windowTitle(), "Time Clock Setup");
         EXPECT_EQ(d->cboClockType->currentText(), c.shownClock) << c.clock;
@@ -466,7 +470,7 @@ TEST_F(TimeClockDialog, StoredNumbersOtherThanZeroOrOneShowTheFirstEntry) {
         d->cmdOK_Click();
         EXPECT_EQ(gSetup.gClockType, c.storedClock);
         EXPECT_EQ(gSetup.gAMPM, c.storedAmPm);
-        EXPECT_FALSE(fnSetupChanged()) << c.clock;
+        EXPECT_EQ(fnSetupChanged(), c.replaced) << c.clock;
     }
 }
 

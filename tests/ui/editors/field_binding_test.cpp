@@ -129,7 +129,7 @@ TEST_F(FieldBindings, EachFormLoadsItsControlAndOkWritesItBack) {
         {kNumber, "999", "250", true, "250"},
         {kNumber, "abc", "1", true, "1"},
         {kAsStored, " 25.50", " 25.50", false, "25.50"},
-        {kAsStored, "999", "999", false, "999"},
+        {kAsStored, "999", "250", true, "250"},
         {kText, " as typed ", " as typed ", false, " as typed "},
         {kTicked, "5", "ticked", false, "1"},
         {kTicked, "0", "clear", false, "0"},

@@ -5,19 +5,30 @@
 // marks the setup changed. Also the rows a model offers but never keeps.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <functional>
+#include <utility>
 
 #include "kit/NumericBox.h"
 #include "kit/listfill.h"
+#include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
 #include "editors/inputs/frmSetup_InputFlow.h"
+#include "editors/system/frmModemSetup.h"
+#include "editors/system/frmSetup_Admin.h"
 #include "editors/system/frmSetup_Comm.h"
+#include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputCurrent.h"
 #include "editors/system/frmSetup_OutputPulse.h"
 #include "editors/system/frmSetup_Print.h"
 #include "editors/system/frmSetup_Relay.h"
+#include "editors/system/frmSetup_SystemDisplay.h"
+#include "editors/system/frmSetup_SystemParams.h"
 #include "editors/system/frmSetup_SystemUnits.h"
+#include "editors/system/frmTimeClock.h"
 #include "platform/text.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -25,7 +36,10 @@
 
 namespace {
 
-enum class Dlg { Flow, Relay, Current, Pulse, Units };
+enum class Dlg { Flow, Relay, Current, Pulse, Units, Print, Params, Display, Fluids, Clock, Modem, Admin, Indicators, Comm };
+constexpr Dlg kEveryDialog[] = {Dlg::Flow,    Dlg::Relay,  Dlg::Current, Dlg::Pulse, Dlg::Units,
+                                Dlg::Print,   Dlg::Params, Dlg::Display, Dlg::Fluids, Dlg::Clock,
+                                Dlg::Modem,   Dlg::Admin,  Dlg::Indicators};
 
 class StoredValues : public EditorWindowTest {
 protected:
@@ -36,6 +50,15 @@ protected:
         case Dlg::Current: return openDialog<frmSetup_OutputCurrent>();
         case Dlg::Pulse: return openDialog<frmSetup_OutputPulse>();
         case Dlg::Units: return openDialog<frmSetup_SystemUnits>();
+        case Dlg::Print: return openDialog<frmSetup_Print>();
+        case Dlg::Params: return openDialog<frmSetup_SystemParams>();
+        case Dlg::Display: return openDialog<frmSetup_SystemDisplay>();
+        case Dlg::Fluids: return openDialog<frmSetup_10InputFluids>();
+        case Dlg::Clock: return openDialog<frmTimeClock>();
+        case Dlg::Modem: return openDialog<frmModemSetup>();
+        case Dlg::Admin: return openDialog<frmSetup_Admin>();
+        case Dlg::Indicators: return openDialog<frmSetup_Indicators>();
+        case Dlg::Comm: return openDialog<frmSetup_Comm>();
         }
         return nullptr;
     }
@@ -144,11 +167,138 @@ TEST_F(StoredValues, NumberOutsideItsFieldShowsTheNearestBoundAndOkStoresIt) {
     }
 }
 
+// What a control shows: a box's text, a list's row, "checked" for an option.
+std::string shownBy(const QWidget* w) {
+    if (const auto* list = qobject_cast<const QComboBox*>(w)) return std::to_string(list->currentIndex());
+    if (const auto* list = qobject_cast<const QListWidget*>(w)) return std::to_string(list->currentRow());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return fromQ(edit->text());
+    if (const auto* option = qobject_cast<const QAbstractButton*>(w)) return option->isChecked() ? "checked" : "clear";
+    return "?";
+}
+
+// Number boxes shown as stored, spin-button fields, lists and option groups
+// of the other dialogs follow the same rule.
+TEST_F(StoredValues, EveryFieldKindShowsWhatItCanAndOkStoresIt) {
+    struct Case {
+        Dlg dialog;
+        int model;
+        Text* field;
+        std::string bad;
+        const char* title;
+        const char* name;
+        const char* control;  // what shows it ("": a list not on show until asked)
+        std::string shown;
+        std::string stored;   // what OK writes
+    };
+    const char* print = "Error loading Datalog & Printing";
+    const char* params = "Error loading Setup / System / Flow Equation";
+    const char* display = "Error loading Setup / System / Display";
+    auto& s = gSetup;
+    const Case cases[] = {
+        {Dlg::Print, 1, &s.gPageLength, "99", print, "Page Length", "PageLength", "66", "66"},
+        {Dlg::Print, 1, &s.gTopMargin, "-4", print, "Top Margin", "TopMargin", "0", "0"},
+        {Dlg::Print, 3, &s.gDataLogCount, "1e9", print, "Records to datalog", "fpDataLogCtr", "999999", "999999"},
+        {Dlg::Print, 5, &s.gOutputFormat, "9", print, "Output Format", "cboOutputFormat", "0", "0"},
+        {Dlg::Params, 1, &s.gMaxBatchPreset, "abc", params, "Max Batch Preset", "MaxBatchPreset", "0", "0"},
+        {Dlg::Params, 5, &s.gMaxBatchPreset, "abc", params, "Max Batch Preset", "MaxBatchPreset", "0", "0"},
+        {Dlg::Params, 1, &s.gTimeOut, "1e400", params, "Signal Timeout", "TimeOut", "99", "99"},
+        {Dlg::Params, 5, &s.gTimeOut, "1e400", params, "Signal Timeout", "TimeOut", "99", "99"},
+        {Dlg::Params, 3, &s.gSlowStart, "-2", params, "Slow Start Qty.", "SlowStart", "0", "0"},
+        {Dlg::Params, 3, &s.gBatchCountMode, "5", params, "Batch Count Mode", "optCountMode(0)", "checked", "0"},
+        {Dlg::Params, 1, &s.gPresetType, "-1", params, "Preset Type", "optPresetType(0)", "checked", "0"},
+        {Dlg::Params, 3, &s.gFlowEquation, "abc", params, "Flow Equation", "optFlowEqn(0)", "checked", "13"},
+        {Dlg::Params, 2, &s.gFlowEquation, "40", params, "Flow Equation", "Values", "0", "0"},
+        {Dlg::Params, 4, &s.gF2Key, "x", params, "F2 Key Function", "", "", "0"},
+        {Dlg::Display, 2, &s.gMaxDecPt, "9", display, "Maximum Decimal Pt.", "MaxDecPt", "4", "4"},
+        {Dlg::Display, 2, &s.gDisplayDamping, "500", display, "Display Damping", "DispDamping", "99", "99"},
+        {Dlg::Display, 4, &s.gLanguage, "7", display, "Language", "Language(0)", "checked", " 0"},
+        {Dlg::Display, 2, &s.gLanguage, " 2", display, "Language", "Language(0)", "checked", " 0"},
+        {Dlg::Fluids, 2, &s.gFluidNumber, "77", "Error loading Fluid", "Fluid Select", "FluidNumber", "9", "9"},
+        {Dlg::Fluids, 2, &s.gViscCoeffB[7], "-1", "Error loading Fluid", "Fluid 7 Visc Coeff. B", "ViscCoeffB(7)", "0",
+         "0"},
+        {Dlg::Fluids, 1, &s.gRefDensity[0], "nan", "Error loading Fluid", "Ref. Density", "RefDensityZR1(0)", ".001",
+         ".001"},
+        {Dlg::Clock, 2, &s.gClockType, "7", "Error loading Time Clock Setup", "Clock Type", "cboClockType", "0", "0"},
+        {Dlg::Clock, 2, &s.gAMPM, "PM", "Error loading Time Clock Setup", "AM/PM", "cboAMPM", "0", "0"},
+        {Dlg::Modem, 2, &s.gModemRedials, "150", "Error loading Modem Setup", "Redials", "Redials", "99", "99"},
+        {Dlg::Modem, 2, &s.gModemCallOutDay, "x", "Error loading Modem Setup", "Call Out Day", "CallOutDay", "0", "0"},
+        {Dlg::Admin, 2, &s.gPrivateCode, "123456", "Error loading Administrative Setup", "Operator Password",
+         "fplPrivateCode", "9999", "9999"},
+        {Dlg::Comm, 2, &s.gCommDeviceID, "150", "Error loading", "Device ID", "fpDeviceId", "99", "99"},
+        {Dlg::Indicators, 3, &s.Indicators.gRateAvg, "150", "Error loading Setup Indicators", "Rate averaging",
+         "nRateAvg", "99", "99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.bad + " model " + std::to_string(c.model));
+        auto d = openWith(c.dialog, c.model, c.field, c.bad);
+        ASSERT_NE(d, nullptr);
+        const Text& field = *c.field;
+        expectOneMessage(c.title, c.name, c.bad);
+        if (*c.control) {
+            EXPECT_EQ(shownBy(control<QWidget>(d.get(), c.control)), c.shown);
+        }
+        d->acceptClick();
+        EXPECT_EQ(ui.boxes.size(), 1u) << "shown once";
+        EXPECT_EQ(field, c.stored);
+        EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// The indicator copy holds whole numbers: a count of decimals past its spin,
+// and a choice no option shows.
+TEST_F(StoredValues, IndicatorValuesOutsideTheirControls) {
+    struct Case {
+        int16_t* field;
+        int16_t bad;
+        const char* name;
+        const char* control;
+        std::string shown;
+        int16_t stored;
+    };
+    auto& in = gSetup.Indicators;
+    const Case cases[] = {
+        {&in.gIndicatorDecimals[0], 9, "Decimal places (0-3)", "nDecPlaces(0)", "3", 3},
+        {&in.gIndicatorDecimals[1], -2, "Decimal places (0-6)", "nDecPlaces(1)", "0", 0},
+        {&in.gIndicatorTimebase, 7, "Time Base", "optRateTB(0)", "checked", 0},
+        {&in.gIndicatorPresUnits, 4, "Pressure units", "cboPressureUnits", "0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startModel(2);
+        *c.field = c.bad;
+        ui.boxes.clear();
+        auto d = open(Dlg::Indicators);
+        ASSERT_NE(d, nullptr);
+        expectOneMessage("Error loading Setup Indicators", c.name, std::to_string(c.bad));
+        EXPECT_EQ(shownBy(control<QWidget>(d.get(), c.control)), c.shown);
+        d->acceptClick();
+        EXPECT_EQ(*c.field, c.stored);
+        EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// The same for the template variants.
+TEST_F(StoredValues, TemplateVariantsOpenWithoutAMessage) {
+    const std::pair<int, const char*> variants[] = {
+        {1, "TP-ZR1v425"}, {3, "TP-ZR1v425"}, {3, "TP-LH4092"}, {5, "TP-ZR1LE"}, {1, "TP-NJ582"}};
+    for (const auto& [model, variant] : variants) {
+        for (Dlg dialog : kEveryDialog) {
+            SCOPED_TRACE(::testing::Message() << variant << " model " << model << " dialog " << static_cast<int>(dialog));
+            startModel(model, variant);
+            gChannelIndex = 0;
+            ui.boxes.clear();
+            auto d = open(dialog);
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        }
+    }
+}
+
 // What the standard templates hold every dialog can show: no message, and an
 // OK without an edit leaves the setup unchanged where the dialog says so.
 TEST_F(StoredValues, StandardTemplatesOpenWithoutAMessage) {
     for (int model = 1; model <= 5; ++model) {
-        for (Dlg dialog : {Dlg::Flow, Dlg::Relay, Dlg::Current, Dlg::Pulse, Dlg::Units}) {
+        for (Dlg dialog : kEveryDialog) {
             SCOPED_TRACE(::testing::Message() << "model " << model << " dialog " << static_cast<int>(dialog));
             startModel(model);
             gChannelIndex = 0;

@@ -192,7 +192,8 @@ TEST_F(SystemDisplay, DampingClampsWhileTypedDecimalsOnLeaving) {
     auto d = openDialog<D>();
     EXPECT_EQ(d->DispDamping->text(), "99");
     EXPECT_EQ(d->DispDamping->backColor(), 0xFFFFu);
-    EXPECT_EQ(d->MaxDecPt->text(), "7");
+    EXPECT_EQ(d->MaxDecPt->text(), "4");
+    EXPECT_EQ(d->MaxDecPt->backColor(), 0xFFFFu);
 
     enterField(d->DispDamping);
     d->DispDamping->selectAll();

@@ -242,13 +242,15 @@ TEST_F(SystemParams, V425OverrunAndValveRules) {
     EXPECT_EQ(gSetup.gValveTypeSelection, "0");
 }
 
-TEST_F(SystemParams, V425OverrunWithoutOptionSelectsNoneAndIsKept) {
+TEST_F(SystemParams, V425OverrunWithoutOptionShowsOffAndOkStoresIt) {
     stored = {{&SetupRecord::gBatchOverrun, "4"}};
     auto d = open(1, "TP-ZR1v425");
-    for (QRadioButton* o : d->optBatchRunCompensation) EXPECT_FALSE(o->isChecked());
+    EXPECT_TRUE(d->optBatchRunCompensation[0]->isChecked());
     EXPECT_FALSE(d->AverageOverrunValue.field->isEnabled());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Batch Over Run Compensation"), std::string::npos);
     d->cmdOK_Click();
-    EXPECT_EQ(gSetup.gBatchOverrun, "4");
+    EXPECT_EQ(gSetup.gBatchOverrun, "0");
 }
 
 TEST_F(SystemParams, Lh4092OffersTheStartStopKey) {
@@ -330,20 +332,18 @@ TEST_F(SystemParams, EachKeyCodeIsWrittenBackToItsOwnKey) {
 
 TEST_F(SystemParams, Model2ShowsOnlyTheEquationList) {
     startModel(2);
-    gSetup.gFlowEquation = "20";  // no such equation: none chosen, kept
+    gSetup.gFlowEquation = "20";  // no such equation: the first one shows, and OK stores it
     auto d = openDialog<Exposed>();
     EXPECT_TRUE(d->ParamList->isHidden());
     EXPECT_TRUE(d->lblParamList->isHidden());
     EXPECT_EQ(d->Values->x(), d->ParamList->x());
     EXPECT_EQ(d->lblValues->y(), d->lblParamList->y());
-    EXPECT_EQ(d->Values->currentRow(), -1);
-    d->Values->setFocus();  // the focus alone picks nothing
-    QApplication::processEvents();
-    EXPECT_EQ(d->Values->currentRow(), -1);
-    EXPECT_EQ(d->FlowEqnSel, 20);
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(d->Values->currentRow(), 0);
+    EXPECT_EQ(d->FlowEqnSel, 0);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("\"20\""), std::string::npos);
     d->storeValues();
-    EXPECT_EQ(gSetup.gFlowEquation, "20");
+    EXPECT_EQ(gSetup.gFlowEquation, "0");
 }
 
 TEST_F(SystemParams, HelpSentences) {

@@ -161,6 +161,7 @@ frmSetup_10InputFluids::frmSetup_10InputFluids(QWidget* parent) : SetupDialog(pa
     setHelp(BaseTemperature, "Enter the Base Temperature");
     frame.checkSetupOnOk = true;
     frame.flagGroups = kFluidFlags;
+    frame.loadErrorText = "Error loading Fluid";
 
     connect(cboDensityExtraction, &QComboBox::activated, this, [this] { cboDensityExtraction_Click(); });
 }
@@ -309,9 +310,9 @@ bool frmSetup_10InputFluids::loadValues() {
     const std::vector<FieldBinding> rows = fields();
     loadFields(std::span(rows).first(kCommonFields));
 
+    // Each box takes its format before its value, which must fit it.
     if (!fluidSingleLayout()) {
         PicBox_ZR1->hide();
-        loadFields(std::span(rows).subspan(kCommonFields));
         for (int i = 0; i < kFluids; ++i) {
             for (int c = 0; c < kColumns; ++c) {
                 const ColumnDef& d = kColumnDefs[c];
@@ -319,31 +320,26 @@ bool frmSetup_10InputFluids::loadValues() {
                 cellSpin[c][i]->setRange(d.spinMin, d.spinMax);
             }
         }
+        loadFields(std::span(rows).subspan(kCommonFields));
         return true;
     }
 
     setRow({lblCalibDensity, CalibDensity, CalibDensity_UpDown, CalibDensityUnit}, true);
-    loadFields(std::span(rows).subspan(kCommonFields));
-    const bool sqrLaw = IsFlagSet(FLAG_SQRLAW_METER) != 0;
-    for (QWidget* w : {static_cast<QWidget*>(lblCalibDensity), static_cast<QWidget*>(CalibDensity),
-                       static_cast<QWidget*>(CalibDensity_UpDown), static_cast<QWidget*>(CalibDensityUnit)})
-        w->setEnabled(sqrLaw);
     for (int p = 0; p < kPanelFields; ++p) {
         const PanelDef& d = kPanelDefs[p];
         panelSpin[p]->setRange(d.spinMin, d.spinMax);
         panel[p]->setTag(d.tag);
     }
+    loadFields(std::span(rows).subspan(kCommonFields));
+    const bool sqrLaw = IsFlagSet(FLAG_SQRLAW_METER) != 0;
+    for (QWidget* w : {static_cast<QWidget*>(lblCalibDensity), static_cast<QWidget*>(CalibDensity),
+                       static_cast<QWidget*>(CalibDensity_UpDown), static_cast<QWidget*>(CalibDensityUnit)})
+        w->setEnabled(sqrLaw);
     return true;
 }
 
 void frmSetup_10InputFluids::showDensityExtraction(const std::string& stored) {
-    int method = storedIndex(stored, cboDensityExtraction->count(), -1);
-    if (method < 0) {
-        ShowErrorMessage("Error loading Fluid",
-                         "The stored density extraction method " + stored + " is not one of the list.");
-        method = 0;
-    }
-    cboDensityExtraction->setCurrentIndex(method);
+    cboDensityExtraction->setCurrentIndex(storedChoice(stored, cboDensityExtraction->count(), "Density Ext. Method"));
     // A selection made in code does not click: the column rules run here.
     cboDensityExtraction_Click();
 }
@@ -352,25 +348,45 @@ std::vector<FieldBinding> frmSetup_10InputFluids::fields() {
     auto& s = gSetup;
     const auto table = [] { return !fluidSingleLayout(); };
     const auto single = [] { return fluidSingleLayout(); };
-    auto number = [](std::string& stored, NumericBox* box) {
-        return bindField(stored, StoredForm::NumberAsStored, box);
+    auto number = [](std::string& stored, NumericBox* box, std::string name) {
+        return bindField(stored, StoredForm::NumberAsStored, box).named(std::move(name));
+    };
+    // The shipped templates hold 0 for the water density and the panel's
+    // viscosity coefficient A, both below the boxes' ranges: the instrument's
+    // "not set". It shows as stored; the box's range holds for what is typed.
+    const auto unsetAsZero = [this](std::string& stored, NumericBox* box, const char* name) {
+        return bindOwn(
+            stored,
+            [this, box, name](const std::string& text) {
+                if (holdsNumber(text) && fnVal(text) == 0)
+                    box->setText(toQ(text));
+                else
+                    showStoredText(box, text, name);
+            },
+            [box] { return fnLTrim(fromQ(box->text())); });
     };
     std::vector<FieldBinding> rows = {
-        number(s.gH2ODensity, H2ODensity),
+        unsetAsZero(s.gH2ODensity, H2ODensity, "H2O Density"),
         bindOwn(
             s.gDensityExtraction, [this](const std::string& stored) { showDensityExtraction(stored); },
             [this] { return fnStr(cboDensityExtraction->currentIndex()); }),
-        number(s.gBarPressure, BarPressure).onlyWhen(table),
+        number(s.gBarPressure, BarPressure, "Baro. Pressure").onlyWhen(table),
     };
     for (int i = 0; i < kFluids; ++i) {
         rows.push_back(bindField(s.gFluidName[i], StoredForm::Text, FluidName[i]).onlyWhen(table));
         for (int c = 0; c < kColumns; ++c)
-            rows.push_back(number((s.*kColumnDefs[c].field)[i], cell[c][i]).onlyWhen(table));
+            rows.push_back(number((s.*kColumnDefs[c].field)[i], cell[c][i],
+                                  "Fluid " + fnStr(i) + " " + kColumnDefs[c].caption)
+                               .onlyWhen(table));
     }
-    rows.push_back(number(s.gFluidNumber, FluidNumber).onlyWhen(table));
-    rows.push_back(number(s.gCalibDensity, CalibDensity).onlyWhen(single));
-    for (int p = 0; p < kPanelFields; ++p)
-        rows.push_back(number((s.*kPanelDefs[p].field)[0], panel[p]).onlyWhen(single));
+    rows.push_back(number(s.gFluidNumber, FluidNumber, "Fluid Select").onlyWhen(table));
+    rows.push_back(number(s.gCalibDensity, CalibDensity, "Calib. Density").onlyWhen(single));
+    for (int p = 0; p < kPanelFields; ++p) {
+        std::string& stored = (s.*kPanelDefs[p].field)[0];
+        const char* name = kColumnDefs[kPanelDefs[p].column].caption;
+        rows.push_back((p == kPanelViscCoeffA ? unsetAsZero(stored, panel[p], name) : number(stored, panel[p], name))
+                           .onlyWhen(single));
+    }
     return rows;
 }
 

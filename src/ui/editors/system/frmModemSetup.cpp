@@ -87,6 +87,12 @@ bool frmModemSetup::loadValues() {
 }
 
 std::vector<FieldBinding> frmModemSetup::fields() {
+    // A number shown as stored, when its box can show it.
+    const auto number = [this](std::string& stored, NumericBox* box, const QLabel* caption) {
+        return bindOwn(
+            stored, [this, box, caption](const std::string& text) { showStoredText(box, text, fromQ(caption->text())); },
+            [box] { return fnTrim(fromQ(box->text())); });
+    };
     auto& s = gSetup;
     return {
         bindField(s.gModemControl, StoredForm::Ticked, chkModemControl),
@@ -96,8 +102,8 @@ std::vector<FieldBinding> frmModemSetup::fields() {
         bindField(s.gModemInitMaster, StoredForm::Ticked, chkModemInit),
         trimmedOnOk(s.gModemPhoneNumber, PhoneNumber),
         bindField(s.gModemCallOutTime, StoredForm::Time, CallOutTime),
-        trimmedOnOk(s.gModemRedials, Redials),
-        trimmedOnOk(s.gModemCallOutDay, CallOutDay),
+        number(s.gModemRedials, Redials, lblRedials),
+        number(s.gModemCallOutDay, CallOutDay, lblCallOutDay),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "kit/LeaveCheck.h"
@@ -12,6 +13,7 @@
 #include "kit/TextBox.h"
 #include "kit/UpDown.h"
 #include "kit/dialog_controls.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/flags.h"
 #include "setup/state.h"
@@ -19,13 +21,6 @@
 namespace {
 
 constexpr const char* kOrderCodeHelp = "Instrument model defined by the manufacturer";
-
-// An access code as plain digits: its number, without leading zeros.
-std::string codeText(const std::string& stored) {
-    const double v = fnVal(stored);
-    if (!std::isfinite(v)) return "0";
-    return fnStr(static_cast<long>(std::trunc(v)));
-}
 
 // A text shown and stored without its surrounding blanks (a line edit, or the
 // label that shows the software version).
@@ -131,7 +126,8 @@ std::vector<FieldBinding> frmSetup_Admin::fields() {
         trimmed(s.gAdminHardwareVersion, HardwareText).storedOnlyWhen(supervisor),
         trimmed(s.gAdminSoftwareVersion, SoftwareText).storedOnlyWhen(supervisor),
         bindOwn(
-            s.gPrivateCode, [this](const std::string& stored) { fplPrivateCode->setText(toQ(codeText(stored))); },
+            s.gPrivateCode,
+            [this](const std::string& stored) { showCode(fplPrivateCode, fplPrivateCode_UpDn, lblPrivateCode, stored); },
             [this] { return fnTrim(fromQ(fplPrivateCode->text())); }),
         bindSwitch(s.gNewErrorsOnly, chkNewErrors),
         bindSwitch(s.gAdminDownload, chAdminDown),
@@ -140,11 +136,27 @@ std::vector<FieldBinding> frmSetup_Admin::fields() {
         bindOwn(
             s.gServiceCode,
             [this](const std::string& stored) {
-                fplServiceCode->setText(gSupervisorMode ? toQ(codeText(stored)) : QString(kCodeMask));
+                if (gSupervisorMode)
+                    showCode(fplServiceCode, fplServiceCode_UpDn, lblServiceCode, stored);
+                else
+                    fplServiceCode->setText(kCodeMask);
             },
             [this] { return fnTrim(fromQ(fplServiceCode->text())); })
             .storedOnlyWhen(supervisor),
     };
+}
+
+// A code as plain digits, within its spin's range: anything else shows the
+// nearest code there is, and the Load names it.
+void frmSetup_Admin::showCode(NumericBox* box, const UpDown* spin, const QLabel* caption, const std::string& stored) {
+    const double v = std::trunc(fnVal(stored));
+    // fnVal gives the largest finite value for a number too large to hold.
+    const bool number = fnTrim(stored).empty() || (holdsNumber(stored) && std::fabs(v) < 1e9);
+    const long code = number ? std::clamp(static_cast<long>(v), static_cast<long>(spin->minimum()),
+                                          static_cast<long>(spin->maximum()))
+                             : spin->minimum();
+    box->setText(toQ(fnStr(code)));
+    if (!number || code != v) noteReplaced(fromQ(caption->text()), stored, fnStr(code));
 }
 
 void frmSetup_Admin::applyConditions() {

@@ -64,4 +64,5 @@ protected:
 private:
     // Every field the dialog moves, in the order Load shows them.
     std::vector<FieldBinding> fields();
+    void showCode(NumericBox* box, const UpDown* spin, const QLabel* caption, const std::string& stored);
 };

@@ -57,6 +57,14 @@ struct Caption {
 };
 const Caption kCaptions[] = {{"lblDescriptor(2)", "Descriptor"}, {"lblUnit(2)", "Unit label"}};
 
+// Whether a page's tab is on show on this model.
+bool pageShown(int page) {
+    if (!shortIndicatorModel()) return true;
+    for (const auto& p : kHiddenPages)
+        if (p.page == page && (!p.zr1leOnly || gTemplateZR1LE)) return false;
+    return true;
+}
+
 int16_t boxNumber(const NumericBox* box) {
     bool overflow = false;
     const int16_t v = fnCInt(fnVal(fromQ(box->text())), &overflow);
@@ -217,46 +225,63 @@ std::vector<FieldBinding> frmSetup_Indicators::fields(int writer) {
                            .onlyWhen(i == 5 ? by({2, 5}) : by({i})));
     for (int i = 0; i < 5; ++i) {
         NumericBox* box = nDecPlaces[i];
+        const UpDown* spin = nDecPlaces_UpDn[i];
         rows.push_back(bindOwn(
-                           copy.gIndicatorDecimals[i], [box](int16_t stored) { box->setText(toQ(fnStr(stored))); },
+                           copy.gIndicatorDecimals[i],
+                           [this, box, spin, i](int16_t stored) {
+                               // The spin's range is the field's: a count outside it shows the nearest end.
+                               const int16_t shown = pageShown(i) ? static_cast<int16_t>(std::clamp<int>(
+                                                                        stored, spin->minimum(), spin->maximum()))
+                                                                  : stored;
+                               box->setText(toQ(fnStr(shown)));
+                               if (shown != stored)
+                                   noteReplaced(fromQ(lblDecPlaces[i]->text()) + ", " + kPageCaptions[i],
+                                                fnStr(stored), fnStr(shown));
+                           },
                            [box] { return boxNumber(box); })
                            .onlyWhen(by({i})));
     }
     for (int d = 0; d < 3; ++d)
         rows.push_back(bindField(copy.gIndicatorDefault[d], StoredForm::Text, txtDefault[d])
                            .onlyWhen(by({kDefaultPage[d]})));
-    // Each choice a control cannot show takes its first entry.
+    // Each choice a control cannot show takes its first entry; one on show
+    // is named in the message of the Load.
+    const auto choice = [this](int16_t stored, int count, const char* name, bool shown) {
+        if (shown) return storedChoice(fnStr(stored), count, name);
+        return stored >= 0 && stored < count ? static_cast<int>(stored) : 0;
+    };
+    const bool zr1le = shortIndicatorModel() && gTemplateZR1LE != 0;
     rows.push_back(bindOwn(
                        copy.gIndicatorTimebase,
-                       [this](int16_t stored) { optRateTB[stored >= 0 && stored < 4 ? stored : 0]->setChecked(true); },
+                       [this, choice](int16_t stored) { optRateTB[choice(stored, 4, "Time Base", true)]->setChecked(true); },
                        [this] { return checkedOption(optRateTB); })
                        .onlyWhen(units));
     rows.push_back(bindOwn(
                        copy.gIndicatorTempUnits,
-                       [this](int16_t stored) {
-                           optTempScale[stored >= 0 && stored < 2 ? stored : 0]->setChecked(true);
+                       [this, choice, zr1le](int16_t stored) {
+                           optTempScale[choice(stored, 2, "Temperature Unit", !zr1le)]->setChecked(true);
                        },
                        [this] { return checkedOption(optTempScale); })
                        .onlyWhen(units));
     rows.push_back(bindField(copy.gUnitLabelVol, StoredForm::Text, txtVolumeUnit).onlyWhen(units));
     rows.push_back(bindField(copy.gUnitLabelMass, StoredForm::Text, txtMassUnit).onlyWhen(units));
-    rows.push_back(bindField(copy.gRateAvg, StoredForm::Text, nRateAvg).onlyWhen(by({2})));
-    rows.push_back(bindField(copy.gQuickPctChg, StoredForm::Text, nQuickPctChg).onlyWhen(by({2})));
+    rows.push_back(bindField(copy.gRateAvg, StoredForm::Text, nRateAvg).namedBy(lblRateAvg).onlyWhen(by({2})));
+    rows.push_back(bindField(copy.gQuickPctChg, StoredForm::Text, nQuickPctChg).namedBy(Label3).onlyWhen(by({2})));
     // The pressure lists are filled as they are read.
-    const auto pressureList = [](QComboBox* list, const char* listName, ChoiceList names) {
-        return [list, listName, names](int16_t stored) {
+    const auto pressureList = [choice](QComboBox* list, const char* listName, ChoiceList names, bool shown) {
+        return [list, listName, names, choice, shown](int16_t stored) {
             FillListFromArray(list, listName, names, 2);
-            list->setCurrentIndex(stored >= 0 && stored < 2 ? stored : 0);
+            list->setCurrentIndex(choice(stored, 2, listName, shown));
         };
     };
     const auto listIndex = [](QComboBox* list) {
         return [list] { return static_cast<int16_t>(list->currentIndex()); };
     };
-    rows.push_back(bindOwn(copy.gIndicatorPresScale, pressureList(cboPressureScale, "Pressure scale", gPsiBarNames),
+    rows.push_back(bindOwn(copy.gIndicatorPresScale, pressureList(cboPressureScale, "Pressure scale", gPsiBarNames, false),
                            listIndex(cboPressureScale))
                        .onlyWhen(units));
     rows.push_back(bindOwn(copy.gIndicatorPresUnits,
-                           pressureList(cboPressureUnits, "Pressure units", gAbsGaugeNames),
+                           pressureList(cboPressureUnits, "Pressure units", gAbsGaugeNames, !shortIndicatorModel()),
                            listIndex(cboPressureUnits))
                        .onlyWhen(units));
     return rows;
@@ -338,7 +363,13 @@ void frmSetup_Indicators::storeValues() {
     // an edit.
     for (TextBox* box : txtDescriptor)
         if (box->text().isEmpty()) box->setText(" ");
-    if (!DialogChanged) return;
-    SaveIndicatorTab(Tab1->currentIndex());
+    if (replacedAtLoad()) {
+        // What Load could not show is stored as shown, on whichever page, edited or not.
+        for (int p = 0; p < kPageCount; ++p) SaveIndicatorTab(p);
+    } else if (DialogChanged) {
+        SaveIndicatorTab(Tab1->currentIndex());
+    } else {
+        return;
+    }
     storeFields(fields(kWholeRecord));
 }

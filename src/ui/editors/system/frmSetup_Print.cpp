@@ -212,6 +212,7 @@ void frmSetup_Print::storeValues() { storeFields(fields()); }
 std::vector<FieldBinding> frmSetup_Print::fields() {
     auto& s = gSetup;
     const auto kept = [this] { return layout_.pageRows; };
+    const auto zr1 = [this] { return layout_.zr1Panel; };
     std::vector<FieldBinding> rows;
     // The print list: each box edits the entry its layout gives it.
     for (int i = 0; i < kPrintListBoxes; ++i) {
@@ -231,19 +232,20 @@ std::vector<FieldBinding> frmSetup_Print::fields() {
             [this] { return blankNumberText(PrintInitiate->currentIndex()); }),
         bindField(s.gPrintInterval, StoredForm::Time, tmPInterval),
         bindField(s.gPrintTime, StoredForm::Time, tmPTime),
-        bindField(s.gDataLogCount, StoredForm::Text, fpDataLogCtr),
+        bindField(s.gDataLogCount, StoredForm::Text, fpDataLogCtr).namedBy(Label1).onlyWhen(zr1),
         bindField(s.gEnablePrintKey, StoredForm::Ticked, chkEnablePrintKey),
         bindField(s.gPrintEndOfBatch, StoredForm::Ticked, chkPrintEndOfBatch),
         bindField(s.gClearTotal, StoredForm::Ticked, chkClearTotal),
         bindField(s.gDatalogOnly, StoredForm::Ticked, chkDatalogOnly),
-        bindField(s.gPageLength, StoredForm::Text, PageLength).onlyWhen(kept),
-        bindField(s.gTopMargin, StoredForm::Text, TopMargin).onlyWhen(kept),
+        bindField(s.gPageLength, StoredForm::Text, PageLength).namedBy(lblPageLength).onlyWhen(kept),
+        bindField(s.gTopMargin, StoredForm::Text, TopMargin).namedBy(lblTopMargin).onlyWhen(kept),
     });
     return rows;
 }
 
 void frmSetup_Print::ShowOutputFormat(const std::string& stored) {
-    cboOutputFormat->setCurrentIndex(outputFormatIndex(stored));
+    const int code = storedChoice(stored, kOutputFormatCodes, "Output Format");
+    cboOutputFormat->setCurrentIndex(outputFormatIndex(fnStr(code)));
     cboOutputFormat_Click();
 }
 

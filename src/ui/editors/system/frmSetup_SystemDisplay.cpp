@@ -151,8 +151,8 @@ void frmSetup_SystemDisplay::ArrangeDisplayForModel() {
 std::vector<FieldBinding> frmSetup_SystemDisplay::fields() {
     auto& s = gSetup;
     std::vector<FieldBinding> rows = {
-        bindField(s.gDisplayDamping, StoredForm::Text, DispDamping),
-        bindField(s.gMaxDecPt, StoredForm::Text, MaxDecPt),
+        bindField(s.gDisplayDamping, StoredForm::Text, DispDamping).named("Display Damping"),
+        bindField(s.gMaxDecPt, StoredForm::Text, MaxDecPt).named("Maximum Decimal Pt."),
     };
     // The display list lives in the working list while the dialog is open.
     for (int i = 0; i < kDisplayItems; ++i) {
@@ -182,16 +182,16 @@ bool frmSetup_SystemDisplay::loadValues() {
     return true;
 }
 
-// A language without an option of its own is shown, and kept, as English.
+// A language without an option of its own is shown, and stored, as English.
 void frmSetup_SystemDisplay::ShowLanguage(const std::string& stored) {
     const int16_t language = storedInteger(stored);
-    const bool offered = language >= 0 && language <= 2 && !Language[language]->isHidden();
     if (pnlLanguage->isHidden()) {
         gLanguageSel = language;  // not the user's to change here: written back as it was
-    } else {
-        gLanguageSel = offered ? language : 0;
-        Language[gLanguageSel]->setChecked(true);
+        return;
     }
+    const int offered = Language[2]->isHidden() ? 2 : 3;
+    gLanguageSel = static_cast<int16_t>(storedChoice(stored, offered, "Language"));
+    Language[gLanguageSel]->setChecked(true);
 }
 
 void frmSetup_SystemDisplay::SetDisplayItemAvailability() {

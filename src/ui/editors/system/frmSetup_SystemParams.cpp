@@ -27,6 +27,8 @@
 namespace {
 
 const char* const kParamNames[4] = {"Flow Equation", "F1 Key Function", "F2 Key Function", "F3 Key Function"};
+constexpr int kEquationCodes = 15;
+constexpr int kKeyCodes = 14;
 
 // Selects an option in code without a click; -1 (or a missing option) clears
 // the whole group.
@@ -249,27 +251,38 @@ std::vector<FieldBinding> frmSetup_SystemParams::fields() {
     // unit captions are those of the equation the instrument runs, but never
     // written: the template fixes it.
     const auto equationStored = [] { return !currentVariant().zr1le; };
-    // A code the list has no entry for is kept as it is.
-    const auto selection = [](std::string& stored, int16_t& code) {
+    // A key the parameter list offers shows a code of its list, or else the
+    // first choice; a key not on show is kept as it is.
+    const auto selection = [this, keysShown = offer.paramList](std::string& stored, int16_t& code, const char* name) {
         return bindOwn(
-            stored, [&code](const std::string& text) { code = static_cast<int16_t>(selectionCode(text)); },
+            stored,
+            [this, &code, name, keysShown](const std::string& text) {
+                code = static_cast<int16_t>(keysShown ? storedChoice(text, kKeyCodes, name) : selectionCode(text));
+            },
             [&code] { return fnStr(code); });
     };
-    // An option pair stored as "0" for the first option, "1" for the second;
-    // any stored value but 0 selects the second.
-    const auto optionPair = [](std::string& stored, const std::array<QRadioButton*, 2>& options) {
+    // An option pair stored as "0" for the first option, "1" for the second.
+    const auto optionPair = [this](std::string& stored, const std::array<QRadioButton*, 2>& options,
+                                   const char* name) {
         return bindOwn(
-            stored, [options](const std::string& text) { selectOption(options, fnVal(text) == 0 ? 0 : 1); },
+            stored, [this, options, name](const std::string& text) { selectOption(options, storedChoice(text, 2, name)); },
             [options] { return std::string(options[0]->isChecked() ? "0" : "1"); });
+    };
+    // A number field, shown as stored and named by its label.
+    const auto batchNumber = [](std::string& stored, const BatchField& f) {
+        return bindField(stored, StoredForm::Text, f.field).namedBy(f.label);
     };
     auto& s = gSetup;
     return {
-        selection(s.gFlowEquation, FlowEqnSel).storedOnlyWhen(equationStored),
-        selection(s.gF1Key, F1Sel),
-        selection(s.gF2Key, F2Sel),
-        selection(s.gF3Key, F3Sel),
+        bindOwn(
+            s.gFlowEquation, [this](const std::string& stored) { ShowFlowEquation(stored); },
+            [this] { return fnStr(FlowEqnSel); })
+            .storedOnlyWhen(equationStored),
+        selection(s.gF1Key, F1Sel, kParamNames[1]),
+        selection(s.gF2Key, F2Sel, kParamNames[2]),
+        selection(s.gF3Key, F3Sel, kParamNames[3]),
         bindCode(s.gInstrument, StoredForm::Code, InstrumentSel, 2).named("Flow Control"),
-        optionPair(s.gBatchCountMode, optCountMode).onlyWhen(options),
+        optionPair(s.gBatchCountMode, optCountMode, "Batch Count Mode").onlyWhen(options),
         bindOwn(
             s.gBatchOverrun, [this](const std::string& stored) { ShowBatchOverrun(stored); },
             [this] { return BatchOverrunText(); })
@@ -280,25 +293,47 @@ std::vector<FieldBinding> frmSetup_SystemParams::fields() {
             .onlyWhen(offered(offer.noTotalForDelay)),
         bindField(s.gInhibitStartStopKey, StoredForm::Ticked, chkInhibit_StartStopKey)
             .onlyWhen(offered(offer.inhibitStartStop)),
-        bindField(s.gMaxBatchPreset, StoredForm::Text, MaxBatchPreset.field).onlyWhen(options),
-        bindField(s.gTimeDelay, StoredForm::Text, TimeDelay.field).onlyWhen(options),
-        bindField(s.gTimeOut, StoredForm::Text, TimeOut.field).onlyWhen(options),
-        bindField(s.gMaxDrainTime, StoredForm::Text, MaxDrainTime.field).onlyWhen(options),
-        bindField(s.gSlowStart, StoredForm::Text, SlowStart.field).onlyWhen(options),
-        bindField(s.gSlowFillRate, StoredForm::Text, SlowFillRate.field).onlyWhen(options),
-        bindField(s.gFullFillRate, StoredForm::Text, FullFillRate.field).onlyWhen(options),
-        bindField(s.gAverageOverrunValue, StoredForm::Text, AverageOverrunValue.field).onlyWhen(options),
-        optionPair(s.gPresetType, optPresetType).onlyWhen(offered(offer.presetType)),
+        batchNumber(s.gMaxBatchPreset, MaxBatchPreset).onlyWhen(options),
+        batchNumber(s.gTimeDelay, TimeDelay).onlyWhen(offered(offer.timeDelay)),
+        batchNumber(s.gTimeOut, TimeOut).onlyWhen(options),
+        batchNumber(s.gMaxDrainTime, MaxDrainTime).onlyWhen(options),
+        batchNumber(s.gSlowStart, SlowStart).onlyWhen(options),
+        batchNumber(s.gSlowFillRate, SlowFillRate).onlyWhen(offered(offer.v425Panels)),
+        batchNumber(s.gFullFillRate, FullFillRate).onlyWhen(offered(offer.v425Panels)),
+        batchNumber(s.gAverageOverrunValue, AverageOverrunValue).onlyWhen(offered(offer.v425Panels)),
+        optionPair(s.gPresetType, optPresetType, "Preset Type").onlyWhen(offered(offer.presetType)),
         bindOwn(
             s.gValveTypeSelection,
             [this](const std::string& stored) {
-                const int valve = fnVal(stored) == 0 ? 0 : 1;
+                const int valve = storedChoice(stored, 2, "Valve Type Selection");
                 selectOption(optValveTypeSelection, valve);
                 optValveTypeSelection_Click(valve);
             },
             [this] { return std::string(optValveTypeSelection[0]->isChecked() ? "0" : "1"); })
             .onlyWhen(offered(offer.v425Panels)),
     };
+}
+
+void frmSetup_SystemParams::ShowFlowEquation(const std::string& stored) {
+    // A ZR1LE template fixes the equation, and model 5 offers none to choose:
+    // it is read for the flags and kept as it is.
+    const ParamsOffer offer = paramsOffer(gModelNumber, currentVariant());
+    const bool shown = !currentVariant().zr1le && (offer.listLayout || offer.flowEquationFrame);
+    if (!shown) {
+        FlowEqnSel = static_cast<int16_t>(selectionCode(stored));
+        return;
+    }
+    // Every code of the list is kept, even one the options do not show; a
+    // text that is no code at all takes the first equation offered.
+    constexpr int kNone = -1;
+    const int first = offer.listLayout ? 0 : kFlowEqnOptionCodes[0];
+    const bool number = fnTrim(stored).empty() || holdsNumber(stored);
+    int code = number ? storedIndex(stored, kEquationCodes, kNone) : kNone;
+    if (code == kNone) {
+        noteReplaced(kParamNames[0], stored, "the first choice offered, " + choiceText(gEquationNames, first));
+        code = first;
+    }
+    FlowEqnSel = static_cast<int16_t>(code);
 }
 
 void frmSetup_SystemParams::ShowBatchOverrun(const std::string& stored) {
@@ -308,10 +343,13 @@ void frmSetup_SystemParams::ShowBatchOverrun(const std::string& stored) {
         chkOverrun->setChecked(n != 0);
         return;
     }
-    // A value without an option selects none and is written back as it was.
     BatchOverrunSel = static_cast<int16_t>(n);
-    selectOption(optBatchRunCompensation, static_cast<int>(n));
-    optBatchRunCompensation_Click(static_cast<int>(n));
+    if (n > 2 || (!holdsNumber(stored) && !fnTrim(stored).empty())) {
+        noteReplaced("Batch Over Run Compensation", stored, "the first choice offered");
+        BatchOverrunSel = 0;
+    }
+    selectOption(optBatchRunCompensation, BatchOverrunSel);
+    optBatchRunCompensation_Click(BatchOverrunSel);
 }
 
 std::string frmSetup_SystemParams::BatchOverrunText() const {
@@ -451,11 +489,11 @@ void frmSetup_SystemParams::fillValues(const char* listName, const std::string* 
 }
 
 void frmSetup_SystemParams::FillFlowEquationValues() {
-    fillValues("Flow Equation", gEquationNames.data(), 15, FlowEqnSel);
+    fillValues("Flow Equation", gEquationNames.data(), kEquationCodes, FlowEqnSel);
 }
-void frmSetup_SystemParams::FillF1KeyValues() { fillValues("Key F1 strings", gF1KeyNames.data(), 14, F1Sel); }
-void frmSetup_SystemParams::FillF2KeyValues() { fillValues("Key F2 strings", gF2KeyNames.data(), 14, F2Sel); }
-void frmSetup_SystemParams::FillF3KeyValues() { fillValues("Key F3 strings", gF3KeyNames.data(), 14, F3Sel); }
+void frmSetup_SystemParams::FillF1KeyValues() { fillValues("Key F1 strings", gF1KeyNames.data(), kKeyCodes, F1Sel); }
+void frmSetup_SystemParams::FillF2KeyValues() { fillValues("Key F2 strings", gF2KeyNames.data(), kKeyCodes, F2Sel); }
+void frmSetup_SystemParams::FillF3KeyValues() { fillValues("Key F3 strings", gF3KeyNames.data(), kKeyCodes, F3Sel); }
 
 void frmSetup_SystemParams::StoreValueSelection() {
     const int row = Values->currentRow();

@@ -121,6 +121,7 @@ private:
     std::vector<FieldBinding> fields();
     static constexpr std::size_t kInstrumentField = 4;
     static constexpr std::size_t kRestartField = 7;
+    void ShowFlowEquation(const std::string& stored);
     void ShowBatchOverrun(const std::string& stored);
     std::string BatchOverrunText() const;
 

@@ -6,13 +6,11 @@
 #include <QPushButton>
 
 #include "kit/dialog_controls.h"
+#include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "setup/state.h"
 
 namespace {
-// Entry 1 only for a stored number of exactly 1 ("1", "1.0"); anything else 0.
-int exactlyOne(const std::string& stored) { return fnVal(stored) == 1 ? 1 : 0; }
-
 QComboBox* makeList(QWidget* parent, const char* name, const QRect& geometry) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -50,15 +48,24 @@ bool frmTimeClock::loadValues() {
 
 void frmTimeClock::cboClockType_Click() { cboAMPM->setEnabled(cboClockType->currentIndex() != 0); }
 
+// The entry of a stored number of exactly 0 or 1 ("1.0" too); anything else
+// shows the first entry and is named in the message of the Load.
+int frmTimeClock::storedEntry(const std::string& stored, const std::string& field) {
+    const double v = fnVal(stored);
+    if (fnTrim(stored).empty() || (holdsNumber(stored) && (v == 0 || v == 1))) return v == 1 ? 1 : 0;
+    noteReplaced(field, stored, "the first choice offered");
+    return 0;
+}
+
 std::vector<FieldBinding> frmTimeClock::fields() {
-    // Each list shows the entry of a stored 0 or 1 (anything else: the first)
-    // and is stored by the text chosen; AM/PM is stored even while greyed.
+    // Each list is stored by the text chosen; AM/PM is stored even while greyed.
     return {
         bindOwn(
-            gSetup.gClockType, [this](const std::string& stored) { cboClockType->setCurrentIndex(exactlyOne(stored)); },
+            gSetup.gClockType,
+            [this](const std::string& stored) { cboClockType->setCurrentIndex(storedEntry(stored, "Clock Type")); },
             [this] { return std::string(cboClockType->currentText() == "24hr" ? "0" : "1"); }),
         bindOwn(
-            gSetup.gAMPM, [this](const std::string& stored) { cboAMPM->setCurrentIndex(exactlyOne(stored)); },
+            gSetup.gAMPM, [this](const std::string& stored) { cboAMPM->setCurrentIndex(storedEntry(stored, "AM/PM")); },
             [this] { return std::string(cboAMPM->currentText() == "AM" ? "0" : "1"); }),
     };
 }

@@ -32,4 +32,5 @@ protected:
 private:
     // Clock type and AM/PM.
     std::vector<FieldBinding> fields();
+    int storedEntry(const std::string& stored, const std::string& field);
 };

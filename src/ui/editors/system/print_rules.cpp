@@ -128,7 +128,7 @@ std::array<std::optional<bool>, kPrintListBoxes> printBoxAvailability(const Prin
 const std::array<OutputFormatRow, 3> kOutputFormats = {{{"Printer", "0"}, {"Terminal", "2"}, {"Dbase", "3"}}};
 
 int outputFormatIndex(const std::string& stored) {
-    const int code = storedIndex(stored, 4, 0);
+    const int code = storedIndex(stored, kOutputFormatCodes, 0);
     return code >= 1 ? code - 1 : 0;
 }
 

@@ -57,6 +57,8 @@ struct OutputFormatRow {
     const char* stored;
 };
 extern const std::array<OutputFormatRow, 3> kOutputFormats;
+// The stored codes there are (0..3).
+constexpr int kOutputFormatCodes = 4;
 // The list index a stored code shows: 1..3 -> 0..2 (so "0" and "1" are both
 // "Printer"), anything else "Printer".
 int outputFormatIndex(const std::string& stored);
