@@ -65,6 +65,18 @@ std::unique_ptr<SetupDialog> build() {
     return d;
 }
 
+// The flow dialog with its DP factor panel opened and closed by the panel's
+// OK (the standard templates' flowmeter types hide its button: it is pressed
+// from code all the same).
+std::unique_ptr<SetupDialog> buildFlowThroughDpFactor() {
+    auto d = build<frmSetup_InputFlow>();
+    if (auto* flow = static_cast<frmSetup_InputFlow*>(d.get())) {
+        flow->ComputeDPFactor_Click();
+        flow->CloseEnterDPFactor_Click();
+    }
+    return d;
+}
+
 template <class D>
 Opening plain(const char* name) {
     return {name, [] {}, &build<D>, {}};
@@ -95,6 +107,7 @@ std::vector<Opening> everyDialog() {
         plain<frmSetup_10InputFluids>("Fluids"),
         plain<frmSetup_InputFlow>("InputFlow"),
         plain<frmSetup_InputControl>("InputControl"),
+        {"InputFlow, DP factor entered", [] {}, &buildFlowThroughDpFactor, {}},
     };
     for (int i = 0; i < 2; ++i)
         all.push_back(channel<frmSetup_OutputCurrent>("OutputCurrent", "cmdSetup_Out_Current", i));
