@@ -65,6 +65,7 @@ bool SetupDialog::load() {
     }
     LoadingForm = true;
     replaced_.clear();
+    shownForBlank_.clear();
     CenterOnMainForm(this);
     arrangeLayout();
     saveFlagGroups();
@@ -120,6 +121,15 @@ void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, c
     box->setText(toQ(n.text));
     box->setBackColor(n.replaced ? kFieldYellow : kFieldWhite);
     if (n.replaced) noteReplaced(field, stored, n.text);
+    if (fnTrim(stored).empty())
+        shownForBlank_[box] = box->text();
+    else
+        shownForBlank_.erase(box);
+}
+
+bool SetupDialog::keepsBlank(const NumericBox* box) const {
+    const auto it = shownForBlank_.find(box);
+    return it != shownForBlank_.end() && box->text() == it->second;
 }
 
 void SetupDialog::showStoredText(NumericBox* box, const std::string& stored, const std::string& field) {
@@ -187,6 +197,7 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
             continue;
         }
         std::string& stored = *row.stored;
+        if (row.form == StoredForm::Number && keepsBlank(qobject_cast<const NumericBox*>(row.control))) continue;
         const auto* edit = qobject_cast<const QLineEdit*>(row.control);
         const std::string shown = edit ? fromQ(edit->text()) : std::string();
         switch (row.form) {

@@ -32,6 +32,9 @@
 // message (frame.loadErrorText) names every such field with its stored value,
 // and OK then stores what the controls show and marks the setup changed, even
 // without an edit: nothing is replaced unseen or written back unseen.
+// A blank number is a number left unset: it shows 0 without a message, and OK
+// leaves it blank unless the box came to show something else (keepsBlank), so
+// that what OK stores always opens again as it was.
 //
 // Edits: every user change of a line edit, check box, option button, combo
 // box, list box, pick-list grid (not a Load pick) or spin button sets
@@ -167,6 +170,9 @@ protected:
     void showStoredText(NumericBox* box, const std::string& stored, const std::string& field);
     // Notes a stored value replaced while loading: what it was, what shows.
     void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
+    // Whether the box still shows what showStoredNumber put there for a blank
+    // stored number: OK then leaves the stored blank as it is.
+    bool keepsBlank(const NumericBox* box) const;
 
     // Walk a dialog's binding rows (field_binding.h) in their order: setup ->
     // controls, through the stored-value rule above, and controls -> setup.
@@ -200,6 +206,7 @@ private:
     std::map<const QObject*, HelpEntry> help_;
     std::set<const QObject*> untracked_;
     std::vector<std::string> replaced_;  // one line per replaced stored value
+    std::map<const NumericBox*, QString> shownForBlank_;  // what Load showed for a blank number
     bool tracked_ = false;
     bool cancelling_ = false;
     bool flagsSaved_ = false;

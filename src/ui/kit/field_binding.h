@@ -7,7 +7,8 @@
 // step of the dialog beside the table.
 //
 //   form        control               read at Load                written on OK
-//   Number      NumericBox            showStoredNumber            fnLTrim(text)
+//   Number      NumericBox            showStoredNumber            fnLTrim(text), a blank kept
+//                                                                 (SetupDialog::keepsBlank)
 //   NumberAsStored  NumericBox        showStoredText              fnLTrim(text)
 //   Text        line edit             as stored                   as shown
 //               (a NumericBox)        showStoredText

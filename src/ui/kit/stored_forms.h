@@ -31,7 +31,8 @@ bool holdsNumber(const std::string& text);
 // shortest text when it is finite and inside the tag's bounds; a bound as the
 // range check writes it when it lies outside them or is not finite; the
 // fallback (then bounded alike) for a text that holds no number. A blank text
-// (an unset number) shows 0 and counts as shown. `replaced` tells that the
+// (an unset number) shows 0 and counts as shown; OK leaves it blank while the
+// box still shows that 0 (SetupDialog::keepsBlank). `replaced` tells that the
 // stored value could not be shown.
 struct StoredNumber {
     std::string text;

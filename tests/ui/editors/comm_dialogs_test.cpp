@@ -79,7 +79,7 @@ TEST_F(CommDialog, LoadShowsNumbersAndOkWritesTheBlankForms) {
         EXPECT_EQ(d->HandshakeIndex, c.shownHandshake);
         EXPECT_TRUE(d->optLineFeed[c.shownLineFeed]->isChecked()) << c.lineFeed;
         d->cmdOK_Click();
-        EXPECT_EQ(gSetup.gCommDeviceID, c.shownId);
+        EXPECT_EQ(gSetup.gCommDeviceID, *c.deviceId ? c.shownId : "") << "a blank id shows 0 and stays blank";
         EXPECT_EQ(gSetup.gCommHandshake, c.storedHandshake);
         EXPECT_EQ(gSetup.gCommLineFeed, c.storedLineFeed);
         EXPECT_EQ(ui.boxes.size(), replaced ? 1u : 0u) << c.handshake;

@@ -57,6 +57,9 @@ protected:
 
 TEST_P(CompDialog, LoadShowsTheInputAndOkWithoutEditNormalisesWithoutMarking) {
     for (int channel : {0, 1}) {
+        // Written back only where the dialog keeps them: then as shown.
+        gSetup.gCompInput[channel].LowAlarm = "5.0";
+        gSetup.gCompInput[channel].BarometricPressure = "14.70";
         auto d = open(channel);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->windowTitle(), QString("Setup / Input / Compensation %1").arg(channel + 1));
@@ -77,10 +80,10 @@ TEST_P(CompDialog, LoadShowsTheInputAndOkWithoutEditNormalisesWithoutMarking) {
         EXPECT_EQ(d->result(), QDialog::Accepted);
         const CompInputRecord& rec = gSetup.gCompInput[channel];
         EXPECT_EQ(rec.InputSignal, channel == 0 ? " 2" : " 0");
-        EXPECT_EQ(rec.DefaultValue, "0") << "an empty stored value comes back as 0";
-        EXPECT_EQ(rec.OffsetTemp, "0");
-        EXPECT_EQ(rec.LowAlarm, zr1() ? "0" : "") << "alarms only on family ZR1";
-        EXPECT_EQ(rec.BarometricPressure, channel == 1 ? "0" : "") << "barometric of Comp 2 only";
+        EXPECT_EQ(rec.DefaultValue, "") << "an empty stored value shows 0 and stays empty";
+        EXPECT_EQ(rec.OffsetTemp, "");
+        EXPECT_EQ(rec.LowAlarm, zr1() ? "5" : "5.0") << "alarms only on family ZR1";
+        EXPECT_EQ(rec.BarometricPressure, channel == 1 ? "14.7" : "14.70") << "barometric of Comp 2 only";
         EXPECT_EQ(rec.LowTempTotalLimit, "");
         EXPECT_FALSE(fnSetupChanged());
     }

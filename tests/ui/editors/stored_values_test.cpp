@@ -36,7 +36,7 @@
 
 namespace {
 
-enum class Dlg { Flow, Relay, Current, Pulse, Units, Print, Params, Display, Fluids, Clock, Modem, Admin, Indicators, Comm };
+enum class Dlg { Flow, Relay, Current, Pulse, Units, Print, Params, Display, Fluids, Clock, Modem, Admin, Indicators, Comm, Comp };
 constexpr Dlg kEveryDialog[] = {Dlg::Flow,    Dlg::Relay,  Dlg::Current, Dlg::Pulse, Dlg::Units,
                                 Dlg::Print,   Dlg::Params, Dlg::Display, Dlg::Fluids, Dlg::Clock,
                                 Dlg::Modem,   Dlg::Admin,  Dlg::Indicators};
@@ -59,6 +59,7 @@ protected:
         case Dlg::Admin: return openDialog<frmSetup_Admin>();
         case Dlg::Indicators: return openDialog<frmSetup_Indicators>();
         case Dlg::Comm: return openDialog<frmSetup_Comm>();
+        case Dlg::Comp: return openDialog<frmSetup_InputComp>();
         }
         return nullptr;
     }
@@ -290,6 +291,73 @@ TEST_F(StoredValues, TemplateVariantsOpenWithoutAMessage) {
             auto d = open(dialog);
             ASSERT_NE(d, nullptr);
             EXPECT_TRUE(ui.texts().empty()) << ui.texts().front();
+        }
+    }
+}
+
+// A blank number is one left unset: it shows 0 without a message, and OK
+// keeps it blank until the person makes the box show something else, so the
+// next opening finds it as it was, whatever the field's range.
+TEST_F(StoredValues, BlankNumberStaysBlankUntilThePersonChangesIt) {
+    struct Case {
+        Dlg dialog;
+        int model;
+        Text* field;
+        const char* box;
+        std::string afterLeaving;  // what entering and leaving the box stores
+    };
+    const Case cases[] = {
+        // Rows the standard flowmeter types do not show.
+        {Dlg::Flow, 1, &gSetup.gMeterFactor, "MeterFactor", ""},
+        {Dlg::Flow, 2, &gSetup.gKFactorB, "KFactorB", ""},
+        {Dlg::Flow, 5, &gSetup.gCompInput[0].Calibration, "CalibTemp", ""},
+        {Dlg::Pulse, 4, &gSetup.gPulseValue, "PulseValue", "1"},
+        {Dlg::Relay, 2, &gSetup.gRelay[0].LimitSetpoint, "LimitSetpoint", ""},  // 0 lies in its range
+        {Dlg::Comp, 2, &gSetup.gCompInput[0].LowScale, "LowScale", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const Text& field = *c.field;
+        for (int reopen = 0; reopen < 2; ++reopen) {
+            auto d = openWith(c.dialog, c.model, c.field, "");
+            ASSERT_NE(d, nullptr);
+            EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+            EXPECT_EQ(fromQ(control<NumericBox>(d.get(), c.box)->text()), "0");
+            d->acceptClick();
+            EXPECT_EQ(field, "") << "OK " << reopen + 1;
+        }
+
+        auto d = openWith(c.dialog, c.model, c.field, "");
+        auto* box = control<NumericBox>(d.get(), c.box);
+        enterField(box);
+        leaveField(box);
+        d->acceptClick();
+        EXPECT_EQ(field, c.afterLeaving) << "entered and left";
+
+        d = openWith(c.dialog, c.model, c.field, "");
+        control<NumericBox>(d.get(), c.box)->setText("7");
+        d->acceptClick();
+        EXPECT_EQ(field, "7") << "typed";
+    }
+}
+
+// The flow and compensation dialogs edit the same calibration temperature
+// within the same range: what one stores the other shows as it is.
+TEST_F(StoredValues, CalibrationTemperatureHasOneRangeInBothDialogs) {
+    for (int model : {2, 4}) {
+        for (const std::string value : {"0", "-40", "70.25", "1500"}) {
+            SCOPED_TRACE("model " + std::to_string(model) + " value " + value);
+            std::string tags[2];
+            int i = 0;
+            for (auto [dialog, box] : {std::pair{Dlg::Flow, "CalibTemp"}, std::pair{Dlg::Comp, "Calibration"}}) {
+                auto d = openWith(dialog, model, &gSetup.gCompInput[0].Calibration, value);
+                ASSERT_NE(d, nullptr);
+                EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+                tags[i++] = control<NumericBox>(d.get(), box)->tag();
+                d->acceptClick();
+                EXPECT_EQ(gSetup.gCompInput[0].Calibration, value);
+            }
+            EXPECT_EQ(tags[0], tags[1]);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "kit/dialog_controls.h"
 #include "kit/listfill.h"
 #include "kit/stored_forms.h"
+#include "editors/inputs/comp_layout.h"
 #include "editors/inputs/dp_factor.h"
 #include "editors/inputs/frmOptLinear.h"
 #include "platform/text.h"
@@ -257,8 +258,10 @@ void frmSetup_InputFlow::buildControls() {
 
     BetaFactor = numericRow(right, "lblBetaFactor", "Beta", "BetaFactor", "1.4+[0][1]", 0, 1, clamp, &lblBetaFactor,
                             &BetaFactor_UpDn);
-    CalibTemp = numericRow(right, "lblCalibTemp", "Calibration Temp.", "CalibTemp", "4.4+[0.0001][1000]", 0, 1000,
-                           clamp, &lblCalibTemp, &CalibTemp_UpDn, &CalibTempUnits, "CalibTempUnits");
+    // The compensation dialog edits the same calibration temperature: one range for both.
+    CalibTemp = numericRow(right, "lblCalibTemp", "Calibration Temp.", "CalibTemp",
+                           compRowNames(kRowCalibration).designTag, -9999, 9999, clamp, &lblCalibTemp,
+                           &CalibTemp_UpDn, &CalibTempUnits, "CalibTempUnits");
     CalibDensity = numericRow(right, "lblCalibDensity", "Calib. Density", "CalibDensity", "5.3+[0.001][10000]", 0,
                               10000, clamp, &lblCalibDensity, &CalibDensity_UpDn, &CalibDensityUnits,
                               "CalibDensityUnits");

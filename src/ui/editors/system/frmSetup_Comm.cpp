@@ -86,7 +86,8 @@ std::vector<FieldBinding> frmSetup_Comm::fields() {
         // Stored as typed: each command builds its two-digit device id from the number.
         bindOwn(
             s.gCommDeviceID, [this](const std::string& stored) { showStoredNumber(fpDeviceId, stored, "Device ID"); },
-            [this] { return fromQ(fpDeviceId->text()); }),
+            [this] { return fromQ(fpDeviceId->text()); })
+            .storedOnlyWhen([this] { return !keepsBlank(fpDeviceId); }),
     };
 }
 
