@@ -45,10 +45,12 @@ struct Item {
 };
 
 // Bytes the instrument sends: released after delayUs, one byte every gapUs.
+// A segment with lateMs holds back everything sent from there on that long.
 struct Segment {
     int64_t delayUs = 0;
     std::string bytes;
     int64_t gapUs = 0;
+    int64_t lateMs = 0;
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -82,6 +84,13 @@ struct InstrumentSim::Impl {
     bool dropNow = false;
     bool writing = false;  // the thread is handing bytes to the line
     bool holding = false;  // Faults::holdEchoAt reached: no byte is taken until released
+    // A late answer (Faults::lateReplyMs, lateEchoMs): the entries of outQ from
+    // latePos on wait, for lateLeftMs on the test's clock when lateOnClock,
+    // else until lateUntilUs in real time (-1: nothing held).
+    long latePos = -1;
+    int64_t lateLeftMs = 0;
+    int64_t lateUntilUs = 0;
+    bool lateOnClock = false;
     // TCP: the PC's end, by the address the instrument sees it at.
     sockaddr_storage pcAddr{};
     socklen_t pcAddrLen = 0;
@@ -130,6 +139,14 @@ struct InstrumentSim::Impl {
                 out.push_back({0, std::string(1, static_cast<char>(c ^ 0x20)), 0});
                 return;
             }
+        }
+        if (cmd.empty() && c != '\r' && faults.lateEchoMs > 0) {
+            out.push_back({0, "", 0, faults.lateEchoMs});
+            faults.lateEchoMs = 0;
+        }
+        if (c == '\r' && !cmd.empty() && faults.lateReplyMs > 0) {
+            out.push_back({0, "", 0, faults.lateReplyMs});
+            faults.lateReplyMs = 0;
         }
         if (c == '\r' && !cmd.empty() && faults.noiseFirst > 0) {
             --faults.noiseFirst;
@@ -286,6 +303,16 @@ struct InstrumentSim::Impl {
     void schedule(const std::vector<Segment>& segs, int64_t at) {
         const int64_t ct = charUs();
         for (const Segment& s : segs) {
+            if (s.lateMs > 0) {
+                if (latePos < 0) {
+                    latePos = long(outQ.size());
+                    lateLeftMs = 0;
+                    lateUntilUs = at;
+                }
+                lateLeftMs += s.lateMs;
+                lateUntilUs += s.lateMs * 1000;
+                continue;
+            }
             int64_t t = at + s.delayUs;
             for (char ch : s.bytes) {
                 // Bytes leave in order, each taking its character time on the wire.
@@ -297,6 +324,24 @@ struct InstrumentSim::Impl {
         }
     }
 
+    // What a late answer held back comes out now in one go, paced at the baud
+    // rate, after whatever was due before it.
+    void releaseLate(int64_t now) {
+        if (latePos < 0) return;
+        const int64_t ct = charUs();
+        int64_t t = now;
+        if (latePos > 0) t = std::max(t, outQ[size_t(latePos) - 1].first);
+        for (size_t i = size_t(latePos); i < outQ.size(); ++i) {
+            t += ct;
+            outQ[i].first = t;
+        }
+        lastOut = std::max(lastOut, t);
+        latePos = -1;
+    }
+
+    // The front of outQ is free to go (not held back by a late answer).
+    bool frontFree() const { return !outQ.empty() && latePos != 0; }
+
     void closeClient() {
         std::lock_guard<std::recursive_mutex> g(mu);
         if (clientFd >= 0) ::close(clientFd);
@@ -306,6 +351,7 @@ struct InstrumentSim::Impl {
         cmd.clear();
         ignoring = false;
         holding = false;
+        latePos = -1;
     }
 
     // The thread changes the queues and descriptors only under the lock, and
@@ -320,6 +366,7 @@ struct InstrumentSim::Impl {
             int fd = -1;
             {
                 std::lock_guard<std::recursive_mutex> g(mu);
+                if (latePos >= 0 && !lateOnClock && now >= lateUntilUs) releaseLate(now);
                 while (!inQ.empty() && inQ.front().first <= now && !holdHere(inQ.front().second)) {
                     std::vector<Segment> out;
                     onByte(inQ.front().second, out);
@@ -346,9 +393,10 @@ struct InstrumentSim::Impl {
                     if (ptyMaster < 0) closeClient();
                 }
                 // Send what is due.
-                while (!outQ.empty() && outQ.front().first <= now) {
+                while (frontFree() && outQ.front().first <= now) {
                     due += outQ.front().second;
                     outQ.pop_front();
+                    if (latePos > 0) --latePos;
                 }
                 fd = dataFd();
                 if (!due.empty() && fd >= 0) {
@@ -384,7 +432,8 @@ struct InstrumentSim::Impl {
             {
                 std::lock_guard<std::recursive_mutex> g(mu);
                 if (!inQ.empty()) next = std::min(next, inQ.front().first);
-                if (!outQ.empty()) next = std::min(next, outQ.front().first);
+                if (frontFree()) next = std::min(next, outQ.front().first);
+                if (latePos >= 0 && !lateOnClock) next = std::min(next, lateUntilUs);
                 if (nextChatter) next = std::min(next, nextChatter);
                 fds[n++] = {wakeFd, POLLIN, 0};
                 if (dataFd() >= 0) {
@@ -499,7 +548,13 @@ struct InstrumentSim::Impl {
         const int64_t now = nowUs();
         int64_t next = INT64_MAX;
         if (!inQ.empty()) next = std::min(next, inQ.front().first);
-        if (!outQ.empty()) next = std::min(next, outQ.front().first);
+        if (frontFree()) next = std::min(next, outQ.front().first);
+        if (latePos >= 0) {
+            if (lateOnClock)
+                st.lateMs = std::max<int64_t>(1, lateLeftMs);
+            else
+                next = std::min(next, lateUntilUs);
+        }
         if (faults.chatterMs > 0 && faults.chatterBytes != 0 && dataFd() >= 0) next = std::min(next, nextChatter);
         // A held echo is on its way: time stands still until it is released.
         st.busy = writing || holding || dropNow || dropRequest || next <= now;
@@ -592,6 +647,7 @@ void InstrumentSim::stop() {
     d->inQ.clear();
     d->outQ.clear();
     d->holding = false;
+    d->latePos = -1;
     d->pcAddrLen = 0;
     d->pcFd = -1;
 }
@@ -599,6 +655,31 @@ void InstrumentSim::stop() {
 LineState InstrumentSim::lineState(bool pcReads) const {
     std::lock_guard<std::recursive_mutex> g(d->mu);
     return d->lineState(pcReads);
+}
+
+void InstrumentSim::setLateOnClock(bool on) {
+    {
+        std::lock_guard<std::recursive_mutex> g(d->mu);
+        if (on == d->lateOnClock) return;
+        const int64_t now = nowUs();
+        if (on)
+            d->lateLeftMs = std::max<int64_t>(0, (d->lateUntilUs - now + 999) / 1000);
+        else
+            d->lateUntilUs = now + d->lateLeftMs * 1000;
+        d->lateOnClock = on;
+    }
+    d->wake();
+}
+
+void InstrumentSim::passTime(int64_t ms) {
+    {
+        std::lock_guard<std::recursive_mutex> g(d->mu);
+        if (d->latePos < 0 || !d->lateOnClock || ms <= 0) return;
+        d->lateLeftMs -= ms;
+        if (d->lateLeftMs > 0) return;
+        d->releaseLate(nowUs());
+    }
+    d->wake();
 }
 
 void InstrumentSim::dropConnection() {

@@ -48,6 +48,13 @@ struct Faults {
     // until releaseEcho(). Once only; meanwhile holding() is true.
     std::string holdEchoAt;
     int silentAfter = -1;     // answers the next N commands, then echoes and answers nothing for good (-1: never)
+    // Once: the next command's CR is answered this late, its echo and the
+    // reply behind it; everything the instrument sends meanwhile queues behind
+    // them, and all of it comes out in one go, as from a converter's buffer.
+    int lateReplyMs = 0;
+    // Once: the echo of the next command, from its first character on, comes
+    // this late, the same way.
+    int lateEchoMs = 0;
 };
 
 // What is on the line at a moment, for a clock that runs the program in virtual time.
@@ -58,6 +65,9 @@ struct LineState {
     // Otherwise: the instrument holds something back for this long (a reply
     // delay, pacing, noise to come). Neither: the line is quiet until the PC sends.
     int64_t holdUs = 0;
+    // A late answer (Faults::lateReplyMs, lateEchoMs) is held back this much
+    // longer on the test's clock, which passes it with passTime().
+    int64_t lateMs = 0;
 };
 
 class InstrumentSim {
@@ -79,6 +89,10 @@ public:
     // The state of the line. pcReads: the PC has its end open, so bytes
     // waiting there will be taken (a closed port leaves them lying).
     LineState lineState(bool pcReads) const;
+    // Late answers are timed by the test's clock (a clock that knows the
+    // instrument tells it how much of its time passed) instead of real time.
+    void setLateOnClock(bool on);
+    void passTime(int64_t ms);
 
     // Feeds bytes as if they came from the PC and returns what the instrument
     // sends at once (delays and pacing do not apply). For bridges such as a

@@ -25,10 +25,20 @@ constexpr int64_t kStuckMs = 2000;
 } // namespace
 
 SkipClock::SkipClock(sim::InstrumentSim& instrument) : sim_(instrument), now_(plat::realClock().nowMs()) {
+    sim_.setLateOnClock(true);
     plat::setClock(this);
 }
 
-SkipClock::~SkipClock() { plat::setClock(nullptr); }
+SkipClock::~SkipClock() {
+    plat::setClock(nullptr);
+    sim_.setLateOnClock(false);
+}
+
+void SkipClock::passTo(int64_t to) {
+    const int64_t passed = to - now_;
+    now_ = to;
+    sim_.passTime(passed);
+}
 
 void SkipClock::silenceUntil(int64_t until) {
     silentUntil_ = until;
@@ -70,15 +80,17 @@ bool SkipClock::waitFor(int64_t ms, const std::function<bool()>& done) {
             int64_t to = deadline;
             const int64_t until = silentUntil_;
             if (until > now) to = std::min(to, until);
-            now_ = to;
+            if (line.lateMs > 0) to = std::min(to, now + line.lateMs);
+            passTo(to);
             continue;
         }
         // Real time for what is on its way; it counts only where the instrument
         // holds back (up to when it is due), or once the bytes seem stuck.
         int64_t counts = deadline - now;
         if (!busy) counts = std::min(counts, (line.holdUs + 999) / 1000);
+        if (line.lateMs > 0) counts = std::min(counts, line.lateMs);
         const int64_t slice = std::min(kSliceMs, counts);
         plat::realClock().waitFor(slice, done);
-        if (!busy || stuck) now_ = now + std::min(counts, plat::realClock().nowMs() - real);
+        if (!busy || stuck) passTo(now + std::min(counts, plat::realClock().nowMs() - real));
     }
 }

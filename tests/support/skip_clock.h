@@ -6,7 +6,9 @@
 // - while the instrument holds something back on purpose (a reply delay,
 //   pacing at a baud rate, noise to come) time runs as the instrument's does;
 // - while the line is quiet nothing can arrive, so a wait jumps straight to
-//   its deadline: minutes of a silent instrument pass in milliseconds.
+//   its deadline: minutes of a silent instrument pass in milliseconds;
+// - a late answer (Faults::lateReplyMs, lateEchoMs) comes when this clock has
+//   passed its lateness, so it too costs no real time.
 // Time moves only inside waits. Installed for the life of the object.
 #include <atomic>
 #include <functional>
@@ -28,6 +30,8 @@ public:
 
 private:
     void endSilenceIfDue();
+    // Moves the clock on to `to`, and the instrument's late answers with it.
+    void passTo(int64_t to);
 
     sim::InstrumentSim& sim_;
     // Atomic: a simulator action (on the simulator's thread) may read and set them.

@@ -13,6 +13,14 @@
 
 namespace {
 
+// On the network link every exchange once waited 40 ms before it took what
+// came: in the drain, after each of the two echoes and after the reply. Data
+// is taken the moment it is there now, but the reply time still counts those
+// waits: an instrument behind a serial-to-network converter or a cellular
+// router, which now and then answers seconds late, keeps the deadlines it had
+// (T 800 ms on a prompt instrument, 1300 ms with the family pause).
+constexpr int64_t kNetExchangeWaits = 4 * 40;
+
 // A warning box, or with messages off a text in the status label.
 void tell(bool showMessage, const std::string& text) {
     if (showMessage)
@@ -62,7 +70,8 @@ bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
     const int64_t t1 = plat::clock().nowMs();
     const bool ok = fnReadItem(deviceId, "v00,11", reply);
     const int64_t t2 = plat::clock().nowMs();
-    gReplyTimeout = static_cast<int32_t>(std::min<int64_t>(5 * (t2 - t1), 2000));
+    const int64_t probe = t2 - t1 + (comm::networkLine() ? kNetExchangeWaits : 0);
+    gReplyTimeout = static_cast<int32_t>(std::min<int64_t>(5 * probe, 2000));
 
     if (!ok) {
         tell(showMessage, "Device " + deviceId + " not responding");

@@ -77,6 +77,28 @@ TEST(Establish, AProbeThatWaitedOutItsDeadlineSetsTheLimit) {
     EXPECT_EQ(gReplyTimeout, 2000);
 }
 
+// A prompt instrument: on the cable T is five times the probe as measured; on
+// the network the probe is counted with the 40 ms waits of its exchange's four
+// data fetches, which keeps late answers within the deadlines.
+TEST(Establish, ReplyTimeOfAPromptInstrumentPerLinkAndModel) {
+    const struct {
+        Wire wire;
+        int model;
+        int32_t replyTime;
+    } cases[] = {
+        {Wire::Serial, 1, 0},  {Wire::Serial, 2, 500}, {Wire::Tcp, 1, 800},  {Wire::Tcp, 2, 1300},
+        {Wire::Tcp, 3, 800},   {Wire::Tcp, 4, 1300},   {Wire::Tcp, 5, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << wireName(c.wire) << " model " << c.model);
+        FakeUi ui;
+        SimLink link(c.wire, c.model);
+        SkipClock clock(link.sim);
+        ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+        EXPECT_EQ(gReplyTimeout, c.replyTime);
+    }
+}
+
 TEST_P(EstablishTest, SilentInstrumentIsNotResponding) {
     for (bool show : {true, false}) {
         SCOPED_TRACE(show);

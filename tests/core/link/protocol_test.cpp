@@ -459,6 +459,68 @@ TEST(NetworkLink, DroppedConnectionEndsInALostLink) {
     EXPECT_NE(fnNetStateText(), "Connected");
 }
 
+// The network link only: an instrument behind a converter or a cellular
+// router answers seconds late now and then. The deadlines after establishing
+// wait for it as long as they did when every exchange waited for its data, and
+// whatever arrives too late fails an attempt: it never becomes the value of
+// this item or the next one, and the next read goes through at once.
+TEST(NetworkLink, LateAnswersAreWaitedForAndNeverTakenForAnotherValue) {
+    enum Late { Reply, Echo };
+    const struct {
+        int model;
+        Late late;
+        int ms;
+        bool modify;
+        int attempts;  // the attempts the command takes: each sends the device id
+    } cases[] = {
+        // Deadlines 1800 ms: the retry after a resync sees the late bytes
+        // before its own echo and fails; the third attempt is clean.
+        {1, Reply, 300, false, 1}, {1, Reply, 3000, false, 3}, {1, Echo, 2500, false, 3},
+        {1, Reply, 3000, true, 3},
+        // Deadlines 2800 ms: a late reply comes during the resync and is discarded.
+        {2, Reply, 300, false, 1}, {2, Reply, 3000, false, 2}, {2, Echo, 2500, false, 1},
+        {2, Reply, 3000, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << (c.late == Reply ? " reply " : " echo ") << c.ms
+                                        << " ms late" << (c.modify ? ", modify" : ""));
+        FakeUi ui;
+        SimLink link(Wire::Tcp, c.model);
+        SkipClock clock(link.sim);
+        link.sim.setItem("v05,11", "11.5");
+        link.sim.setItem("v05,12", "22.5");
+        ASSERT_TRUE(fnEstablishComm(fnDeviceId(), true));
+        link.sim.clearLog();
+        link.sim.changeFaults([&](sim::Faults& f) { (c.late == Reply ? f.lateReplyMs : f.lateEchoMs) = c.ms; });
+        const int64_t start = plat::clock().nowMs();
+        std::string value;
+        if (c.modify) {
+            EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v05,11", "7"));
+            EXPECT_EQ(link.sim.item("v05,11"), "7");
+        } else {
+            EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,11", value));
+            EXPECT_EQ(value, "11.5");
+        }
+        const std::string sent = link.sim.received();
+        int attempts = 0;
+        for (size_t at = sent.find("d01"); at != std::string::npos; at = sent.find("d01", at + 1)) ++attempts;
+        EXPECT_EQ(attempts, c.attempts);
+        // One attempt: the answer is taken the moment it arrives.
+        if (c.attempts == 1) {
+            EXPECT_EQ(plat::clock().nowMs() - start, c.ms + (c.model == 2 ? 100 : 0));
+        }
+
+        link.sim.clearLog();
+        const int64_t next = plat::clock().nowMs();
+        EXPECT_TRUE(fnReadItem(fnDeviceId(), "v05,12", value));
+        EXPECT_EQ(value, "22.5");
+        EXPECT_EQ(link.sim.received(), "d01v05,12\r");
+        EXPECT_EQ(plat::clock().nowMs() - next, c.model == 2 ? 100 : 0);
+        EXPECT_EQ(gCommLost, 0);
+        EXPECT_EQ(gPortResetCount, 0);
+    }
+}
+
 // Qt's warnings while a test runs (a read of a closed socket is one).
 class QtWarnings {
 public:
