@@ -19,6 +19,7 @@
 #include "kit/stored_forms.h"
 #include "editors/system/system_rules.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"
@@ -444,18 +445,26 @@ void frmSetup_SystemParams::ParamList_Click() {
 }
 
 void frmSetup_SystemParams::fillValues(const char* listName, const std::string* table, int count,
-                                       int16_t selected) {
+                                       int16_t selected, bool (*kept)(int)) {
     FillListFromArray(Values, listName, ChoiceList(table, static_cast<std::size_t>(count)), count);
+    // Only what the setup check keeps is offered.
+    HideListRows(Values, kept);
     // A stored code the list has no entry for selects none (and is kept).
     SetListIndex(Values, selected >= 0 && selected < Values->count() ? selected : -1);
 }
 
 void frmSetup_SystemParams::FillFlowEquationValues() {
-    fillValues("Flow Equation", gEquationNames.data(), 15, FlowEqnSel);
+    fillValues("Flow Equation", gEquationNames.data(), 15, FlowEqnSel, FlowEquationKept);
 }
-void frmSetup_SystemParams::FillF1KeyValues() { fillValues("Key F1 strings", gF1KeyNames.data(), 14, F1Sel); }
-void frmSetup_SystemParams::FillF2KeyValues() { fillValues("Key F2 strings", gF2KeyNames.data(), 14, F2Sel); }
-void frmSetup_SystemParams::FillF3KeyValues() { fillValues("Key F3 strings", gF3KeyNames.data(), 14, F3Sel); }
+void frmSetup_SystemParams::FillF1KeyValues() {
+    fillValues("Key F1 strings", gF1KeyNames.data(), 14, F1Sel, FunctionKeyKept);
+}
+void frmSetup_SystemParams::FillF2KeyValues() {
+    fillValues("Key F2 strings", gF2KeyNames.data(), 14, F2Sel, FunctionKeyKept);
+}
+void frmSetup_SystemParams::FillF3KeyValues() {
+    fillValues("Key F3 strings", gF3KeyNames.data(), 14, F3Sel, FunctionKeyKept);
+}
 
 void frmSetup_SystemParams::StoreValueSelection() {
     const int row = Values->currentRow();
