@@ -35,6 +35,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
 #include "kit/listfill.h"
+#include "setup/check_setup.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
@@ -284,5 +285,28 @@ INSTANTIATE_TEST_SUITE_P(DialogsAndModels, EveryListChoice,
                              return std::string(std::get<0>(info.param).name) + "_model" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// An edit in one dialog that makes the check change a choice made in another
+// is named, with what the choice now is, when the edit's OK runs the check.
+using ChoiceChangedElsewhere = EditorWindowTest;
+
+TEST_F(ChoiceChangedElsewhere, IsNamedWithWhatItNowIs) {
+    startModel(2);
+    gSetup.gFlowEquation = "0";  // steam mass
+    gSetup.gRelay[0].Function = " 5";  // "Mass Flow Alarm"
+    CheckSetup();
+    ASSERT_EQ(gSetup.gRelay[0].Function, " 5");
+    auto d = opener<frmSetup_SystemParams>()();
+    ASSERT_NE(d, nullptr);
+    auto* values = static_cast<frmSetup_SystemParams*>(d.get())->Values;
+    pick(values, 4);  // "Gas Corrected Volume": no mass flow to watch
+    ui.boxes.clear();
+    d->acceptClick();
+    EXPECT_EQ(gSetup.gFlowEquation, "4");
+    EXPECT_EQ(gSetup.gRelay[0].Function, "6");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Relay 1 assignment: Corr Vol Flow Alarm"), std::string::npos)
+        << ui.boxes[0].text;
+}
 
 } // namespace
