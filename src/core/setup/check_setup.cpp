@@ -173,6 +173,17 @@ void checkMeterAndSignal(const Family& fam) {
     UpdateSignalFlags(signal);
 }
 
+// The compensation rules of families ZR2 and RQV, each with its replacement.
+// Input 1 needs an assignment unless the equation is a steam one.
+bool comp1Unassigned(int c1) { return !flag(FLAG_STEAM) && c1 == 0; }
+bool comp2Unassigned(int c2) { return !flag(FLAG_STEAM) && c2 == 5; }
+// A second temperature only for, and always for, liquid delta heat.
+bool comp2StraySecondTemperature(int c2) { return !flag(FLAG_LIQUID_DELTA_HEAT) && between(c2, 11, 14); }
+bool comp2MissingSecondTemperature(int c2) { return flag(FLAG_LIQUID_DELTA_HEAT) && !between(c2, 11, 14); }
+bool comp2StrayDensity(int c2) {
+    return (!flag(FLAG_LIQUID) || flag(FLAG_LIQUID_DELTA_HEAT) || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17);
+}
+
 void checkCompensation(const Family& fam) {
     auto& c1Text = gSetup.gCompInput[0].InputSignal;
     auto& c2Text = gSetup.gCompInput[1].InputSignal;
@@ -184,20 +195,16 @@ void checkCompensation(const Family& fam) {
         c2 = code(v);
     };
     if (!fam.zr1) {
-        if (!flag(FLAG_STEAM)) {
-            if (c1 == 0) {
-                correct(c1Text, "2", gCompInputSignalNames);
-                c1 = 2;
-            }
-            if (c2 == 5) setC2("6");
+        if (comp1Unassigned(c1)) {
+            correct(c1Text, "2", gCompInputSignalNames);
+            c1 = 2;
         }
-        const bool deltaHeat = flag(FLAG_LIQUID_DELTA_HEAT);
-        if (!deltaHeat && between(c2, 11, 14)) setC2(" 6");
+        if (comp2Unassigned(c2)) setC2("6");
+        if (comp2StraySecondTemperature(c2)) setC2(" 6");
         // Liquid delta heat needs a second temperature: the 4-20 mA one, like
         // the other replacements of this group.
-        if (deltaHeat && !between(c2, 11, 14)) setC2("12");
-        if ((!flag(FLAG_LIQUID) || deltaHeat || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17))
-            setC2(" 6");
+        if (comp2MissingSecondTemperature(c2)) setC2("12");
+        if (comp2StrayDensity(c2)) setC2(" 6");
     }
     UpdateCompFlags(0, c1);
     UpdateCompFlags(1, c2);
@@ -443,6 +450,13 @@ bool CurrentOutputKept(int output, int assignment) {
     const Family fam = familyOf(gModelNumber);
     if (fam.zr1 && output == 2) return assignment == -1;  // the family has one analog output
     return !analogOutputWrong(fam, assignment);
+}
+
+bool CompInputKept(int input, int signal) {
+    if (familyOf(gModelNumber).zr1) return true;
+    if (input == 1) return !comp1Unassigned(signal);
+    return !comp2Unassigned(signal) && !comp2StraySecondTemperature(signal) &&
+           !comp2MissingSecondTemperature(signal) && !comp2StrayDensity(signal);
 }
 
 bool FunctionKeyKept(int value) { return !familyOf(gModelNumber).rqv || !functionKeyWrong(value); }

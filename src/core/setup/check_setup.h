@@ -32,6 +32,7 @@ void CheckSetupAfterEdit();
 bool FlowEquationKept(int equation);
 bool RelayFunctionKept(int relay, int function);  // relay 1..4
 bool CurrentOutputKept(int output, int assignment);  // output 1..2
+bool CompInputKept(int input, int signal);           // input 1..2
 bool FunctionKeyKept(int value);                   // F1, F2 and F3 alike
 
 // While one is alive CheckSetup does nothing. A load holds one while its

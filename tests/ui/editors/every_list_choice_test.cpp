@@ -160,15 +160,26 @@ std::string describe(const std::vector<Pick>& picks, const std::vector<QString>&
     return out.str();
 }
 
+// The flow equation decides most of what the lists offer: each model runs on
+// its standard template's equation (-1) and on others its family takes.
+constexpr int kTemplateEquation = -1;
+
 class EveryListChoice : public EditorWindowTest,
-                        public ::testing::WithParamInterface<std::tuple<DialogCase, int>> {
+                        public ::testing::WithParamInterface<std::tuple<DialogCase, int, int>> {
 protected:
     std::unique_ptr<SetupDialog> fresh(const DialogCase& c, int channel) {
         startModel(model(), "", true);
+        if (equation() != kTemplateEquation) {
+            gSetup.gFlowEquation = std::to_string(equation());
+            CheckSetup();
+            ClearSetupChanged();
+            ui.boxes.clear();
+        }
         gChannelIndex = static_cast<int16_t>(channel);
         return c.open();
     }
     int model() const { return std::get<1>(GetParam()); }
+    int equation() const { return std::get<2>(GetParam()); }
 
     // The picks to try: every offered row of every list as the dialog opens,
     // and every row of each lead with every row the others offer after it.
@@ -239,6 +250,9 @@ protected:
 
 TEST_P(EveryListChoice, AChoiceOfferedIsTheChoiceStored) {
     const DialogCase& c = std::get<0>(GetParam());
+    gModelNumber = static_cast<int16_t>(model());
+    if (equation() != kTemplateEquation && !FlowEquationKept(equation()))
+        GTEST_SKIP() << "model " << model() << " has no equation " << equation();
     for (int channel = 0; channel < c.channels(model()); ++channel)
         for (const auto& picks : choices(c, channel)) tryChoice(c, channel, picks);
 }
@@ -280,10 +294,13 @@ const DialogCase kDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(DialogsAndModels, EveryListChoice,
-                         ::testing::Combine(::testing::ValuesIn(kDialogs), ::testing::Range(1, 6)),
+                         ::testing::Combine(::testing::ValuesIn(kDialogs), ::testing::Range(1, 6),
+                                            ::testing::Values(kTemplateEquation, 1, 4, 5, 8, 11, 14)),
                          [](const auto& info) {
+                             const int eq = std::get<2>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_model" +
-                                    std::to_string(std::get<1>(info.param));
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (eq == kTemplateEquation ? std::string() : "_equation" + std::to_string(eq));
                          });
 
 // An edit in one dialog that makes the check change a choice made in another
