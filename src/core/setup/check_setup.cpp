@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/reset.h"
 #include "platform/text.h"
@@ -25,10 +26,12 @@ struct CheckState {  // this module's globals, at their start values
     int deferDepth = 0;
     std::string item;          // the group under test
     std::string lastRecorded;  // the item last added to the summary
+    std::vector<CheckChange> changes;
 };
 CheckState state;
 } // namespace
 std::string& gCheckSummary = state.checkSummary;
+std::vector<CheckChange>& gCheckChanges = state.changes;
 int16_t& gLengthSel = state.lengthSel;
 int16_t& gUnitsSystemSel = state.unitsSystemSel;
 int16_t& gTimeBaseSel = state.timeBaseSel;
@@ -72,28 +75,42 @@ bool in(int v, std::initializer_list<int> set) {
 }
 bool between(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
-void record() {
+// `now` is what the corrected field holds, as the person knows it.
+void record(const std::string& now) {
     SetSetupChanged();
     RecomputeAllFlags();
     if (gItem != gLastRecorded) {
         gCheckSummary += "    " + gItem + "\r";
         gLastRecorded = gItem;
     }
+    gCheckChanges.push_back({gItem, now});
 }
 
-void correct(Text& field, const std::string& value) {
+// A code field takes `value`; `names` names its choices.
+void correct(Text& field, const std::string& value, ChoiceList names = {}) {
     field = value;
-    record();
+    const std::string& name = choiceText(names, value);
+    record(name.empty() ? fnTrim(value) : name);
 }
 
 void correct(int16_t& field, int16_t value) {
     field = value;
-    record();
+    record(fnStr(value));
 }
 
 struct Family {
     bool zr1 = false, zr2 = false, rqv = false;
 };
+
+Family familyOf(int model) {
+    Family f;
+    f.zr1 = model == 1 || model == 3 || model == 5;
+    f.zr2 = model == 2;
+    f.rqv = model == 4;
+    return f;
+}
+
+bool equationKept(const Family& fam, int eq) { return fam.zr1 ? in(eq, {4, 5, 7, 8, 13, 14}) : between(eq, 0, 11); }
 
 void presetUnitSelections(int16_t system) {
     const bool liquid = flag(FLAG_LIQUID);
@@ -139,14 +156,14 @@ void checkMeterAndSignal(const Family& fam) {
     int16_t meter = code(s.gFlowmeterType);
     int16_t signal = code(s.gFlowInputSignal);
     auto setSignal4 = [&] {
-        correct(s.gFlowInputSignal, "4");
+        correct(s.gFlowInputSignal, "4", gFlowInputSignalNames);
         signal = 4;
     };
     if (fam.rqv) {
         if (in(meter, {2, 4, 5, 7, 8}) && signal < 4) setSignal4();
     } else {
         if (meter < 3 || (fam.zr1 && !in(meter, {3, 4, 6, 9, 20}))) {
-            correct(s.gFlowmeterType, "3");
+            correct(s.gFlowmeterType, "3", gFlowmeterTypeNames);
             meter = 3;
         }
         if (signal == 0) setSignal4();
@@ -156,6 +173,17 @@ void checkMeterAndSignal(const Family& fam) {
     UpdateSignalFlags(signal);
 }
 
+// The compensation rules of families ZR2 and RQV, each with its replacement.
+// Input 1 needs an assignment unless the equation is a steam one.
+bool comp1Unassigned(int c1) { return !flag(FLAG_STEAM) && c1 == 0; }
+bool comp2Unassigned(int c2) { return !flag(FLAG_STEAM) && c2 == 5; }
+// A second temperature only for, and always for, liquid delta heat.
+bool comp2StraySecondTemperature(int c2) { return !flag(FLAG_LIQUID_DELTA_HEAT) && between(c2, 11, 14); }
+bool comp2MissingSecondTemperature(int c2) { return flag(FLAG_LIQUID_DELTA_HEAT) && !between(c2, 11, 14); }
+bool comp2StrayDensity(int c2) {
+    return (!flag(FLAG_LIQUID) || flag(FLAG_LIQUID_DELTA_HEAT) || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17);
+}
+
 void checkCompensation(const Family& fam) {
     auto& c1Text = gSetup.gCompInput[0].InputSignal;
     auto& c2Text = gSetup.gCompInput[1].InputSignal;
@@ -163,24 +191,20 @@ void checkCompensation(const Family& fam) {
     int16_t c1 = code(c1Text);
     int16_t c2 = code(c2Text);
     auto setC2 = [&](const std::string& v) {
-        correct(c2Text, v);
+        correct(c2Text, v, gCompInputSignalNames);
         c2 = code(v);
     };
     if (!fam.zr1) {
-        if (!flag(FLAG_STEAM)) {
-            if (c1 == 0) {
-                correct(c1Text, "2");
-                c1 = 2;
-            }
-            if (c2 == 5) setC2("6");
+        if (comp1Unassigned(c1)) {
+            correct(c1Text, "2", gCompInputSignalNames);
+            c1 = 2;
         }
-        const bool deltaHeat = flag(FLAG_LIQUID_DELTA_HEAT);
-        if (!deltaHeat && between(c2, 11, 14)) setC2(" 6");
+        if (comp2Unassigned(c2)) setC2("6");
+        if (comp2StraySecondTemperature(c2)) setC2(" 6");
         // Liquid delta heat needs a second temperature: the 4-20 mA one, like
         // the other replacements of this group.
-        if (deltaHeat && !between(c2, 11, 14)) setC2("12");
-        if ((!flag(FLAG_LIQUID) || deltaHeat || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17))
-            setC2(" 6");
+        if (comp2MissingSecondTemperature(c2)) setC2("12");
+        if (comp2StrayDensity(c2)) setC2(" 6");
     }
     UpdateCompFlags(0, c1);
     UpdateCompFlags(1, c2);
@@ -215,13 +239,13 @@ void checkVolumeUnits() {
     auto corrected = [&](const char* item, Text& field) {
         gItem = item;
         const int16_t v = code(field);
-        if (!liquid && in(v, {0, 1, 5, 10})) correct(field, metric ? " 8" : " 7");
-        else if (liquid && in(v, {7, 8, 9})) correct(field, metric ? " 4" : " 1");
+        if (!liquid && in(v, {0, 1, 5, 10})) correct(field, metric ? " 8" : " 7", gStdVolUnits);
+        else if (liquid && in(v, {7, 8, 9})) correct(field, metric ? " 4" : " 1", gStdVolUnits);
     };
     auto actual = [&](const char* item, Text& field) {
         gItem = item;
         const int16_t v = code(field);
-        if (!liquid && (v < 2 || v == 8)) correct(field, metric ? " 6" : " 5");
+        if (!liquid && (v < 2 || v == 8)) correct(field, metric ? " 6" : " 5", gVolumeUnits);
     };
     corrected("Corrected volume flow unit", s.gUnitsStdVolFlow);
     corrected("Corrected volume total unit", s.gUnitsStdVolTotal);
@@ -235,7 +259,7 @@ void checkPulseOutput(const Family& fam) {
     const bool wrong = (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
                        (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) ||
                        !between(a, 0, 4);
-    if (wrong) correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3");
+    if (wrong) correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3", gPulseOutAssignNames);
 }
 
 void clampScale(Text& scale, const char* bottom, const char* top) {
@@ -244,33 +268,32 @@ void clampScale(Text& scale, const char* bottom, const char* top) {
     else if (v < number(bottom)) scale = bottom;
 }
 
+// What an analog output other than the second of family ZR1 may carry.
+bool analogOutputWrong(const Family& fam, int a) {
+    return (a == 0 && (fam.zr1 || fnAnyHeatEquation() == 0)) || (a == 1 && !flag(FLAG_MASS)) ||
+           (a == 2 && !flag(FLAG_CORR_VOLUME)) ||
+           (a == 4 && !flag(FLAG_COMP1_TEMPERATURE) && !flag(FLAG_COMP1_SPECIAL)) ||
+           ((a == 5 || a == 6) && (fam.zr1 || !flag(FLAG_LIQUID_DELTA_HEAT))) ||
+           (a == 7 && !flag(FLAG_COMP2_PRESSURE) && !flag(FLAG_COMP2_UNASSIGNED)) ||
+           (a == 8 && !fam.zr1 && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_MASS) && !flag(FLAG_DENSITY_INPUT) &&
+            !flag(FLAG_UVC_METER)) ||
+           (a == 9 && (!fam.zr1 || code(gSetup.gFlowEquation) != 13)) ||
+           (a == 10 && (!fam.zr1 || !flag(FLAG_CORR_VOLUME))) || (a == 11 && (!fam.zr1 || !flag(FLAG_MASS))) ||
+           ((a == 14 || a == 15) && !flag(FLAG_PEAK_DEMAND));
+}
+
 void checkAnalogOutput(const Family& fam, int output) {
     auto& out = gSetup.gCurrentOut[output];
     gItem = "Analog output " + std::to_string(output + 1);
     if (fam.zr1 && output == 1) {
         // The family has one analog output.
-        if (code(out.AssignCurrentOut) != -1) correct(out.AssignCurrentOut, "-1");
+        if (code(out.AssignCurrentOut) != -1) correct(out.AssignCurrentOut, "-1", gCurrentOutAssignNames);
         return;
     }
-    const int16_t a = code(out.AssignCurrentOut);
     const bool anyHeat = fnAnyHeatEquation() != 0;
-    const bool wrong =
-        (a == 0 && (fam.zr1 || !anyHeat)) || (a == 1 && !flag(FLAG_MASS)) ||
-        (a == 2 && !flag(FLAG_CORR_VOLUME)) ||
-        (a == 4 && !flag(FLAG_COMP1_TEMPERATURE) && !flag(FLAG_COMP1_SPECIAL)) ||
-        ((a == 5 || a == 6) && (fam.zr1 || !flag(FLAG_LIQUID_DELTA_HEAT))) ||
-        (a == 7 && !flag(FLAG_COMP2_PRESSURE) && !flag(FLAG_COMP2_UNASSIGNED)) ||
-        (a == 8 && !fam.zr1 && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_MASS) &&
-         !flag(FLAG_DENSITY_INPUT) && !flag(FLAG_UVC_METER)) ||
-        (a == 9 && (!fam.zr1 || code(gSetup.gFlowEquation) != 13)) ||
-        (a == 10 && (!fam.zr1 || !flag(FLAG_CORR_VOLUME))) ||
-        (a == 11 && (!fam.zr1 || !flag(FLAG_MASS))) ||
-        ((a == 14 || a == 15) && !flag(FLAG_PEAK_DEMAND));
-    if (wrong) {
-        if (!fam.zr1 && anyHeat) correct(out.AssignCurrentOut, "0");
-        else if (flag(FLAG_MASS)) correct(out.AssignCurrentOut, "1");
-        else if (flag(FLAG_CORR_VOLUME)) correct(out.AssignCurrentOut, "2");
-        else correct(out.AssignCurrentOut, "3");
+    if (analogOutputWrong(fam, code(out.AssignCurrentOut))) {
+        const char* now = !fam.zr1 && anyHeat ? "0" : flag(FLAG_MASS) ? "1" : flag(FLAG_CORR_VOLUME) ? "2" : "3";
+        correct(out.AssignCurrentOut, now, gCurrentOutAssignNames);
     }
     if (fam.zr1 && output == 0) {
         // Scales follow the range of what the output now carries; not recorded.
@@ -289,11 +312,12 @@ void checkAnalogOutput(const Family& fam, int output) {
 }
 
 void correctRelay(Text& function, bool batcher, int relay) {
-    if (batcher && relay == 1) correct(function, "16");
-    else if (batcher && relay == 2) correct(function, "17");
-    else if (flag(FLAG_MASS)) correct(function, "5");
-    else if (flag(FLAG_CORR_VOLUME)) correct(function, "6");
-    else correct(function, "7");
+    const char* now = batcher && relay == 1   ? "16"
+                      : batcher && relay == 2 ? "17"
+                      : flag(FLAG_MASS)       ? "5"
+                      : flag(FLAG_CORR_VOLUME) ? "6"
+                                               : "7";
+    correct(function, now, gRelayFunctionNames);
 }
 
 // Relay r (1..4) of family ZR1: whether function f is allowed.
@@ -339,7 +363,7 @@ void checkRelays(const Family& fam) {
         if (fam.zr1) {
             if (!zr1RelayAllowed(f, r)) correctRelay(function, flag(FLAG_BATCHER), r);
         } else if (otherRelayWrong(f)) {
-            if (flag(FLAG_HEAT)) correct(function, "4");
+            if (flag(FLAG_HEAT)) correct(function, "4", gRelayFunctionNames);
             else correctRelay(function, false, r);
         }
     }
@@ -352,7 +376,7 @@ void checkDisplayList(const Family& fam) {
     auto reset = [&](int i, bool secondRow) {
         s.gDisplayList[i] = "0";
         if (secondRow) s.gDisplayRow[i] = "2nd";
-        record();
+        record(choiceText(gDisplayItemNames, i) + ": No");
     };
     if (fam.rqv) {
         const bool noneOf8 = !flag(FLAG_MASS) && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_UVC_METER) &&
@@ -386,7 +410,10 @@ void checkPrintList() {
     const int16_t meter = code(s.gFlowmeterType);
     const int16_t pulseType = code(s.gPulseInputType);
     auto clearIf = [&](int i, bool cond) {
-        if (number(s.gPrintList[i]) != 0 && cond) correct(s.gPrintList[i], "0");
+        if (number(s.gPrintList[i]) != 0 && cond) {
+            s.gPrintList[i] = "0";
+            record(choiceText(gPrintItemNames, i) + ": No");
+        }
     };
     clearIf(15, !flag(FLAG_UVC_METER) && meter != 20);
     clearIf(17, !in(pulseType, {2, 3, 4}));
@@ -394,20 +421,56 @@ void checkPrintList() {
     clearIf(20, meter != 20 || pulseType != 4);
 }
 
+bool functionKeyWrong(int v) {
+    return (v == 8 && !flag(FLAG_MASS) && !flag(FLAG_SQRLAW_METER) && !flag(FLAG_DENSITY_INPUT) &&
+            !flag(FLAG_UVC_METER)) ||
+           (in(v, {9, 10, 11}) && !flag(FLAG_LIQUID_DELTA_HEAT)) || (v == 12 && !flag(FLAG_SQRLAW_METER));
+}
+
 void checkFunctionKeys() {
     Text* keys[3] = {&gSetup.gF1Key, &gSetup.gF2Key, &gSetup.gF3Key};
     for (int k = 0; k < 3; ++k) {
         gItem = "Function key F" + std::to_string(k + 1);
-        const int16_t v = code(*keys[k]);
-        const bool wrong = (v == 8 && !flag(FLAG_MASS) && !flag(FLAG_SQRLAW_METER) &&
-                            !flag(FLAG_DENSITY_INPUT) && !flag(FLAG_UVC_METER)) ||
-                           (in(v, {9, 10, 11}) && !flag(FLAG_LIQUID_DELTA_HEAT)) ||
-                           (v == 12 && !flag(FLAG_SQRLAW_METER));
-        if (wrong) correct(*keys[k], "1");
+        if (functionKeyWrong(code(*keys[k]))) correct(*keys[k], "1", gF1KeyNames);
     }
 }
 
 } // namespace
+
+bool FlowEquationKept(int equation) { return equationKept(familyOf(gModelNumber), equation); }
+
+bool RelayFunctionKept(int relay, int function) {
+    const Family fam = familyOf(gModelNumber);
+    if (fam.zr1) return zr1RelayAllowed(function, relay);
+    // The other families check their first two relays only.
+    return relay > 2 || !otherRelayWrong(function);
+}
+
+bool CurrentOutputKept(int output, int assignment) {
+    const Family fam = familyOf(gModelNumber);
+    if (fam.zr1 && output == 2) return assignment == -1;  // the family has one analog output
+    return !analogOutputWrong(fam, assignment);
+}
+
+bool CompInputKept(int input, int signal) {
+    if (familyOf(gModelNumber).zr1) return true;
+    if (input == 1) return !comp1Unassigned(signal);
+    return !comp2Unassigned(signal) && !comp2StraySecondTemperature(signal) &&
+           !comp2MissingSecondTemperature(signal) && !comp2StrayDensity(signal);
+}
+
+bool FunctionKeyKept(int value) { return !familyOf(gModelNumber).rqv || !functionKeyWrong(value); }
+
+void CheckSetupAfterEdit() {
+    if (gDeferDepth > 0) return;  // the load checks, and tells, once it has read everything
+    CheckSetup();
+    if (gCheckChanges.empty()) return;
+    std::string lines;
+    for (const CheckChange& c : gCheckChanges) lines += gCrLf + "    " + c.item + ": " + c.now;
+    MsgBox("These settings no longer agreed with the setup and were changed:" + gCrLf + lines + gCrLf + gCrLf +
+               "Please check them.",
+           vbExclamation, "Check Setup");
+}
 
 CheckSetupDeferral::CheckSetupDeferral() { ++gDeferDepth; }
 CheckSetupDeferral::~CheckSetupDeferral() { --gDeferDepth; }
@@ -418,15 +481,15 @@ void CheckSetup() {
 
     ClearAllFlags();
     gCheckSummary.clear();
+    gCheckChanges.clear();
     gItem.clear();
     gLastRecorded.clear();
 
-    Family fam;
-    switch (gModelNumber) {
-    case 1: case 3: case 5: fam.zr1 = true; SetFlag(FLAG_FAMILY_ZR1); break;
-    case 2: fam.zr2 = true; SetFlag(FLAG_FAMILY_ZR2); break;
-    case 4: fam.rqv = true; SetFlag(FLAG_FAMILY_RQV); break;
-    default:
+    const Family fam = familyOf(gModelNumber);
+    if (fam.zr1) SetFlag(FLAG_FAMILY_ZR1);
+    else if (fam.zr2) SetFlag(FLAG_FAMILY_ZR2);
+    else if (fam.rqv) SetFlag(FLAG_FAMILY_RQV);
+    else {
         MsgBox("Internal error, unknown instrument model, cannot proceed.", vbExclamation | vbOKOnly);
         templateService().unknownModel();
         return;
@@ -439,12 +502,9 @@ void CheckSetup() {
 
     gItem = "Flow equation";
     int16_t eq = code(s.gFlowEquation);
-    if (fam.zr1 && !in(eq, {4, 5, 7, 8, 13, 14})) {
-        correct(s.gFlowEquation, "13");
-        eq = 13;
-    } else if (!fam.zr1 && !between(eq, 0, 11)) {
-        correct(s.gFlowEquation, "0");
-        eq = 0;
+    if (!equationKept(fam, eq)) {
+        eq = fam.zr1 ? 13 : 0;
+        correct(s.gFlowEquation, fnStr(eq), gEquationNames);
     }
     UpdateFlowEqnFlags(eq);
 

@@ -4,13 +4,36 @@
 // feature flags again. It never asks anything and never writes a file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The items corrected by the last run: four blanks, the item name and a
 // carriage return each.
 extern std::string& gCheckSummary;
 
+// Each correction of the last run, in its order: the item and what the field
+// now holds, as the person knows it (a choice's name, else the value).
+struct CheckChange {
+    std::string item;
+    std::string now;
+};
+extern std::vector<CheckChange>& gCheckChanges;
+
 // Runs the check on gSetup.
 void CheckSetup();
+
+// Runs the check after a person's edit (a dialog's OK, an option toggled) and
+// tells them each setting it had to change, and to what: the edit itself is
+// theirs, but a setting elsewhere that no longer fits it is not.
+void CheckSetupAfterEdit();
+
+// What the check keeps, for the lists that offer these choices: a list offers
+// only what the check would leave as it is. Each reads the model, the feature
+// flags and the setup as they stand.
+bool FlowEquationKept(int equation);
+bool RelayFunctionKept(int relay, int function);  // relay 1..4
+bool CurrentOutputKept(int output, int assignment);  // output 1..2
+bool CompInputKept(int input, int signal);           // input 1..2
+bool FunctionKeyKept(int value);                   // F1, F2 and F3 alike
 
 // While one is alive CheckSetup does nothing. A load holds one while its
 // readers run: the option buttons it presses would otherwise check a setup

@@ -297,7 +297,7 @@ bool SetupDialog::runLeaveSteps() {
 bool SetupDialog::acceptChanges() {
     storeValues();
     if (DialogChanged || frame.markChangedOnEveryOk) SetSetupChanged();
-    if (frame.checkSetupOnOk) CheckSetup();
+    if (frame.checkSetupOnOk) CheckSetupAfterEdit();
     return true;
 }
 

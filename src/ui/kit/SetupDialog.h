@@ -44,8 +44,9 @@
 // OK (acceptClick): the leave step of the focused field (a NumericBox clamps
 // to its range, a LeaveCheck runs) and every pending LeaveCheck; a refusal
 // keeps the dialog open. Then acceptChanges(): storeValues; SetSetupChanged
-// when DialogChanged (or always with frame.markChangedOnEveryOk); CheckSetup
-// with frame.checkSetupOnOk; false keeps the dialog open. The dialog closes.
+// when DialogChanged (or always with frame.markChangedOnEveryOk); with
+// frame.checkSetupOnOk the check (CheckSetupAfterEdit: it names any other
+// setting it had to change); false keeps the dialog open. The dialog closes.
 //
 // Cancel (cancelClick), Escape and the title bar's close all restore the saved
 // flag groups and close; nothing is written; no LeaveCheck runs meanwhile.

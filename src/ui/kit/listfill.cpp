@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStandardItemModel>
 #include <algorithm>
 #include <vector>
 
@@ -252,6 +253,24 @@ void FillListFromArray(QListWidget* list, const std::string& listName, ChoiceLis
 }
 void FillListFromArray(QComboBox* list, const std::string& listName, ChoiceList table, int count) {
     fillList(list, listName, table, count);
+}
+
+void HideListRows(QListWidget* list, const std::function<bool(int)>& offered) {
+    if (!list) return;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        item->setHidden(item->text().trimmed().isEmpty() || (offered && !offered(i)));
+    }
+}
+
+void DisableBlankComboRows(QComboBox* list) {
+    auto* model = list ? qobject_cast<QStandardItemModel*>(list->model()) : nullptr;
+    if (!model) return;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->itemText(i).trimmed();
+        const bool blank = text.isEmpty() || text.count(QLatin1Char('-')) == text.size();
+        if (QStandardItem* item = model->item(i); item && blank) item->setEnabled(false);
+    }
 }
 
 int NextListIndex(const QListWidget* list, int index) {

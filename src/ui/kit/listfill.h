@@ -26,6 +26,7 @@
 // catch are reported through ShowErrorMessage with the old texts.
 #include <QTableWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "setup/choice_lists.h"
@@ -111,6 +112,12 @@ constexpr uint32_t kHighlightColor = 0xFFFF00;
 // --- lists (list boxes and combo boxes) --------------------------------------
 void FillListFromArray(QListWidget* list, const std::string& listName, ChoiceList table, int count);
 void FillListFromArray(QComboBox* list, const std::string& listName, ChoiceList table, int count);
+// Hides the entries a person must not choose: those `offered` refuses (by
+// row) and those without a text. Rows keep their numbers, so a row is still
+// the code it stands for.
+void HideListRows(QListWidget* list, const std::function<bool(int)>& offered);
+// Makes the entries without a text, and a separator ("---"), unselectable.
+void DisableBlankComboRows(QComboBox* list);
 int NextListIndex(const QListWidget* list, int index);
 int NextListIndex(const QComboBox* list, int index);
 int PrevListIndex(int index);

@@ -88,7 +88,7 @@ void frmMain::ShowOptionStates() {
     for (const OptionRow& s : kOptions) showState(*this, s, IsFlagSet(s.flag) != 0);
 }
 
-void frmMain::runConsistencyCheck() { CheckSetup(); }
+void frmMain::runConsistencyCheck() { CheckSetupAfterEdit(); }
 
 // The template loader presses the option buttons after setting each flag to
 // the opposite of the stored option, so that the click lands on the stored

@@ -193,6 +193,36 @@ TEST(CheckSetup, RelayFunctionsFollowTheFamilyRelayAndOptions) {
     }
 }
 
+// A check after an edit says which settings it changed and to what; one that
+// changes nothing says nothing, nor does one a load defers.
+TEST(CheckSetup, AfterAnEditTellsEachSettingChangedAndToWhat) {
+    consistentSetup(2);
+    gSetup.gFlowEquation = "0";  // steam mass
+    gSetup.gRelay[0].Function = " 5";
+    CheckSetup();
+    ASSERT_EQ(gSetup.gRelay[0].Function, " 5");
+
+    FakeUi ui;
+    CheckSetupAfterEdit();
+    EXPECT_TRUE(ui.boxes.empty());
+
+    gSetup.gFlowEquation = "4";  // gas corrected volume: no mass flow to watch
+    {
+        CheckSetupDeferral loading;
+        CheckSetupAfterEdit();
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(gSetup.gRelay[0].Function, " 5");
+
+    CheckSetupAfterEdit();
+    EXPECT_EQ(gSetup.gRelay[0].Function, "6");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("    Relay 1 assignment: Corr Vol Flow Alarm"), std::string::npos)
+        << ui.boxes[0].text;
+    EXPECT_EQ(ui.boxes[0].title, "Check Setup");
+    EXPECT_NE(gCheckSummary.find("    Relay 1 assignment\r"), std::string::npos);
+}
+
 TEST(CheckSetup, PassingSetupStillDerivesEveryFlag) {
     consistentSetup(1);
     gFeatureFlags.fill(0);

@@ -155,6 +155,7 @@ TEST_P(CompDialog, ClickAndKeyPicksApplyTheRowAndMark) {
 }
 
 TEST_P(CompDialog, CancelAndTheCloseBoxRestoreTheFlags) {
+    allowUnassignedComp1();  // "Not Assigned" is offered
     const auto before = gFeatureFlags;
     auto d = open(0);
     clickGridRow(d->InputSignalComp, 0);

@@ -73,7 +73,7 @@ TEST_F(CurrentOutput, CaptionAndNotUsedByModel) {
     } cases[] = {
         {1, 0, "Setup / Output / Current", false},   {3, 0, "Setup / Output / Current", false},
         {5, 0, "Setup / Output / Current", false},   {2, 0, "Setup / Output / Current 1", false},
-        {2, 1, "Setup / Output / Current 2", false}, {4, 1, "Setup / Output / Current 2", true},
+        {2, 1, "Setup / Output / Current 2", false}, {4, 1, "Setup / Output / Current 2", false},
     };
     for (const auto& c : cases) {
         startModel(c.model);
@@ -86,6 +86,7 @@ TEST_F(CurrentOutput, CaptionAndNotUsedByModel) {
     }
 }
 
+// "Not Used" is offered on no model: the setup cannot tell it from 4 - 20 mA.
 TEST_F(CurrentOutput, StoredRangeAndNotUsedOnModel4) {
     struct Case {
         const char* stored;
@@ -101,18 +102,9 @@ TEST_F(CurrentOutput, StoredRangeAndNotUsedOnModel4) {
         d->SystemOutputOK_Click();
         EXPECT_EQ(gSetup.gCurrentOut[0].CurrentRange, c.zeroTo20 ? " 1" : " 0") << c.stored;
     }
-    // "Not Used" is stored as 4 - 20 mA and comes back as that.
-    gSetup.gCurrentOut[0].CurrentRange = "1";
-    ClearSetupChanged();
     auto d = open();
-    QTest::mouseClick(d->Range1_None, Qt::LeftButton);
-    EXPECT_TRUE(d->Range1_None->isChecked());
-    EXPECT_EQ(d->DialogChanged, -1);
-    d->SystemOutputOK_Click();
-    EXPECT_EQ(gSetup.gCurrentOut[0].CurrentRange, " 0");
-    EXPECT_TRUE(fnSetupChanged());
-    auto again = open();
-    EXPECT_TRUE(again->Range420_1->isChecked());
+    EXPECT_FALSE(d->Range1_None->isVisible());
+    EXPECT_FALSE(d->Range1_None->isEnabled());
 }
 
 TEST_F(CurrentOutput, OfferedAssignmentsByModelAndVariant) {
@@ -122,8 +114,13 @@ TEST_F(CurrentOutput, OfferedAssignmentsByModelAndVariant) {
         std::vector<int> flags;
         std::vector<std::string> rows;
     } cases[] = {
-        {1, "", {FLAG_MASS}, {"Mass Flow", "Volume Flow", "Temperature", "Density", "Mass Total"}},
-        {3, "", {FLAG_MASS}, {"Mass Flow", "Volume Flow", "Temperature", "Pressure", "Density", "Mass Total"}},
+        {1, "", {FLAG_MASS, FLAG_COMP1_TEMPERATURE},
+         {"Mass Flow", "Volume Flow", "Temperature", "Density", "Mass Total"}},
+        // Without a temperature or a pressure input the check would replace those.
+        {1, "", {FLAG_MASS}, {"Mass Flow", "Volume Flow", "Density", "Mass Total"}},
+        {3, "", {FLAG_MASS}, {"Mass Flow", "Volume Flow", "Density", "Mass Total"}},
+        {3, "", {FLAG_MASS, FLAG_COMP1_TEMPERATURE, FLAG_COMP2_PRESSURE},
+         {"Mass Flow", "Volume Flow", "Temperature", "Pressure", "Density", "Mass Total"}},
         {5, "TP-ZR1LE", {FLAG_MASS}, {"Volume Flow", "Mass Total"}},
         {5, "TP-ZR1LE", {}, {"Volume Flow", "Volume Total"}},
         {2, "", {FLAG_MASS, FLAG_COMP2_PRESSURE}, {"Mass Flow", "Volume Flow", "Pressure", "Density"}},
@@ -190,6 +187,7 @@ TEST_F(CurrentOutput, KeysMoveOverOfferedRowsAndCountAsAnEdit) {
     startModel(1);
     gSetup.Indicators.gUnitLabelVol = "gal";
     gSetup.Indicators.gIndicatorTimebase = 1;
+    SetFlag(FLAG_COMP1_TEMPERATURE);
     auto d = open();
     EXPECT_EQ(d->LowScaleC1Unit->text(), "gal/min");
     d->ACO1->setFocus();

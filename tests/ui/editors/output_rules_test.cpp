@@ -223,26 +223,32 @@ TEST_F(OutputRules, RelayFunctionsOfModels135ByRelayKindAndVariant) {
 }
 
 TEST_F(OutputRules, RelayFunctionsOfModels24ByFlagsOnEveryRelay) {
+    // Relays 1 and 2 offer nothing the setup check replaces; the check leaves
+    // relay 3 and 4 alone. No relay offers an entry without a name.
     struct Case {
         int model;
         std::vector<int> flags;
-        std::vector<int> rows;
+        std::vector<int> rows12, rows34;
     } cases[] = {
-        {2, {}, {3, 7, 14, 25, 26, 27}},
-        {2, {FLAG_MASS, FLAG_COMP2_PRESSURE, FLAG_STEAM}, {1, 3, 5, 7, 11, 12, 14, 25, 26, 27}},
+        {2, {}, {3, 7, 14}, {3, 7, 14, 26, 27}},
+        {2, {FLAG_MASS, FLAG_COMP2_PRESSURE, FLAG_STEAM}, {1, 3, 5, 7, 11, 12, 14}, {1, 3, 5, 7, 11, 12, 14, 26, 27}},
         {4, {FLAG_STEAM, FLAG_FLUID_C, FLAG_PEAK_DEMAND, FLAG_CORR_VOLUME},
-         {2, 3, 6, 7, 13, 14, 15, 24, 25, 26, 27}},
+         {2, 3, 6, 7, 14, 15},
+         {2, 3, 6, 7, 13, 14, 15, 26, 27}},
         {2, {FLAG_HEAT, FLAG_LIQUID_DELTA_HEAT, FLAG_COMP1_SPECIAL, FLAG_COMP2_UNASSIGNED},
-         {0, 3, 4, 7, 8, 9, 10, 11, 14, 25, 26, 27}},
-        {4, {FLAG_COMP1_TEMPERATURE, FLAG_DENSITY_INPUT}, {3, 7, 8, 12, 14, 25, 26, 27}},
-        {2, {FLAG_SQRLAW_METER}, {3, 7, 12, 14, 25, 26, 27}},
-        {4, {FLAG_UVC_METER, FLAG_NET_HEAT}, {3, 7, 12, 14, 25, 26, 27}},
+         {0, 3, 4, 7, 8, 9, 10, 11, 14},
+         {0, 3, 4, 7, 8, 9, 10, 11, 14, 26, 27}},
+        // A temperature alarm the check keeps only with a heat equation.
+        {4, {FLAG_COMP1_TEMPERATURE, FLAG_DENSITY_INPUT}, {3, 7, 12, 14}, {3, 7, 8, 12, 14, 26, 27}},
+        {2, {FLAG_SQRLAW_METER}, {3, 7, 12, 14}, {3, 7, 12, 14, 26, 27}},
+        {4, {FLAG_UVC_METER, FLAG_NET_HEAT}, {3, 7, 12, 14}, {3, 7, 12, 14, 26, 27}},
     };
     for (const auto& c : cases) {
         for (int relay = 0; relay < 4; ++relay) {
             start(c.model, kPlain, c.flags);
             SetFlagTo(FLAG_BATCHER, relay % 2);  // the kind plays no part here
-            EXPECT_EQ(RelayFunctionRowsShown(relay), c.rows) << "model " << c.model << " relay " << relay + 1;
+            EXPECT_EQ(RelayFunctionRowsShown(relay), relay < 2 ? c.rows12 : c.rows34)
+                << "model " << c.model << " relay " << relay + 1;
         }
     }
 }

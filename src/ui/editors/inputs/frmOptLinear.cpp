@@ -482,7 +482,7 @@ bool frmOptLinear::acceptChanges() {
     const PointTable before = table ? *table : PointTable{};
     storeValues();
     if (table && *table != before) SetSetupChanged();
-    if (!gLinEditFromFlowInput) CheckSetup();
+    if (!gLinEditFromFlowInput) CheckSetupAfterEdit();
     return true;
 }
 

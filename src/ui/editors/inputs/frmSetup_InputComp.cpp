@@ -12,6 +12,7 @@
 #include "kit/stored_forms.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"
@@ -134,8 +135,9 @@ void frmSetup_InputComp::showLayout() {
 }
 
 void frmSetup_InputComp::showListRows() {
+    // Never a signal the setup check would replace on OK.
     for (int i = 0; i < static_cast<int>(layout_.listShown.size()); ++i)
-        if (!layout_.listShown[i]) HideGridRow(InputSignalComp, i);
+        if (!layout_.listShown[i] || !CompInputKept(CompIndex + 1, i)) HideGridRow(InputSignalComp, i);
 }
 
 void frmSetup_InputComp::setListLocked(bool locked) {

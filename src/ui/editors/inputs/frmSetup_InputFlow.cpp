@@ -497,6 +497,7 @@ bool frmSetup_InputFlow::loadValues() {
     if (familyZR1()) {
         FillListFromArray(cmbExcitation, "DC output strings", gExcitVoltNames, 3);
         FillListFromArray(cmbPulseInputType, "Pulse input strings", gPulseInputTypeNames, pulseTypeCount());
+        DisableBlankComboRows(cmbPulseInputType);  // "---" only separates, it is no type
         FillListFromArray(cmbInputTermination, "Input termination strings", gInpTerminationNames, 3);
         FillListFromArray(LowPassFilter, "Low pass filter strings", gLowPassFilterNames, 3);
         cmbPulseInputType->setCurrentIndex(PulseTypeIndex);

@@ -13,6 +13,7 @@
 #include "kit/stored_forms.h"
 #include "editors/system/current_output_rules.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -26,8 +27,11 @@ struct ModelArrangement {
     bool outputNumberInCaption;
     bool notUsedOffered;
 };
+// No model offers "Not Used": the setup, the transfer and the instrument know
+// only 0 - 20 mA (1) and 4 - 20 mA (anything else), so the choice would come
+// back as 4 - 20 mA.
 const ModelArrangement kArrangements[] = {
-    {1, false, false}, {2, true, false}, {3, false, false}, {4, true, true}, {5, false, false},
+    {1, false, false}, {2, true, false}, {3, false, false}, {4, true, false}, {5, false, false},
 };
 
 constexpr int kAssignmentCount = 16;
@@ -145,7 +149,9 @@ void frmSetup_OutputCurrent::FillOutputAssignment() {
 
 void frmSetup_OutputCurrent::SetOutputAssignmentRows() {
     HideGridRows(ACO1, 0, kAssignmentCount - 1);
-    for (int row : CurrentOutputRowsShown()) ShowGridRow(ACO1, row);
+    // Never an assignment the setup check would replace on OK.
+    for (int row : CurrentOutputRowsShown())
+        if (CurrentOutputKept(OutputChannel + 1, row)) ShowGridRow(ACO1, row);
 }
 
 std::vector<FieldBinding> frmSetup_OutputCurrent::fields() {

@@ -19,6 +19,7 @@
 #include "kit/stored_forms.h"
 #include "editors/system/system_rules.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"
@@ -482,18 +483,26 @@ void frmSetup_SystemParams::ParamList_Click() {
 }
 
 void frmSetup_SystemParams::fillValues(const char* listName, const std::string* table, int count,
-                                       int16_t selected) {
+                                       int16_t selected, bool (*kept)(int)) {
     FillListFromArray(Values, listName, ChoiceList(table, static_cast<std::size_t>(count)), count);
+    // Only what the setup check keeps is offered.
+    HideListRows(Values, kept);
     // A stored code the list has no entry for selects none (and is kept).
     SetListIndex(Values, selected >= 0 && selected < Values->count() ? selected : -1);
 }
 
 void frmSetup_SystemParams::FillFlowEquationValues() {
-    fillValues("Flow Equation", gEquationNames.data(), kEquationCodes, FlowEqnSel);
+    fillValues("Flow Equation", gEquationNames.data(), kEquationCodes, FlowEqnSel, FlowEquationKept);
 }
-void frmSetup_SystemParams::FillF1KeyValues() { fillValues("Key F1 strings", gF1KeyNames.data(), kKeyCodes, F1Sel); }
-void frmSetup_SystemParams::FillF2KeyValues() { fillValues("Key F2 strings", gF2KeyNames.data(), kKeyCodes, F2Sel); }
-void frmSetup_SystemParams::FillF3KeyValues() { fillValues("Key F3 strings", gF3KeyNames.data(), kKeyCodes, F3Sel); }
+void frmSetup_SystemParams::FillF1KeyValues() {
+    fillValues("Key F1 strings", gF1KeyNames.data(), kKeyCodes, F1Sel, FunctionKeyKept);
+}
+void frmSetup_SystemParams::FillF2KeyValues() {
+    fillValues("Key F2 strings", gF2KeyNames.data(), kKeyCodes, F2Sel, FunctionKeyKept);
+}
+void frmSetup_SystemParams::FillF3KeyValues() {
+    fillValues("Key F3 strings", gF3KeyNames.data(), kKeyCodes, F3Sel, FunctionKeyKept);
+}
 
 void frmSetup_SystemParams::StoreValueSelection() {
     const int row = Values->currentRow();

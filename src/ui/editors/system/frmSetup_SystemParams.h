@@ -105,7 +105,8 @@ private:
     void FillF1KeyValues();
     void FillF2KeyValues();
     void FillF3KeyValues();
-    void fillValues(const char* listName, const std::string* table, int count, int16_t selected);
+    void fillValues(const char* listName, const std::string* table, int count, int16_t selected,
+                    bool (*kept)(int));
     BatchField makeBatchField(QWidget* parent, const char* name, const char* caption, const char* tag,
                               const char* unitsName, int top);
     void enableField(const BatchField& f, bool enabled);

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "platform/text.h"
+#include "setup/check_setup.h"
+#include "setup/choice_lists.h"
 #include "setup/flag_groups.h"
 #include "setup/flags.h"
 #include "setup/state.h"
@@ -191,7 +193,13 @@ std::vector<int> RelayFunctionRowsShown(int relayIndex) {
         for (const auto& r : kOtherFamilyRows)
             if (r.when()) rows.insert(r.row);
     }
-    return {rows.begin(), rows.end()};
+    // Never a function the setup check would replace on OK, nor an entry
+    // without a name.
+    std::vector<int> shown;
+    for (int row : rows)
+        if (RelayFunctionKept(relayIndex + 1, row) && !choiceText(gRelayFunctionNames, row).empty())
+            shown.push_back(row);
+    return shown;
 }
 
 GridRowChange FillRelayModeRows(int f) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 // Rows of the function list (gRelayFunctionNames, 28 rows) relay
-// `relayIndex` (0..3) offers, ascending. On models 2 and 4 rows 24 and 25,
-// entries without a text, stay offered as the old lists left them.
+// `relayIndex` (0..3) offers, ascending: the rows its model, relay and flags
+// give that the setup check keeps and that have a name.
 std::vector<int> RelayFunctionRowsShown(int relayIndex);
 
 // Rows of the mode list to hide and to show, and the list's enabled state
