@@ -169,6 +169,11 @@ TEST_F(OkRoundTrip, WhatOkStoresOpensAgainWithoutAMessage) {
                 EXPECT_TRUE(ui.boxes.empty()) << "first opening: " << ui.boxes.front().text;
                 d->acceptClick();
                 ASSERT_FALSE(d->isVisible()) << "OK closes it";
+                // An all-zero linearization table (the shipped self-diagnostic one) is
+                // the one case where OK itself says what it changed; nothing else speaks.
+                for (const auto& box : ui.boxes)
+                    EXPECT_NE(box.text.find("can not be zero, it has been forced to 1.0"), std::string::npos)
+                        << "first OK: " << box.text;
                 d.reset();
                 const SetupRecord afterFirst = gSetup;
                 ui.boxes.clear();
@@ -179,6 +184,7 @@ TEST_F(OkRoundTrip, WhatOkStoresOpensAgainWithoutAMessage) {
                 EXPECT_TRUE(ui.boxes.empty()) << "second opening: " << ui.boxes.front().text;
                 d->acceptClick();
                 ASSERT_FALSE(d->isVisible()) << "OK closes it";
+                EXPECT_TRUE(ui.boxes.empty()) << "second OK: " << ui.boxes.front().text;
                 d.reset();
                 EXPECT_TRUE(gSetup == afterFirst) << "the second OK changed the setup";
                 ui.boxes.clear();
