@@ -580,6 +580,48 @@ TEST(DownloadMessages, SilentForGoodEndsTheSeriesAfterThreeMessages) {
     EXPECT_EQ(b.link.sim.scopedItem("M0005", "0"), "XYZ");
 }
 
+// An instrument silent for exactly three messages that then answers again:
+// the series ends there, and the closing writes, answered, put the display
+// language back and restart the calculations; no later message is touched.
+TEST(MessageTransfers, SilentForThreeMessagesThenBackIsPutBack) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        MessageBench b(2, 40);
+        fillTable(40);
+        b.link.sim.setItem("v07,06", "7");
+        const auto before = b.link.sim.itemValues();
+        xfer::TransferView& view = upload ? uploadView() : downloadView();
+        view.setListener([&](xfer::TransferView::Change c) {
+            if (c != xfer::TransferView::Change::Status || view.status().empty()) return;
+            const std::string& line = view.status().back();
+            // Three attempts each for messages 6, 7 and 8.
+            if (line == "Reading English Message Number 6" || line == "Writing Message Number 6 = T6")
+                b.link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 9; });
+        });
+        if (upload)
+            UploadMessages();
+        else
+            DownloadMessages();
+
+        EXPECT_EQ(view.status(), upload ? (Lines{"Flow calculations restarted", "Upload failed",
+                                                 "34 of 40 messages not received"})
+                                        : (Lines{"Download failed", "34 of 40 messages not sent"}));
+        EXPECT_TRUE(b.link.sim.calculationsRunning());
+        EXPECT_FALSE(b.link.sim.serialSettingsHeld());
+        EXPECT_EQ(b.link.sim.displayLanguage(), "7");
+        const Sent s = b.sent();
+        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first[0] == 'M' && iv.first >= "M0009"; }), 0);
+        // Nothing but the messages the download got through is changed.
+        const auto after = b.link.sim.itemValues();
+        for (const auto& [code, value] : after) {
+            if (code.rfind("M000", 0) == 0 && code < "M0006" && !upload) continue;
+            if (code == "v03,11" || code == "v07,06") continue;  // put back, checked above
+            const auto it = before.find(code);
+            EXPECT_TRUE(it != before.end() && it->second == value) << code << " = " << value;
+        }
+    }
+}
+
 // Messages the instrument answers go on however it answers: refusals, and a
 // silent spell shorter than three messages.
 TEST(MessageTransfers, RefusedOrBrieflyUnansweredMessagesDoNotEndTheSeries) {
