@@ -45,10 +45,15 @@ bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
     // Nothing may reach the modem while it dials or hangs up. The commands
     // refuse before they get here; this is the last stop.
     if (refuseWhileModemBusy()) return false;
+    // The series' Start cleared the stop; one asked since is the person's
+    // answer to this very run, however early it came.
+    auto stopped = [] { return gUserStop != 0; };
+    if (stopped()) return false;
     fnModemWake();
     std::optional<BusyCursor> busy(std::in_place);
     if (comm::networkLine()) {
-        if (fnNetConnect(gModemPCPhoneNum, nullptr, 2) == 0) {
+        if (comm::netConnectForRun(gModemPCPhoneNum) == 0) {
+            if (stopped()) return false;
             addressColour(255);
             tell(showMessage, "Check IP number and network, no connection!");
             showPcCommWindow(busy);
@@ -60,9 +65,12 @@ bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
         showPcCommWindow(busy);
         return false;
     }
+    if (stopped()) return false;
 
-    fnResetCommState();
-    gMaxPortResets = 2;
+    // What an earlier attempt lost (the link giving up) is forgotten; a Stop
+    // is not, and there was none.
+    gCommAbort = 0;
+    comm::resetAfterConnect(2);
     gReplyTimeout = 2000;
     fnResyncComm();
 
@@ -73,12 +81,14 @@ bool fnEstablishComm(const std::string& deviceId, bool showMessage) {
     const int64_t probe = t2 - t1 + (comm::networkLine() ? kNetExchangeWaits : 0);
     gReplyTimeout = static_cast<int32_t>(std::min<int64_t>(5 * probe, 2000));
 
+    // A Stop in the resynchronisation's pause keeps the probe from going out;
+    // one under the probe or the version reads ends the run after them.
     if (!ok) {
-        tell(showMessage, "Device " + deviceId + " not responding");
+        if (!stopped()) tell(showMessage, "Device " + deviceId + " not responding");
         return false;
     }
     if (gModelNumber == 2 || gModelNumber == 4) gProtocolVariant = fnReadVersionGeneration(deviceId);
-    return true;
+    return !stopped();
 }
 
 int16_t fnReadVersionGeneration(const std::string& deviceId) {
@@ -87,6 +97,8 @@ int16_t fnReadVersionGeneration(const std::string& deviceId) {
         fnReadItem(deviceId, item, a);
         if (fnReadItem(deviceId, item, b) && a == b) return generation;
     }
+    // Reads a Stop cut short say nothing of the instrument.
+    if (gUserStop) return 0;
     const std::string text = "Error reading Software Version Number";
     // A report reading the instrument keeps the line in its own view.
     rpt::reportReadError(text);

@@ -87,6 +87,8 @@ bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode)
 // pending input. Sent also after Stop: it cuts off a half-sent command.
 void fnResyncComm();
 // Clears the abort, stop, lost and failure flags and the reset count; 300 resets tolerated.
+// A series of commands starts with it (its Start), and only there: a Stop
+// asked from then on must reach the series, wherever it is waiting.
 void fnResetCommState();
 namespace comm {
 // The user's stop, however it is asked for (Stop, closing a window or the
@@ -112,7 +114,9 @@ int16_t fnReplyCode(const std::string& word);
 
 // Checks or connects the selected link, resynchronises, probes "v00,11" and
 // measures the reply time. With showMessage False no message box is shown: the
-// texts go to the status label.
+// texts go to the status label. A Stop asked since the series began (before
+// or during the call) makes it return False without a word, having sent
+// nothing after the Stop: the caller reports the stop.
 bool fnEstablishComm(const std::string& deviceId, bool showMessage);
 // The protocol generation of models 2 and 4: 2 v-form, 1 m-form, 0 unreadable.
 int16_t fnReadVersionGeneration(const std::string& deviceId);
@@ -150,6 +154,12 @@ int32_t fnReplyTimeForBaud(int32_t baud);
 int16_t fnNetConnect(const std::string& address,
                      const std::function<void(const std::string&)>& statusLabel = nullptr,
                      int16_t mode = 2);
+namespace comm {
+// fnNetConnect for a run of commands, into the main window's status label: a
+// Stop (gUserStop) ends each of its waits at once, and then no connection is
+// left (0, the socket closed, no failure text): the run reports the stop.
+int16_t netConnectForRun(const std::string& address);
+} // namespace comm
 // Closes the connection, shows its state text in the status label, waits 300 ms.
 void fnNetClose();
 // The text of the connection state ("Closed", "Connected", ...).

@@ -46,6 +46,7 @@ void runAction(const std::string& question, const std::vector<Step>& steps, cons
     if (refuseWhileModemBusy() || !askYesNo(question)) return;
     const std::string devId = fnDeviceId();
     LockedMainWindow lock;
+    fnResetCommState();
     if (!fnEstablishComm(devId, true)) return;
     for (const Step& s : steps) {
         if (!modifyTaken(devId, s.item, s.value)) {
@@ -65,6 +66,8 @@ bool zr1Family() { return IsFlagSet(FLAG_FAMILY_ZR1) != 0; }
 bool waitForInstrument(const std::string& devId) {
     const int64_t start = plat::clock().nowMs();
     while (true) {
+        // The wait cannot be cancelled: each try starts afresh.
+        fnResetCommState();
         if (fnEstablishComm(devId, false)) return true;
         if (plat::clock().nowMs() - start > kSelfCheckWaitMs) return false;
         // A link that fails at once (a closed port) must not make this a busy loop.
@@ -79,6 +82,7 @@ void selfCheck() {
     if (!askYesNo("Run unit self-check?" + nl + nl + "This may take a few minutes to complete.")) return;
     LockedMainWindow lock;
     const std::string devId = fnDeviceId();
+    fnResetCommState();
     if (!fnEstablishComm(devId, true)) return;
 
     // The flow calculations run exactly when "v03,11" reads "0".

@@ -69,10 +69,12 @@ bool firstFilling(const std::vector<int>& pages, const std::string& devId) {
     return true;
 }
 
-// Re-reads the pages and rewrites their rows in place until the link is aborted.
+// Re-reads the pages and rewrites their rows in place until the link is
+// aborted, or a Stop was asked: that one ends the view, whatever cleared the
+// abort flag since.
 void cycle(const std::vector<int>& pages, const std::string& devId) {
     auto& lists = viewLists();
-    while (!gCommAbort) {
+    while (!gCommAbort && !gUserStop) {
         fnCommTrace("This read cycle started at " + nowText());
         int line = 0;
         for (int page : pages) {
@@ -98,6 +100,7 @@ AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
     // alone would not tell the person why it opened.
     const bool portMissing = !fnNetworkSelected() && !fnCommPortOpen();
     if (!fnEstablishComm(devId, portMissing)) {
+        if (gUserStop) return AttemptEnd::Finish;
         if (restarts > 0) lists.addValue("No response, trying again");
         if (restarts > 2) {
             *gaveUp = true;
@@ -105,10 +108,9 @@ AttemptEnd attempt(const std::string& devId, int16_t restarts, bool* gaveUp) {
         }
         return AttemptEnd::Restart;
     }
-    // A Stop (or a close request) that came while establishing must not be
-    // wiped out by the state reset below.
     if (gCommAbort) return AttemptEnd::Restart;
-    fnResetCommState();
+    // A failing read must not give up the view after two port resets.
+    comm::resetAfterConnect(300);
     const std::vector<int> pages = tickedPages(liveViewWindow());
     if (pages.empty()) return AttemptEnd::Finish;
     lists.clearValues();
@@ -203,7 +205,7 @@ void viewStartClicked() {
     }
     gViewRunning = -1;
     win.setStartStopCaption("&Stop");
-    gUserStop = 0;
+    fnResetCommState();
     RunLiveView();
     gViewRunning = 0;
     win.setStartStopCaption("&Start");

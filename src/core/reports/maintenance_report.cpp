@@ -47,6 +47,7 @@ bool establishForReport() {
     view.clearStatus();
     view.clearErrors();
     xfer::ReportInto into(view);
+    fnResetCommState();
     return fnEstablishComm(ReportDeviceId, false);
 }
 

@@ -212,10 +212,15 @@ void frmSimulate::lock(bool locked) {
     setEnabled(!locked);
 }
 
+bool frmSimulate::beginCommands(const std::string& devId) {
+    lock(true);
+    fnResetCommState();
+    return fnEstablishComm(devId, true);
+}
+
 void frmSimulate::cmdStart_Click() {
     const std::string devId = fnDeviceId();
-    lock(true);
-    if (!fnEstablishComm(devId, true)) {
+    if (!beginCommands(devId)) {
         lock(false);
         return;
     }
@@ -245,8 +250,7 @@ bool frmSimulate::stopSim(const std::string& devId, int sim) {
 void frmSimulate::cmdStop_Click() {
     if (!running_[0] && !running_[1] && !running_[2]) return;
     const std::string devId = fnDeviceId();
-    lock(true);
-    if (!fnEstablishComm(devId, true)) {
+    if (!beginCommands(devId)) {
         lock(false);
         return;
     }
@@ -262,8 +266,7 @@ bool frmSimulate::stopAllForClose() {
     const std::string& nl = gCrLf;
     const std::string closeAnyway = nl + nl + "Close this window anyway ?";
     const std::string devId = fnDeviceId();
-    lock(true);
-    if (!fnEstablishComm(devId, true)) {
+    if (!beginCommands(devId)) {
         lock(false);
         return MsgBox("Unable to stop simulations." + closeAnyway, vbYesNo + vbExclamation) == vbYes;
     }

@@ -62,6 +62,8 @@ private:
     bool stopSim(const std::string& devId, int sim);
     // Stops everything running; true when the window may close.
     bool stopAllForClose();
+    // Locks the window and starts a series of commands: true when the instrument answers.
+    bool beginCommands(const std::string& devId);
     void lock(bool locked);
     QLabel* statusLabel(int sim) const;
 

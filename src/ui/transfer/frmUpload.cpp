@@ -133,10 +133,12 @@ void frmUpload::cmdStart_Click() {
 
     int16_t result = 99;
     if (fnNetworkSelected()) {
-        result = fnNetConnect(gModemPCPhoneNum, nullptr, 2);
-        emit comm::linkStatus().addressColourChanged(result == 1 ? 0xC00000 : 0xFF);
+        result = comm::netConnectForRun(gModemPCPhoneNum);
+        if (result == 1 || !gUserStop)
+            emit comm::linkStatus().addressColourChanged(result == 1 ? 0xC00000 : 0xFF);
     }
-    if (result > 0) {
+    // Stopped while connecting: the upload itself reports the stop.
+    if (result > 0 || gUserStop) {
         if (gMsgUploadMode) {
             xfer::TransferScope series;
             UploadMessages(runDeviceId());

@@ -129,6 +129,9 @@ void TransferWindow::txtDeviceId_LostFocus() {
 
 bool TransferWindow::beginRun() {
     if (running_ || refuseWhileModemBusy()) return false;
+    // The run starts here: a Stop from now on, even while the modem dials or
+    // the link connects, is this run's.
+    fnResetCommState();
     if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
     // The transfer addresses the instrument the box shows, checked into the setup.
     txtDeviceId_LostFocus();
