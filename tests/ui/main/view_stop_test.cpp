@@ -19,7 +19,9 @@
 #include "platform/text.h"
 #include "support/fake_ui.h"
 #include "support/sim_link.h"
+#include "support/press_in_wait.h"
 #include "support/skip_clock.h"
+#include "transfer/frmDownload.h"
 
 namespace {
 
@@ -87,6 +89,124 @@ TEST(ViewStop, SaysAtOnceThatItStopsAndTakesStopAway) {
         EXPECT_TRUE(w.mnuView_StartStop->isEnabled());
         EXPECT_EQ(w.mnuView_StartStop->text(), "&Start");
         EXPECT_TRUE(w.optView_Totalizers->isEnabled());
+    }
+}
+
+// A Stop in one of the waits before the view's first read ends the view
+// there: nothing is read after it, the closing line stands, and the
+// controls are back. Also on the view's second Start, and on a Start right
+// after a download that was stopped the same way.
+size_t itemCommands(const sim::InstrumentSim& s) {
+    size_t n = 0;
+    for (const auto& c : s.commands()) n += c.item.empty() ? 0 : 1;
+    return n;
+}
+
+struct ViewBench {
+    explicit ViewBench(int model, Wire wire = Wire::Tcp) : link(wire, model), clock(link.sim) {
+        w.optView_Totalizers->setChecked(true);
+    }
+    // Start, with a Stop landing in the first wait of waitMs; true when the
+    // view ended by itself, stopped, with nothing read after the Stop.
+    void startAndStopIn(int64_t waitMs) {
+        size_t sentAtStop = 0;
+        PressInWait stop(waitMs, 1, [&] {
+            sentAtStop = itemCommands(link.sim);
+            EXPECT_TRUE(w.cmdView_Stop->isEnabled());
+            w.cmdView_Stop->click();
+        });
+        // A view that a lost Stop leaves running is ended from outside, so
+        // that the fault fails the test instead of hanging it.
+        bool hung = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            hung = true;
+            gCommAbort = -1;
+        });
+        watchdog.start(30000);
+        w.cmdView_Start_Click();
+        EXPECT_FALSE(hung) << "the view went on after the Stop";
+        ASSERT_TRUE(stop.pressed()) << "waits: " << stop.waits();
+        EXPECT_EQ(itemCommands(link.sim), sentAtStop);
+        expectBack();
+    }
+    void expectBack() {
+        EXPECT_EQ(shown(w.otlValuesList), Lines{"User stopped communications"});
+        EXPECT_FALSE(gViewRunning);
+        EXPECT_TRUE(w.cmdView_Start->isEnabled());
+        EXPECT_FALSE(w.cmdView_Stop->isEnabled());
+        EXPECT_TRUE(w.mnuView_StartStop->isEnabled());
+        EXPECT_EQ(w.mnuView_StartStop->text(), "&Start");
+    }
+
+    SimLink link;
+    SkipClock clock;
+    FakeUi ui;
+    frmMain w;
+};
+
+TEST(ViewStop, AStopBeforeTheFirstReadIsKept) {
+    struct Case {
+        const char* where;
+        Wire wire;
+        int64_t waitMs;
+        bool leftOpen;
+    };
+    const Case cases[] = {
+        {"closing the connection left open", Wire::Tcp, 1000, true},
+        {"connecting", Wire::Tcp, 100, false},
+        {"settling after the connection", Wire::Tcp, 300, false},
+        {"resynchronising", Wire::Tcp, 200, false},
+        {"resynchronising on the serial line", Wire::Serial, 200, false},
+    };
+    for (int model : {1, 2, 4, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", Stop while " + c.where);
+            ViewBench b(model, c.wire);
+            ASSERT_TRUE(b.link.ready);
+            if (c.leftOpen) {
+                ASSERT_TRUE(b.link.connect());
+            }
+            b.startAndStopIn(c.waitMs);
+        }
+    }
+}
+
+TEST(ViewStop, AStopWhileConnectingIsKeptOnASecondStartAndAfterAStoppedDownload) {
+    {
+        SCOPED_TRACE("second Start");
+        ViewBench b(2);
+        ASSERT_TRUE(b.link.ready);
+        // The first run is stopped once its values are listed.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (b.w.otlValuesList->count() < 2 || !b.w.cmdView_Stop->isEnabled()) return;
+            watch.stop();
+            b.w.cmdView_Stop->click();
+        });
+        watch.start(1);
+        b.w.cmdView_Start_Click();
+        b.expectBack();
+        // The second closes the connection the first left, then connects again.
+        b.startAndStopIn(1000);
+        b.startAndStopIn(100);
+    }
+    {
+        SCOPED_TRACE("Start after a stopped download");
+        ViewBench b(2);
+        ASSERT_TRUE(b.link.ready);
+        {
+            frmDownload download;
+            download.show();
+            PressInWait stop(100, 1, [&] { download.cmdStop->click(); });
+            download.cmdStart_Click();
+            ASSERT_TRUE(stop.pressed());
+            EXPECT_TRUE(download.cmdStart->isEnabled());
+            download.cmdClose_Click();
+        }
+        b.startAndStopIn(100);
+        b.startAndStopIn(300);
     }
 }
 

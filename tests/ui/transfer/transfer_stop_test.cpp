@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "link/link.h"
+#include "support/press_in_wait.h"
 #include "platform/text.h"
 #include "setup/program_state.h"
 #include "transfer/frmDownload.h"
@@ -42,7 +43,7 @@ Lines shown(const QListWidget* list) {
 }
 
 struct Bench {
-    explicit Bench(Kind kind) : kind(kind), w(2, "Default.ZR2") {
+    explicit Bench(Kind kind, Wire wire = Wire::Serial) : kind(kind), w(2, "Default.ZR2", false, wire) {
         frmDownload::pcClock = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 30)); };
         sim::InstrumentSim& s = w.ins.link.sim;
         for (int n = 0; n < 6; ++n) {
@@ -132,6 +133,72 @@ TEST(TransferStop, SaysAtOnceThatItStopsAndTakesStopAway) {
             EXPECT_TRUE(s.calculationsRunning());
             EXPECT_FALSE(s.serialSettingsHeld());
             if (!closeWhileStopping) win.cmdClose_Click();
+        }
+    }
+}
+
+// A Stop that lands in one of the waits between Start and the first command
+// (closing a connection left open, connecting, settling after it, the
+// resynchronisation's pause) ends the run there: nothing more is sent, the
+// report says the person stopped it, and the window is back.
+struct ConnectStop {
+    const char* where;
+    Wire wire;
+    int64_t waitMs;  // the wait the Stop lands in: the first of this length
+    bool leftOpen;   // a connection is still open at Start
+};
+
+const ConnectStop kConnectStops[] = {
+    {"closing the connection left open", Wire::Tcp, 1000, true},
+    {"connecting", Wire::Tcp, 100, false},
+    {"settling after the connection", Wire::Tcp, 300, false},
+    {"resynchronising", Wire::Tcp, 200, false},
+    {"resynchronising on the serial line", Wire::Serial, 200, false},
+};
+
+// The commands the instrument took (a resynchronisation is none).
+size_t itemCommands(const sim::InstrumentSim& s) {
+    size_t n = 0;
+    for (const auto& c : s.commands()) n += c.item.empty() ? 0 : 1;
+    return n;
+}
+
+TEST(TransferStop, AStopBeforeTheFirstCommandIsKept) {
+    for (const ConnectStop& at : kConnectStops) {
+        for (const StopCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + ", Stop while " + at.where);
+            Bench b(c.kind, at.wire);
+            TransferWindow& win = *b.win;
+            sim::InstrumentSim& s = b.w.ins.link.sim;
+            const std::string language = s.displayLanguage();
+            if (at.leftOpen) {
+                ASSERT_TRUE(b.w.ins.link.connect());
+            }
+
+            size_t sentAtStop = 0;
+            bool stopWasEnabled = false;
+            PressInWait stop(at.waitMs, 1, [&] {
+                sentAtStop = itemCommands(s);
+                stopWasEnabled = win.cmdStop->isEnabled();
+                win.cmdStop->click();
+            });
+            win.cmdStart_Click();
+
+            ASSERT_TRUE(stop.pressed()) << "waits: " << stop.waits();
+            EXPECT_TRUE(stopWasEnabled);
+            // Nothing after the Stop: no item, and nothing to put back.
+            EXPECT_EQ(itemCommands(s), sentAtStop);
+            const Lines report = shown(win.lstStatus);
+            EXPECT_EQ(report, b.view().status());
+            EXPECT_NE(std::find(report.begin(), report.end(), "User cancelled communications"), report.end());
+            for (const auto& line : report) EXPECT_EQ(line.find("complete"), std::string::npos) << line;
+            EXPECT_FALSE(win.running());
+            EXPECT_TRUE(win.cmdStart->isEnabled());
+            EXPECT_FALSE(win.cmdStop->isEnabled());
+            EXPECT_TRUE(s.calculationsRunning());
+            EXPECT_FALSE(s.serialSettingsHeld());
+            EXPECT_EQ(s.displayLanguage(), language);
+            win.cmdClose_Click();
         }
     }
 }
