@@ -133,6 +133,8 @@ bool TransferWindow::beginRun() {
     // the link connects, is this run's.
     fnResetCommState();
     if (fnModemCall() == 1 && gModemConnState == kModemNotConnected) return false;
+    // Closed while the modem dialled: the person no longer wants the run.
+    if (closing_) return false;
     // The transfer addresses the instrument the box shows, checked into the setup.
     txtDeviceId_LostFocus();
     deviceId_ = fnDeviceId();

@@ -18,6 +18,7 @@
 #include "support/fake_ui.h"
 #include "support/instrument_sim.h"
 #include "support/modem_emulator.h"
+#include "transfer/frmDownload.h"
 
 namespace {
 
@@ -222,4 +223,21 @@ TEST(ModemPort, SilentModemStaysNamedUntilTheNextCall) {
         rig.callUp();
         EXPECT_NE(rig.w.lblModemMsg2->text(), "Modem not responding");
     }
+}
+
+TEST(ModemPort, ATransferWindowClosedWhileTheModemDialsSendsNothing) {
+    WindowRig rig;
+    frmDownload win;
+    win.show();
+    bool closedWhileDialling = false;
+    rig.clock.after(10500, [&] {
+        closedWhileDialling = gModemConnState == kModemNotConnected;
+        win.close();
+    });
+    win.cmdStart_Click();
+    EXPECT_TRUE(closedWhileDialling);
+    EXPECT_EQ(rig.modem.dialled().size(), 1u);
+    EXPECT_TRUE(rig.instrument.commands().empty());
+    EXPECT_FALSE(win.isVisible());
+    EXPECT_FALSE(win.running());
 }
