@@ -29,8 +29,8 @@ extern int16_t& gPortResetCount;  // port resets since the last good reply
 extern int16_t& gMaxPortResets;   // 300 after fnResetCommState, 2 after fnEstablishComm
 extern int16_t& gReadFailed;      // a read failed for good since fnResetCommState
 extern int16_t& gWriteFailed;     // a modify failed for good since fnResetCommState
-extern int16_t& gNoAnswer;        // the last item command got nothing back on any attempt, not
-                                  // even the echo of its device id (the instrument is silent)
+extern int16_t& gNoAnswer;        // the last item command got no reply to any attempt, echoed or
+                                  // not (a reply word is a reply): the instrument is silent
 extern int16_t& gProtocolVariant; // 0 undetermined, 1 m-form items, 2 v-form items
 
 // The PC-side link address gModemPCPhoneNum and gModemPCHangUpDelay travel in

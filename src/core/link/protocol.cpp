@@ -26,14 +26,16 @@ struct ProtocolState {  // the protocol's globals, at their start values
     // A command begun on the line and neither finished (its CR sent) nor cut off
     // by a resynchronisation: nothing else may go out before one of the two.
     bool commandOpen = false;
-    // The instrument sent something back in the last exchange, if only a character of an echo.
-    bool heard = false;
+    // The last exchange got a reply: its CR answered by a framed text, whatever
+    // the text. An echo alone is no reply: a converter with local echo echoes
+    // every byte in front of an instrument that is gone.
+    bool replied = false;
     // Nothing is waited for beyond this point on the clock (-1: no limit).
     int64_t endLimit = -1;
 };
 ProtocolState state;
 bool& gCommandOpen = state.commandOpen;
-bool& gHeard = state.heard;
+bool& gReplied = state.replied;
 int64_t& gEndLimit = state.endLimit;
 
 // No further attempt starts: Stop, the link given up, or the end limit passed.
@@ -179,12 +181,9 @@ bool exchange(const std::string& deviceId, const std::string& command, std::stri
     const ModemExchangeGuard overTheCall;
     if (gCommandOpen) fnResyncComm();
     drainLine();
-    const bool idEchoed = fnCommWriteRead(deviceId, reply, true);
-    // Whatever came back of the device id's echo, wrong or not, is an answer.
-    gHeard = idEchoed || !reply.empty();
-    if (idEchoed && fnCommWriteRead(command, reply, true) && fnCommWriteRead("\r", reply, false) &&
-        !(readsValue && firstControlChar(reply) >= 0))
-        return true;
+    const bool echoed = fnCommWriteRead(deviceId, reply, true) && fnCommWriteRead(command, reply, true);
+    gReplied = echoed && fnCommWriteRead("\r", reply, false);
+    if (gReplied && !(readsValue && firstControlChar(reply) >= 0)) return true;
     fnResetCommPort();
     reply.clear();
     return false;
@@ -214,12 +213,12 @@ bool fnReadItem(const std::string& deviceId, const std::string& item, std::strin
         gReadFailed = -1;
         return false;
     }
-    // Silent only when an attempt went out and nothing at all came back to any.
-    bool tried = false, heard = false;
+    // Unanswered only when an attempt went out and none got a reply.
+    bool tried = false, replied = false;
     for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
         const bool ok = fnReadExchange(deviceId, item, reply);
         tried = true;
-        heard = heard || gHeard;
+        replied = replied || gReplied;
         familyPause();
         const std::string word = fnUCase(fnTrim(reply));
         gReplyStatus = ok ? fnReplyCode(word) : static_cast<int16_t>(kReplyNone);
@@ -233,7 +232,7 @@ bool fnReadItem(const std::string& deviceId, const std::string& item, std::strin
     }
     reply.clear();
     gReadFailed = -1;
-    gNoAnswer = tried && !heard ? -1 : 0;
+    gNoAnswer = tried && !replied ? -1 : 0;
     return false;
 }
 
@@ -247,12 +246,12 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
         return false;
     }
     std::string reply;
-    // Silent only when an attempt went out and nothing at all came back to any.
-    bool tried = false, heard = false;
+    // Unanswered only when an attempt went out and none got a reply.
+    bool tried = false, replied = false;
     for (int attempt = 1; attempt <= kAttempts && !aborted(); ++attempt) {
         const bool ok = fnModifyExchange(deviceId, item, value, reply);
         tried = true;
-        heard = heard || gHeard;
+        replied = replied || gReplied;
         familyPause();
         reply = fnTrim(reply);
         gReplyStatus = fnReplyCode(reply);
@@ -267,7 +266,7 @@ bool fnModifyItem(const std::string& deviceId, const std::string& item, const st
         fnResyncComm();
     }
     gWriteFailed = -1;
-    gNoAnswer = tried && !heard ? -1 : 0;
+    gNoAnswer = tried && !replied ? -1 : 0;
     return false;
 }
 

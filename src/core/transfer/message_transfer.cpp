@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include "link/link.h"
 #include "platform/reset.h"
@@ -39,16 +40,19 @@ void closeViewLog() {
     gViewLogFile = 0;
 }
 
+bool isReserved(int n) { return n >= kReservedFirst && n <= kReservedLast; }
+
 // The messages from..to-1 that a series reads (the reserved ones never are).
 int readableMessages(int from, int to) {
     const int reserved = std::max(0, std::min(to, kReservedLast + 1) - std::max(from, kReservedFirst));
     return std::max(0, to - from) - reserved;
 }
 
-// An instrument that answered nothing at all to this many messages in a row
-// is gone, as when the link gives up: every remaining message tried three
-// times would keep a full table going for hours. A message it answers, even
-// with a refusal, starts the count again.
+// An instrument that replied to none of the attempts at this many messages in
+// a row is gone, as when the link gives up: every remaining message tried
+// three times would keep a full table going for hours. An echo is no reply (a
+// converter with local echo echoes in front of a dead instrument); a message
+// it answers, even with a refusal, starts the count again.
 class SilenceWatch {
 public:
     // After each message sent; true once the instrument is taken as gone.
@@ -60,6 +64,41 @@ public:
 
 private:
     int run_ = 0;
+};
+
+// The messages a transfer did not get through, and the closing lines that
+// say how many. An end that missed any never reads like a complete one: a
+// table uploaded with gaps, saved and sent back later, would overwrite those
+// messages on the instrument with whatever the table held. A message counts
+// once, however many series missed it.
+class Missed {
+public:
+    // `transfer` begins the closing line ("Upload"), `what` ends the count's ("not received").
+    Missed(TransferView& view, const char* transfer, const char* what)
+        : view_(view), transfer_(transfer), what_(what) {}
+
+    // How many messages the transfer is to get through.
+    void setTotal(int total) { total_ = total; }
+    void add(int n) { numbers_.insert(n); }
+    bool any() const { return !numbers_.empty(); }
+
+    // "<transfer> failed" or "<transfer> incomplete", then the count.
+    void endLines(bool failed) const {
+        view_.addStatus(std::string(transfer_) + (failed ? " failed" : " incomplete"));
+        countLine();
+    }
+    // The count alone, under a closing line of its own.
+    void countLine() const {
+        if (any())
+            view_.addStatus(fnStr(static_cast<long>(numbers_.size())) + " of " + fnStr(total_) + " messages " + what_);
+    }
+
+private:
+    TransferView& view_;
+    const char* const transfer_;
+    const char* const what_;
+    int total_ = 0;
+    std::set<int> numbers_;
 };
 
 // The series ends as when the link gives up: the closing writes that follow
@@ -119,7 +158,7 @@ private:
     bool stopped_ = false;        // this upload stopped the flow calculations
     std::string original_ = "0";  // the display language before the upload (English when unreadable)
     bool away_ = false;           // the display language may not be original_
-    int notRead_ = 0;             // messages of the last series not read
+    Missed notRead_{view_, "Upload", "not received"};  // messages either series did not read
 };
 
 void MessageUpload::putBack() {
@@ -152,8 +191,7 @@ void MessageUpload::failureEnd(const std::string& why) {
 void MessageUpload::silentEnd() {
     takeAsLost();
     putBack();
-    view_.addStatus("Upload failed");
-    view_.addStatus(fnStr(notRead_) + " of " + fnStr(readableMessages(0, gMsgCount)) + " messages not received");
+    notRead_.endLines(true);
     closeViewLog();
 }
 
@@ -177,7 +215,6 @@ bool MessageUpload::seriesDone(SeriesEnd end) {
 // One series of reads over the messages of the table.
 MessageUpload::SeriesEnd MessageUpload::series(bool english) {
     SilenceWatch silence;
-    notRead_ = 0;
     for (int n = 0; n < gMsgCount; ++n) {
         bool read = false;
         if (n == kReservedFirst) {
@@ -189,7 +226,7 @@ MessageUpload::SeriesEnd MessageUpload::series(bool english) {
             const std::string label =
                 english ? "English Message Number " + fnStr(n) : "Other Message number " + fnStr(n);
             const ReadOutcome out = readItem(text, messageItem(n), label, 1);
-            if (out == ReadOutcome::Failed) ++notRead_;
+            if (out == ReadOutcome::Failed) notRead_.add(n);
             // The instrument's message is empty: no text of an older table stays behind.
             if (out == ReadOutcome::Empty) text.clear();
             // A new English text makes the old translation and note meaningless;
@@ -202,7 +239,8 @@ MessageUpload::SeriesEnd MessageUpload::series(bool english) {
         if (gCommAbort) return SeriesEnd::Stopped;
         gMsgUploadIndex = static_cast<int16_t>(n);
         if (read && silence.gone()) {
-            notRead_ += readableMessages(n + 1, gMsgCount);
+            for (int rest = n + 1; rest < gMsgCount; ++rest)
+                if (!isReserved(rest)) notRead_.add(rest);
             return SeriesEnd::Silent;
         }
     }
@@ -244,6 +282,7 @@ void MessageUpload::run() {
         return;
     }
     gMsgCount = std::min(unitCount, kMaxMessages);
+    notRead_.setTotal(readableMessages(0, gMsgCount));
     // The display language the technician had is put back however the upload ends.
     ReadItemWithProgress(original_, kLanguageItem, " Get original language", 2);
 
@@ -255,6 +294,7 @@ void MessageUpload::run() {
     // More messages than the table holds: the first 1800 are in, the rest cannot be.
     if (unitCount > kMaxMessages) {
         failureEnd();
+        notRead_.countLine();
         return;
     }
     const MessageRecord& shown = gMessages[size_t(std::clamp<int16_t>(gMsgIndex, 0, kMaxMessages))];
@@ -288,6 +328,7 @@ void MessageUpload::run() {
         closing.write([&] { return RestartFlowCalculations(view_); });
     }
     stopped_ = away_ = false;
+    if (notRead_.any()) notRead_.endLines(false);
 }
 
 // ---- download ------------------------------------------------------------------
@@ -300,22 +341,17 @@ public:
 
 private:
     bool stoppedHere();
-    void silentEnd(int16_t count);
+    void silentEnd();
     void putBack();
-    void report(int16_t count, bool failed);
-    void addNotSent(int16_t count);
+    void report(bool failed);
 
     const RunAddress address_;
     TransferView& view_ = downloadView();
     bool stopped_ = false;     // the flow calculations are off since this download stopped them
     bool languageSet_ = false; // the display language is not yet back to original_
     std::string original_;     // the display language before the download ("" unknown)
-    int notSent_ = 0;          // messages refused or failed (each has its error line)
+    Missed notSent_{view_, "Download", "not sent"};
 };
-
-void MessageDownload::addNotSent(int16_t count) {
-    if (notSent_ > 0) view_.addStatus(fnStr(notSent_) + " of " + fnStr(count) + " messages not sent");
-}
 
 // The closing writes of a way out other than the normal end: the display
 // language put back, then the flow calculations this download stopped
@@ -345,23 +381,22 @@ bool MessageDownload::stoppedHere() {
     return true;
 }
 
-void MessageDownload::silentEnd(int16_t count) {
+void MessageDownload::silentEnd() {
     takeAsLost();
     putBack();
-    report(count, true);
+    report(true);
     closeViewLog();
 }
 
 // The closing lines: complete only with every message sent and the instrument
 // put back; each failed write is in the error list.
-void MessageDownload::report(int16_t count, bool failed) {
+void MessageDownload::report(bool failed) {
     view_.clearStatus();
-    if (!failed && !stopped_ && !languageSet_ && notSent_ == 0) {
+    if (!failed && !stopped_ && !languageSet_ && !notSent_.any()) {
         view_.addStatus("Download complete");
         return;
     }
-    view_.addStatus(failed || stopped_ || languageSet_ ? "Download failed" : "Download incomplete");
-    addNotSent(count);
+    notSent_.endLines(failed || stopped_ || languageSet_);
     if (stopped_) view_.addStatus("Unable to restart flow calculations");
 }
 
@@ -411,6 +446,7 @@ void MessageDownload::run() {
         failureEnd();
         return;
     }
+    notSent_.setTotal(count);
 
     languageSet_ = !gCommAbort;
     WriteItemWithProgress(kLanguageItem, "0", "Get English");
@@ -424,12 +460,12 @@ void MessageDownload::run() {
             const MessageRecord& rec = gMessages[size_t(n) + 1];
             // An empty text goes out quoted as well: a bare item would be a read.
             if (!writeItem(messageItem(n), rec.Other.empty() ? rec.English : rec.Other, "Message Number " + fnStr(n)))
-                ++notSent_;
+                notSent_.add(n);
             gMsgDownloadIndex = static_cast<int16_t>(n);
             if (stoppedHere()) return;
             if (silence.gone()) {
-                notSent_ += count - n - 1;
-                silentEnd(count);
+                for (int rest = n + 1; rest < count; ++rest) notSent_.add(rest);
+                silentEnd();
                 return;
             }
         }
@@ -437,7 +473,7 @@ void MessageDownload::run() {
     // The instrument has more messages than a table can hold, and all the table holds went out.
     if (unitCount > kMaxMessages && count == kMaxMessages) {
         failureEnd();
-        addNotSent(count);
+        notSent_.countLine();
         return;
     }
 
@@ -454,7 +490,7 @@ void MessageDownload::run() {
     stopped_ = stopped_ && !restarted;
 
     view_.setBar(100);
-    report(count, false);
+    report(false);
     closeViewLog();
 }
 

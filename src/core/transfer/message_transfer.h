@@ -15,9 +15,11 @@
 // display language before they switch it; however they end, the language is
 // put back and the calculations started again, as far as the instrument
 // still answers. A message that fails is listed and the series goes on, but an
-// instrument that answers nothing at all to three messages in a row is taken
-// as lost: the series ends there, failed, with the count of messages not
-// transferred. Neither ever shrinks the editor's table: a failed or zero count
+// instrument that replies to none of the attempts at three messages in a row
+// (an echo is no reply) is taken as lost: the series ends there, failed. A
+// transfer that missed any message ends failed or incomplete with the count
+// of messages not transferred, never with the lines of a complete one.
+// Neither ever shrinks the editor's table: a failed or zero count
 // read leaves gMsgCount alone, and the download leaves gMsgCount as the table
 // has it.
 //

@@ -102,6 +102,7 @@ TEST_P(ProtocolTest, ReplyWordsDecideResultAndRetries) {
         EXPECT_EQ(gReplyStatus, c.status);
         EXPECT_EQ(gReadFailed, c.readOk ? 0 : -1);
         EXPECT_EQ(commandsTo("v05,11"), c.readAttempts);
+        EXPECT_EQ(gNoAnswer, 0);  // a refusal, even line noise, is a reply
 
         sim().clearLog();
         sim().removeItem("v05,11");
@@ -109,6 +110,7 @@ TEST_P(ProtocolTest, ReplyWordsDecideResultAndRetries) {
         EXPECT_EQ(fnModifyItem(fnDeviceId(), "v05,11", "7"), c.modifyOk);
         EXPECT_EQ(gReplyStatus, c.modifyStatus);
         EXPECT_EQ(commandsTo("v05,11"), c.modifyAttempts);
+        EXPECT_EQ(gNoAnswer, 0);
         // A read-only answer ends the modify without counting it as a failed write.
         EXPECT_EQ(gWriteFailed, (c.modifyOk || c.reply == "READ ONLY ITEM") ? 0 : -1);
         sim().removeItem("v05,11");
@@ -147,7 +149,7 @@ TEST_P(ProtocolTest, ThreeFailedExchangesAfterEstablishingLoseTheLink) {
     EXPECT_EQ(gPortResetCount, 3);
     EXPECT_EQ(gCommLost, -1);
     EXPECT_EQ(gCommAbort, -1);
-    EXPECT_EQ(gNoAnswer, 0);  // a wrong echo is an answer
+    EXPECT_EQ(gNoAnswer, -1);  // a wrong echo is no reply
     // Further commands fail at once without a byte sent.
     sim().clearLog();
     EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
@@ -162,7 +164,7 @@ TEST_P(ProtocolTest, SilenceAndMissingReplyFailEveryAttempt) {
         sim().clearLog();
         sim().changeFaults([&](sim::Faults& f) {
             f.silent = mode == 0;
-            f.noReply = mode == 1 ? 3 : 0;
+            f.noReply = mode == 1 ? 6 : 0;
         });
         std::string value = "x";
         EXPECT_FALSE(fnReadItem(fnDeviceId(), "v00,12", value));
@@ -171,13 +173,27 @@ TEST_P(ProtocolTest, SilenceAndMissingReplyFailEveryAttempt) {
         EXPECT_EQ(gReadFailed, -1);
         EXPECT_EQ(gPortResetCount, 3);
         EXPECT_EQ(gCommLost, 0);  // 300 resets tolerated without establishing
-        // Only an instrument that echoes nothing at all is silent.
-        EXPECT_EQ(gNoAnswer, mode == 0 ? -1 : 0);
+        // An echo is no reply: both are silent.
+        EXPECT_EQ(gNoAnswer, -1);
         if (mode == 1) {
             EXPECT_EQ(commandsTo("v00,12"), 3);
+            // Like a converter's local echo: every byte back, resynchronisations included, and nothing else.
+            EXPECT_EQ(sim().sent(), sim().received());
+        }
+        sim().clearLog();
+        EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
+        EXPECT_EQ(gNoAnswer, -1);
+        if (mode == 1) {
+            EXPECT_EQ(commandsTo("v03,08"), 3);
         }
         sim().setFaults({});
     }
+    // One attempt answered, if only by a refusal, is enough.
+    sim().changeFaults([](sim::Faults& f) { f.noReply = 2; });
+    sim().scriptReplies("v05,11", {"BAD VALUE", "BAD VALUE", "BAD VALUE"});
+    EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v05,11", "7"));
+    EXPECT_EQ(gReplyStatus, kReplyBadValue);
+    EXPECT_EQ(gNoAnswer, 0);
 }
 
 TEST_P(ProtocolTest, SlowAndSplitRepliesArriveWithinTheGrowingDeadline) {

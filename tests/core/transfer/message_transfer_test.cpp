@@ -387,6 +387,59 @@ TEST(UploadMessages, SilentForGoodEndsTheSeriesAfterThreeMessages) {
     }
 }
 
+// An upload that missed messages never ends like a complete one: it says how
+// many it did not receive, a message counting once whichever series missed
+// it. A refused or unanswered message keeps the English text it had; every
+// other message is read.
+TEST(UploadMessages, MissedMessagesEndIncompleteWithTheirCount) {
+    struct Case {
+        const char* name;
+        bool both;
+        std::vector<std::pair<std::string, std::vector<std::string>>> scripts;  // answers ahead of the table's
+        int unanswered;                                                          // no reply to its attempts (-1: none)
+        std::vector<int> keptEnglish;
+        int missed;
+    };
+    const Case cases[] = {
+        {"two refused", false, {{"M0012", {"COMMAND NOT FOUND"}}, {"M0030", {"INVALID COMMAND"}}}, -1, {12, 30}, 2},
+        {"one unanswered", false, {}, 20, {20}, 1},
+        // Both series refuse message 7; only the other language's refuses message 9.
+        {"both series",
+         true,
+         {{"M0007", {"COMMAND NOT FOUND", "COMMAND NOT FOUND"}}, {"M0009", {"E9", "INVALID COMMAND"}}},
+         -1,
+         {7},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBench b(2, 40);
+        xfer::messageUploadOptions().both = c.both;
+        for (const auto& [item, replies] : c.scripts) b.link.sim.scriptReplies(item, replies);
+        uploadView().setListener([&](xfer::TransferView::Change ch) {
+            if (ch == xfer::TransferView::Change::Status && !uploadView().status().empty() &&
+                uploadView().status().back() == "Reading English Message Number " + num(c.unanswered))
+                b.link.sim.changeFaults([](sim::Faults& f) { f.noReply = 3; });
+        });
+        UploadMessages();
+
+        EXPECT_EQ(uploadView().status(), (Lines{"Flow calculations restarted", "Upload incomplete",
+                                                num(c.missed) + " of 40 messages not received"}));
+        const Sent s = b.sent();
+        EXPECT_EQ(std::count(s.begin(), s.end(), ItemValue{messageItem(39), ""}), c.both ? 2 : 1);
+        for (int n = 0; n < 40; ++n) {
+            const bool kept = std::find(c.keptEnglish.begin(), c.keptEnglish.end(), n) != c.keptEnglish.end();
+            EXPECT_EQ(gMessages[size_t(n) + 1].English, kept ? "oldE" + num(n + 1) : "E" + num(n)) << n;
+        }
+        // Otherwise it ends as a complete upload does.
+        EXPECT_EQ(b.pathShown, 1);
+        EXPECT_TRUE(b.link.sim.calculationsRunning());
+        EXPECT_EQ(b.link.sim.displayLanguage(), "0");
+        EXPECT_FALSE(gCommAbort);
+        EXPECT_TRUE(b.ui.boxes.empty());
+    }
+}
+
 // ---- download ----------------------------------------------------------------
 
 // The table of the download tests: message n is "T<n>" in the other language,
@@ -623,38 +676,96 @@ TEST(MessageTransfers, SilentForThreeMessagesThenBackIsPutBack) {
 }
 
 // Messages the instrument answers go on however it answers: refusals, and a
-// silent spell shorter than three messages.
+// spell shorter than three messages with no reply, echoed or not. The
+// transfer then says how many messages it missed.
 TEST(MessageTransfers, RefusedOrBrieflyUnansweredMessagesDoNotEndTheSeries) {
     for (bool upload : {true, false}) {
-        SCOPED_TRACE(upload ? "upload" : "download");
-        MessageBench b(2, 20);
-        fillTable(20);
-        for (int n : {3, 4, 5}) {
+        for (bool echoed : {false, true}) {
+            SCOPED_TRACE(std::string(upload ? "upload" : "download") + (echoed ? ", echoed" : ", no echo"));
+            MessageBench b(2, 20);
+            fillTable(20);
+            for (int n : {3, 4, 5}) {
+                if (upload)
+                    b.link.sim.scriptReplies(messageItem(n), {"COMMAND NOT FOUND"});
+                else
+                    b.link.sim.setReadOnly(messageItem(n));
+            }
+            // Messages 10 and 11 get no reply to any of their attempts.
+            xfer::TransferView& view = upload ? uploadView() : downloadView();
+            view.setListener([&](xfer::TransferView::Change c) {
+                if (c != xfer::TransferView::Change::Status || view.status().empty()) return;
+                const std::string& line = view.status().back();
+                if (line == "Reading English Message Number 10" || line == "Writing Message Number 10 = T10")
+                    b.link.sim.changeFaults([&](sim::Faults& f) { (echoed ? f.noReply : f.silentCommands) = 6; });
+            });
             if (upload)
-                b.link.sim.scriptReplies(messageItem(n), {"COMMAND NOT FOUND"});
+                UploadMessages();
             else
-                b.link.sim.setReadOnly(messageItem(n));
+                DownloadMessages();
+
+            const Sent s = b.sent();
+            EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first == "M0019"; }), 1);
+            EXPECT_EQ(view.errors().size(), 5u);
+            EXPECT_EQ(view.status(), upload ? (Lines{"Flow calculations restarted", "Upload incomplete",
+                                                     "5 of 20 messages not received"})
+                                            : (Lines{"Download incomplete", "5 of 20 messages not sent"}));
+            EXPECT_TRUE(b.link.sim.calculationsRunning());
+            EXPECT_FALSE(gCommAbort);
         }
-        // Messages 10 and 11 get no answer to any of their attempts.
+    }
+}
+
+// An instrument whose answers no longer come back, behind a converter that
+// echoes every byte itself: from message 5 on each command is echoed and never
+// replied to. The series ends after the three attempts at each of messages 5,
+// 6 and 7; nothing follows but the closing writes, which the instrument takes
+// though their answers are lost too.
+TEST(MessageTransfers, EchoWithoutReplyEndsTheSeriesAfterThreeMessages) {
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        MessageBench b(2, 40);
+        fillTable(40);
+        b.link.sim.setItem("v07,06", "7");
         xfer::TransferView& view = upload ? uploadView() : downloadView();
         view.setListener([&](xfer::TransferView::Change c) {
             if (c != xfer::TransferView::Change::Status || view.status().empty()) return;
             const std::string& line = view.status().back();
-            if (line == "Reading English Message Number 10" || line == "Writing Message Number 10 = T10")
-                b.link.sim.changeFaults([](sim::Faults& f) { f.silentCommands = 6; });
+            if (line == "Reading English Message Number 5" || line == "Writing Message Number 5 = XYZ")
+                b.link.sim.changeFaults([](sim::Faults& f) { f.noReply = 1 << 30; });
         });
         if (upload)
             UploadMessages();
         else
             DownloadMessages();
 
-        const Sent s = b.sent();
-        EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ItemValue& iv) { return iv.first == "M0019"; }), 1);
-        EXPECT_EQ(view.errors().size(), 5u);
-        EXPECT_EQ(view.status(), upload ? Lines{"Flow calculations restarted"}
-                                        : (Lines{"Download incomplete", "5 of 20 messages not sent"}));
+        // Every command that got no reply, three attempts each, and the errors they leave.
+        Sent unanswered;
+        Lines errors;
+        const Sent writes = messageWrites(8);
+        for (int n : {5, 6, 7}) {
+            unanswered.push_back(upload ? ItemValue{messageItem(n), ""} : writes[size_t(n)]);
+            errors.push_back(upload ? "Error reading English Message Number " + num(n)
+                                    : "Message Number " + num(n) + "  <" + writes[size_t(n)].second + ">");
+        }
+        unanswered.insert(unanswered.end(), {{"v07,06", "7"}, kRestart.back()});
+        errors.push_back("Reset language  <7>");
+        Sent expected = connection(2) + kStop +
+                        (upload ? Sent{{"v07,14", ""}} + kLanguageRead + Sent{{"v07,06", "0"}} + messageReads(5)
+                                : Sent{{"v16,01", "0"}, {"v07,14", ""}, {"v07,14", ""}, {"v07,06", ""}, {"v07,06", ""},
+                                       {"v07,06", "0"}} +
+                                      messageWrites(5));
+        for (const ItemValue& command : unanswered) expected = expected + Sent(3, command);
+        EXPECT_EQ(b.sent(), expected);
+        EXPECT_EQ(view.status(), upload ? (Lines{"Unable to restart flow calculations", "Upload failed",
+                                                 "35 of 40 messages not received"})
+                                        : (Lines{"Download failed", "35 of 40 messages not sent",
+                                                 "Unable to restart flow calculations"}));
+        EXPECT_EQ(view.errors(), errors);
+        EXPECT_TRUE(gCommLost);
+        EXPECT_TRUE(b.ui.boxes.empty());
         EXPECT_TRUE(b.link.sim.calculationsRunning());
-        EXPECT_FALSE(gCommAbort);
+        EXPECT_FALSE(b.link.sim.serialSettingsHeld());
+        EXPECT_EQ(b.link.sim.displayLanguage(), "7");
     }
 }
 

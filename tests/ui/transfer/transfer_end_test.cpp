@@ -91,13 +91,13 @@ std::string lastStatus(Mode m, End e, bool atTheEnd) {
         if (atTheEnd || e == End::None) return "Download complete";
         return stopped ? "User cancelled communications" : "Device d01 not responding";
     }
-    // The message transfers go on past an item that fails; the download then
-    // counts the messages that did not go out. A connection gone for good
-    // leaves three messages unanswered in a row and ends the series, failed.
+    // The message transfers go on past an item that fails, then count the
+    // messages that did not get through. A connection gone for good leaves
+    // three messages unanswered in a row and ends the series, failed.
     if (stopped) return "User cancelled communications";
     if (e == End::Drop) return m == Mode::MessageDownload ? "Download failed" : "Upload failed";
     if (m == Mode::MessageDownload) return e == End::None ? "Download complete" : "Download incomplete";
-    return "Flow calculations restarted";
+    return e == End::None ? "Flow calculations restarted" : "Upload incomplete";
 }
 
 // A model 2 instrument holding the shipped default setup (loaded in the
@@ -214,7 +214,7 @@ TEST(TransferEnd, EveryEndLeavesTheInstrumentPutBack) {
                     // A count follows exactly when messages were not transferred.
                     const std::string closing = closingLine(status);
                     EXPECT_EQ(mode != Mode::Download && (closing == "Download incomplete" || closing == "Download failed" ||
-                                                         closing == "Upload failed"),
+                                                         closing == "Upload incomplete" || closing == "Upload failed"),
                               isCount(status.back()));
                     for (const auto& line : status) EXPECT_NE(line, "Unable to restart flow calculations");
                 }
