@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/instrument_sim.h"
+#include "support/sim_link.h"
 
 class PressInWait : public plat::Clock {
 public:
@@ -53,3 +55,25 @@ private:
     bool pressed_ = false;
     std::vector<int64_t> waits_;
 };
+
+// The waits between Start and a run's first command, each a place for a Stop.
+struct WaitBeforeFirstCommand {
+    const char* where;
+    Wire wire;
+    int64_t waitMs;  // the first wait of this length
+    bool leftOpen;   // a connection is still open at Start
+};
+inline constexpr WaitBeforeFirstCommand kWaitsBeforeFirstCommand[] = {
+    {"closing the connection left open", Wire::Tcp, 1000, true},
+    {"connecting", Wire::Tcp, 100, false},
+    {"settling after the connection", Wire::Tcp, 300, false},
+    {"resynchronising", Wire::Tcp, 200, false},
+    {"resynchronising on the serial line", Wire::Serial, 200, false},
+};
+
+// The commands the instrument took (a resynchronisation is none).
+inline size_t itemCommands(const sim::InstrumentSim& s) {
+    size_t n = 0;
+    for (const auto& c : s.commands()) n += c.item.empty() ? 0 : 1;
+    return n;
+}

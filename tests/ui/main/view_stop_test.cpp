@@ -33,6 +33,16 @@ Lines shown(const QListWidget* list) {
     return out;
 }
 
+// The closing line alone, and the controls back.
+void expectViewBack(const frmMain& w) {
+    EXPECT_EQ(shown(w.otlValuesList), Lines{"User stopped communications"});
+    EXPECT_FALSE(gViewRunning);
+    EXPECT_TRUE(w.cmdView_Start->isEnabled());
+    EXPECT_FALSE(w.cmdView_Stop->isEnabled());
+    EXPECT_TRUE(w.mnuView_StartStop->isEnabled());
+    EXPECT_EQ(w.mnuView_StartStop->text(), "&Start");
+}
+
 TEST(ViewStop, SaysAtOnceThatItStopsAndTakesStopAway) {
     for (bool byMenu : {false, true}) {
         SCOPED_TRACE(byMenu ? "menu entry" : "Stop button");
@@ -82,12 +92,7 @@ TEST(ViewStop, SaysAtOnceThatItStopsAndTakesStopAway) {
         // The stopping line until the closing line replaces it.
         ASSERT_FALSE(afterStop.empty());
         for (size_t i = 0; i + 1 < afterStop.size(); ++i) EXPECT_EQ(afterStop[i], Lines{comm::kStoppingText});
-        EXPECT_EQ(shown(w.otlValuesList), Lines{"User stopped communications"});
-        EXPECT_FALSE(gViewRunning);
-        EXPECT_TRUE(w.cmdView_Start->isEnabled());
-        EXPECT_FALSE(w.cmdView_Stop->isEnabled());
-        EXPECT_TRUE(w.mnuView_StartStop->isEnabled());
-        EXPECT_EQ(w.mnuView_StartStop->text(), "&Start");
+        expectViewBack(w);
         EXPECT_TRUE(w.optView_Totalizers->isEnabled());
     }
 }
@@ -96,12 +101,6 @@ TEST(ViewStop, SaysAtOnceThatItStopsAndTakesStopAway) {
 // there: nothing is read after it, the closing line stands, and the
 // controls are back. Also on the view's second Start, and on a Start right
 // after a download that was stopped the same way.
-size_t itemCommands(const sim::InstrumentSim& s) {
-    size_t n = 0;
-    for (const auto& c : s.commands()) n += c.item.empty() ? 0 : 1;
-    return n;
-}
-
 struct ViewBench {
     explicit ViewBench(int model, Wire wire = Wire::Tcp) : link(wire, model), clock(link.sim) {
         w.optView_Totalizers->setChecked(true);
@@ -129,15 +128,7 @@ struct ViewBench {
         EXPECT_FALSE(hung) << "the view went on after the Stop";
         ASSERT_TRUE(stop.pressed()) << "waits: " << stop.waits();
         EXPECT_EQ(itemCommands(link.sim), sentAtStop);
-        expectBack();
-    }
-    void expectBack() {
-        EXPECT_EQ(shown(w.otlValuesList), Lines{"User stopped communications"});
-        EXPECT_FALSE(gViewRunning);
-        EXPECT_TRUE(w.cmdView_Start->isEnabled());
-        EXPECT_FALSE(w.cmdView_Stop->isEnabled());
-        EXPECT_TRUE(w.mnuView_StartStop->isEnabled());
-        EXPECT_EQ(w.mnuView_StartStop->text(), "&Start");
+        expectViewBack(w);
     }
 
     SimLink link;
@@ -147,21 +138,8 @@ struct ViewBench {
 };
 
 TEST(ViewStop, AStopBeforeTheFirstReadIsKept) {
-    struct Case {
-        const char* where;
-        Wire wire;
-        int64_t waitMs;
-        bool leftOpen;
-    };
-    const Case cases[] = {
-        {"closing the connection left open", Wire::Tcp, 1000, true},
-        {"connecting", Wire::Tcp, 100, false},
-        {"settling after the connection", Wire::Tcp, 300, false},
-        {"resynchronising", Wire::Tcp, 200, false},
-        {"resynchronising on the serial line", Wire::Serial, 200, false},
-    };
     for (int model : {1, 2, 4, 5}) {
-        for (const Case& c : cases) {
+        for (const WaitBeforeFirstCommand& c : kWaitsBeforeFirstCommand) {
             SCOPED_TRACE("model " + std::to_string(model) + ", Stop while " + c.where);
             ViewBench b(model, c.wire);
             ASSERT_TRUE(b.link.ready);
@@ -187,7 +165,7 @@ TEST(ViewStop, AStopWhileConnectingIsKeptOnASecondStartAndAfterAStoppedDownload)
         });
         watch.start(1);
         b.w.cmdView_Start_Click();
-        b.expectBack();
+        expectViewBack(b.w);
         // The second closes the connection the first left, then connects again.
         b.startAndStopIn(1000);
         b.startAndStopIn(100);

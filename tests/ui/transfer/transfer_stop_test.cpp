@@ -141,30 +141,8 @@ TEST(TransferStop, SaysAtOnceThatItStopsAndTakesStopAway) {
 // (closing a connection left open, connecting, settling after it, the
 // resynchronisation's pause) ends the run there: nothing more is sent, the
 // report says the person stopped it, and the window is back.
-struct ConnectStop {
-    const char* where;
-    Wire wire;
-    int64_t waitMs;  // the wait the Stop lands in: the first of this length
-    bool leftOpen;   // a connection is still open at Start
-};
-
-const ConnectStop kConnectStops[] = {
-    {"closing the connection left open", Wire::Tcp, 1000, true},
-    {"connecting", Wire::Tcp, 100, false},
-    {"settling after the connection", Wire::Tcp, 300, false},
-    {"resynchronising", Wire::Tcp, 200, false},
-    {"resynchronising on the serial line", Wire::Serial, 200, false},
-};
-
-// The commands the instrument took (a resynchronisation is none).
-size_t itemCommands(const sim::InstrumentSim& s) {
-    size_t n = 0;
-    for (const auto& c : s.commands()) n += c.item.empty() ? 0 : 1;
-    return n;
-}
-
 TEST(TransferStop, AStopBeforeTheFirstCommandIsKept) {
-    for (const ConnectStop& at : kConnectStops) {
+    for (const WaitBeforeFirstCommand& at : kWaitsBeforeFirstCommand) {
         for (const StopCase& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + ", Stop while " + at.where);
             Bench b(c.kind, at.wire);
