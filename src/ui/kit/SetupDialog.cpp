@@ -127,6 +127,12 @@ void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, c
         shownForBlank_.erase(box);
 }
 
+void SetupDialog::enteredInBox(const NumericBox* box) {
+    if (LoadingForm) return;
+    // Even the 0 shown for the blank is the person's own entry once keyed in.
+    if (shownForBlank_.erase(box)) markChanged();
+}
+
 bool SetupDialog::keepsBlank(const NumericBox* box) const {
     const auto it = shownForBlank_.find(box);
     return it != shownForBlank_.end() && box->text() == it->second;
@@ -243,6 +249,8 @@ void SetupDialog::trackChanges(QObject* root) {
         if (untracked_.count(o)) return;
         if (auto* e = qobject_cast<QLineEdit*>(o)) {
             connect(e, &QLineEdit::textChanged, this, mark);
+            if (auto* box = qobject_cast<NumericBox*>(e))
+                connect(box, &FilteredLineEdit::keyedIn, this, [this, box] { enteredInBox(box); });
         } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
             if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, mark);
         } else if (auto* c = qobject_cast<QComboBox*>(o)) {
@@ -255,7 +263,10 @@ void SetupDialog::trackChanges(QObject* root) {
                 if (source != PickSource::Load) markChanged();
             });
         } else if (auto* s = qobject_cast<UpDown*>(o)) {
-            connect(s, &UpDown::spun, this, mark);
+            connect(s, &UpDown::spun, this, [this, s] {
+                markChanged();
+                enteredInBox(qobject_cast<const NumericBox*>(s->buddy()));
+            });
         }
     };
     if (root != this) hook(root);

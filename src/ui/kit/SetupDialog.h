@@ -33,8 +33,9 @@
 // and OK then stores what the controls show and marks the setup changed, even
 // without an edit: nothing is replaced unseen or written back unseen.
 // A blank number is a number left unset: it shows 0 without a message, and OK
-// leaves it blank unless the box came to show something else (keepsBlank), so
-// that what OK stores always opens again as it was.
+// leaves it blank unless the person keyed into the box or spun it, or the box
+// came to show something else (keepsBlank): what OK stores always opens again
+// as it was, and what the person entered is stored, even the 0 it showed.
 //
 // Edits: every user change of a line edit, check box, option button, combo
 // box, list box, pick-list grid (not a Load pick) or spin button sets
@@ -172,7 +173,8 @@ protected:
     // Notes a stored value replaced while loading: what it was, what shows.
     void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
     // Whether the box still shows what showStoredNumber put there for a blank
-    // stored number: OK then leaves the stored blank as it is.
+    // stored number, and the person has neither keyed into it nor spun it: OK
+    // then leaves the stored blank as it is.
     bool keepsBlank(const NumericBox* box) const;
 
     // Walk a dialog's binding rows (field_binding.h) in their order: setup ->
@@ -195,6 +197,8 @@ private:
         std::string sentence;
     };
     bool runLeaveSteps();
+    // The person's own entry in a box: a blank shown there is theirs no longer.
+    void enteredInBox(const NumericBox* box);
     void saveFlagGroups();
     void restoreFlagGroups();
     void watchForHelp(QWidget* w);

@@ -8,7 +8,7 @@
 //
 //   form        control               read at Load                written on OK
 //   Number      NumericBox            showStoredNumber            fnLTrim(text), a blank kept
-//                                                                 (SetupDialog::keepsBlank)
+//                                                                 until keyed in (keepsBlank)
 //   NumberAsStored  NumericBox        showStoredText              fnLTrim(text)
 //   Text        line edit             as stored                   as shown
 //               (a NumericBox)        showStoredText
