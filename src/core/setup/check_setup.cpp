@@ -253,13 +253,15 @@ void checkVolumeUnits() {
     actual("Volume total unit", s.gUnitsVolTotal);
 }
 
+bool pulseOutputWrong(const Family& fam, int a) {
+    return (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
+           (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) || !between(a, 0, 4);
+}
+
 void checkPulseOutput(const Family& fam) {
     gItem = "Pulse output assignment";
-    const int16_t a = code(gSetup.gAssignPulseOut);
-    const bool wrong = (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
-                       (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) ||
-                       !between(a, 0, 4);
-    if (wrong) correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3", gPulseOutAssignNames);
+    if (pulseOutputWrong(fam, code(gSetup.gAssignPulseOut)))
+        correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3", gPulseOutAssignNames);
 }
 
 void clampScale(Text& scale, const char* bottom, const char* top) {
@@ -445,6 +447,8 @@ bool RelayFunctionKept(int relay, int function) {
     // The other families check their first two relays only.
     return relay > 2 || !otherRelayWrong(function);
 }
+
+bool PulseOutputKept(int assignment) { return !pulseOutputWrong(familyOf(gModelNumber), assignment); }
 
 bool CurrentOutputKept(int output, int assignment) {
     const Family fam = familyOf(gModelNumber);

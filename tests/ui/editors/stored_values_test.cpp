@@ -135,6 +135,50 @@ TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
     }
 }
 
+// A code the setup check keeps but the dialog's list does not offer (a hidden
+// row) follows the same rule: the list shows another row, the opening says
+// so, naming the field, the stored code and the row shown, and OK stores it.
+TEST_F(StoredValues, CodeKeptButNotOfferedIsNamedAtTheOpening) {
+    struct Case {
+        Dlg dialog;
+        Text* field;
+        std::string stored;
+        const char* title;
+        const char* name;
+        const char* grid;
+    };
+    const Case cases[] = {
+        {Dlg::Relay, &gSetup.gRelay[0].Function, "1", "Error loading relays screen.", "Function", "RelayFunction"},
+        {Dlg::Flow, &gSetup.gFlowmeterType, "20", "Error loading flow input form.", "Flowmeter Type",
+         "FlowmeterType"},
+    };
+    for (int model : {1, 5}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " model " + std::to_string(model));
+            startModel(model);
+            gChannelIndex = 0;
+            *c.field = c.stored;
+            CheckSetup();
+            ASSERT_EQ(*c.field, c.stored) << "the check keeps it";
+            ClearSetupChanged();
+            ui.boxes.clear();
+
+            auto d = open(c.dialog);
+            ASSERT_NE(d, nullptr);
+            auto* grid = control<GridList>(d.get(), c.grid);
+            ASSERT_FALSE(grid->isRowVisible(std::stoi(c.stored))) << "the list does not offer it";
+            const int shown = grid->row();
+            ASSERT_TRUE(grid->isRowVisible(shown));
+            expectOneMessage(c.title, c.name, c.stored);
+            for (const auto& box : ui.boxes)
+                EXPECT_NE(box.text.find("\"" + fromQ(grid->rowText(shown)) + "\""), std::string::npos) << box.text;
+            d->acceptClick();
+            EXPECT_EQ(fnVal(*c.field), shown);
+            EXPECT_TRUE(fnSetupChanged());
+        }
+    }
+}
+
 // ------------------------------------------------------------ numbers
 
 TEST_F(StoredValues, NumberOutsideItsFieldShowsTheNearestBoundAndOkStoresIt) {
