@@ -183,6 +183,17 @@ bool comp2MissingSecondTemperature(int c2) { return flag(FLAG_LIQUID_DELTA_HEAT)
 bool comp2StrayDensity(int c2) {
     return (!flag(FLAG_LIQUID) || flag(FLAG_LIQUID_DELTA_HEAT) || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17);
 }
+bool comp2Kept(int c2) {
+    return !comp2Unassigned(c2) && !comp2StraySecondTemperature(c2) && !comp2MissingSecondTemperature(c2) &&
+           !comp2StrayDensity(c2);
+}
+// Comp 1 on the RTD leaves Comp 2 nothing but "Not Assigned" (the compensation
+// dialog's OK sets it so). Where the rules above replace that, the dialog's
+// OK and this check would contradict each other: Comp 1's list offers no RTD
+// there.
+constexpr int kCompRtd = 1;
+constexpr int kCompNotAssigned = 0;
+bool comp1RtdUndone(int c1) { return c1 == kCompRtd && !comp2Kept(kCompNotAssigned); }
 
 void checkCompensation(const Family& fam) {
     auto& c1Text = gSetup.gCompInput[0].InputSignal;
@@ -458,9 +469,8 @@ bool CurrentOutputKept(int output, int assignment) {
 
 bool CompInputKept(int input, int signal) {
     if (familyOf(gModelNumber).zr1) return true;
-    if (input == 1) return !comp1Unassigned(signal);
-    return !comp2Unassigned(signal) && !comp2StraySecondTemperature(signal) &&
-           !comp2MissingSecondTemperature(signal) && !comp2StrayDensity(signal);
+    if (input == 1) return !comp1Unassigned(signal) && !comp1RtdUndone(signal);
+    return comp2Kept(signal);
 }
 
 bool FunctionKeyKept(int value) { return !familyOf(gModelNumber).rqv || !functionKeyWrong(value); }
