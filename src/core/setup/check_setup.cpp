@@ -227,10 +227,15 @@ void checkCtrlInput(int index, std::initializer_list<int> batcherOk, int16_t bat
                     std::initializer_list<int> rateOk, int16_t rateElse) {
     gItem = "Control Input " + std::to_string(index + 1);
     int16_t& v = gSetup.gCtrlInput[index];
+    // Named by the caption of its option in the control inputs dialog.
+    auto set = [&v](int16_t now) {
+        v = now;
+        record(controlInputCaption(now));
+    };
     if (flag(FLAG_BATCHER)) {
-        if (!in(v, batcherOk)) correct(v, batcherElse);
+        if (!in(v, batcherOk)) set(batcherElse);
     } else if (!in(v, rateOk)) {
-        correct(v, rateElse);
+        set(rateElse);
     }
 }
 
