@@ -183,6 +183,17 @@ bool comp2MissingSecondTemperature(int c2) { return flag(FLAG_LIQUID_DELTA_HEAT)
 bool comp2StrayDensity(int c2) {
     return (!flag(FLAG_LIQUID) || flag(FLAG_LIQUID_DELTA_HEAT) || flag(FLAG_STEAM_DELTA_HEAT)) && between(c2, 15, 17);
 }
+bool comp2Kept(int c2) {
+    return !comp2Unassigned(c2) && !comp2StraySecondTemperature(c2) && !comp2MissingSecondTemperature(c2) &&
+           !comp2StrayDensity(c2);
+}
+// Comp 1 on the RTD leaves Comp 2 nothing but "Not Assigned" (the compensation
+// dialog's OK sets it so). Where the rules above replace that, the dialog's
+// OK and this check would contradict each other: Comp 1's list offers no RTD
+// there.
+constexpr int kCompRtd = 1;
+constexpr int kCompNotAssigned = 0;
+bool comp1RtdUndone(int c1) { return c1 == kCompRtd && !comp2Kept(kCompNotAssigned); }
 
 void checkCompensation(const Family& fam) {
     auto& c1Text = gSetup.gCompInput[0].InputSignal;
@@ -216,10 +227,15 @@ void checkCtrlInput(int index, std::initializer_list<int> batcherOk, int16_t bat
                     std::initializer_list<int> rateOk, int16_t rateElse) {
     gItem = "Control Input " + std::to_string(index + 1);
     int16_t& v = gSetup.gCtrlInput[index];
+    // Named by the caption of its option in the control inputs dialog.
+    auto set = [&v](int16_t now) {
+        v = now;
+        record(controlInputCaption(now));
+    };
     if (flag(FLAG_BATCHER)) {
-        if (!in(v, batcherOk)) correct(v, batcherElse);
+        if (!in(v, batcherOk)) set(batcherElse);
     } else if (!in(v, rateOk)) {
-        correct(v, rateElse);
+        set(rateElse);
     }
 }
 
@@ -253,13 +269,15 @@ void checkVolumeUnits() {
     actual("Volume total unit", s.gUnitsVolTotal);
 }
 
+bool pulseOutputWrong(const Family& fam, int a) {
+    return (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
+           (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) || !between(a, 0, 4);
+}
+
 void checkPulseOutput(const Family& fam) {
     gItem = "Pulse output assignment";
-    const int16_t a = code(gSetup.gAssignPulseOut);
-    const bool wrong = (a == 0 && (fam.zr1 || !flag(FLAG_HEAT))) || (a == 1 && !flag(FLAG_MASS)) ||
-                       (a == 2 && !flag(FLAG_CORR_VOLUME)) || (a == 4 && !fam.zr1) ||
-                       !between(a, 0, 4);
-    if (wrong) correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3", gPulseOutAssignNames);
+    if (pulseOutputWrong(fam, code(gSetup.gAssignPulseOut)))
+        correct(gSetup.gAssignPulseOut, fam.zr1 ? "4" : "3", gPulseOutAssignNames);
 }
 
 void clampScale(Text& scale, const char* bottom, const char* top) {
@@ -446,6 +464,8 @@ bool RelayFunctionKept(int relay, int function) {
     return relay > 2 || !otherRelayWrong(function);
 }
 
+bool PulseOutputKept(int assignment) { return !pulseOutputWrong(familyOf(gModelNumber), assignment); }
+
 bool CurrentOutputKept(int output, int assignment) {
     const Family fam = familyOf(gModelNumber);
     if (fam.zr1 && output == 2) return assignment == -1;  // the family has one analog output
@@ -454,9 +474,8 @@ bool CurrentOutputKept(int output, int assignment) {
 
 bool CompInputKept(int input, int signal) {
     if (familyOf(gModelNumber).zr1) return true;
-    if (input == 1) return !comp1Unassigned(signal);
-    return !comp2Unassigned(signal) && !comp2StraySecondTemperature(signal) &&
-           !comp2MissingSecondTemperature(signal) && !comp2StrayDensity(signal);
+    if (input == 1) return !comp1Unassigned(signal) && !comp1RtdUndone(signal);
+    return comp2Kept(signal);
 }
 
 bool FunctionKeyKept(int value) { return !familyOf(gModelNumber).rqv || !functionKeyWrong(value); }

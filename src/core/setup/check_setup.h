@@ -31,7 +31,10 @@ void CheckSetupAfterEdit();
 // flags and the setup as they stand.
 bool FlowEquationKept(int equation);
 bool RelayFunctionKept(int relay, int function);  // relay 1..4
+bool PulseOutputKept(int assignment);
 bool CurrentOutputKept(int output, int assignment);  // output 1..2
+// Comp 1's RTD, which leaves Comp 2 only "Not Assigned", is kept where the
+// check keeps that on Comp 2.
 bool CompInputKept(int input, int signal);           // input 1..2
 bool FunctionKeyKept(int value);                   // F1, F2 and F3 alike
 

@@ -168,6 +168,22 @@ const std::string& choiceText(ChoiceList list, long index) {
     return list[static_cast<size_t>(index)];
 }
 
+std::span<const ControlInputFunction> controlInputFunctions() {
+    static constexpr ControlInputFunction kFunctions[] = {
+        {5, 0, "Start"},        {6, 0, "Reset / Start"}, {0, 0, "Not Used"},    {1, 0, "Inhibit totalization"},
+        {7, 1, "Stop"},         {8, 1, "Stop / Reset"},  {11, 1, "Print"},      {2, 1, "Reset total"},
+        {100, 1, "Not Used"},   {9, 2, "Reset batch"},   {3, 2, "Print"},       {300, 2, "Not Assigned"},
+        {10, 2, "Key Lock"},    {4, 2, "Acknowledge"},
+    };
+    return kFunctions;
+}
+
+std::string controlInputCaption(int code) {
+    for (const ControlInputFunction& f : controlInputFunctions())
+        if (f.code == code) return f.caption;
+    return {};
+}
+
 const std::string& choiceText(ChoiceList list, const std::string& storedValue) {
     bool overflow = false;
     const int16_t n = fnCInt(fnVal(storedValue), &overflow);

@@ -86,6 +86,19 @@ extern std::array<std::string, 5>& gCtrlInput3Names;
 extern std::array<std::string, 2>& gPulseWidthNames;
 extern std::array<std::string, 8>& gBatchItemNames;
 
+// The functions of the three control inputs, as the control inputs dialog
+// offers them: each its code (the instrument's function number, which the
+// setup stores), its input (0..2) and its option's caption. Fixed: no fill
+// routine sets them.
+struct ControlInputFunction {
+    int code;
+    int input;
+    const char* caption;
+};
+std::span<const ControlInputFunction> controlInputFunctions();
+// The caption of a control input function; "" for a code that is none.
+std::string controlInputCaption(int code);
+
 // Report placeholders that FillChoiceLists2 sets.
 extern std::string& gAuditTrailCounter;
 extern std::string& gSoftwareVersion;

@@ -16,6 +16,8 @@
 FilteredLineEdit::FilteredLineEdit(QWidget* parent) : QLineEdit(parent) {
     // Digits need no input method; a composed text would bypass the filter.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Deletions, cuts and undos the plain line editor makes for the person.
+    connect(this, &QLineEdit::textEdited, this, &FilteredLineEdit::keyedIn);
 }
 
 void FilteredLineEdit::applyText(const std::string& text, int caret) {
@@ -36,6 +38,7 @@ void FilteredLineEdit::typeText(const QString& text) {
     }
     deselect();
     for (char c : fromQ(text)) typeChar(c, cursorPosition(), 0);
+    emit keyedIn();
 }
 
 void FilteredLineEdit::pasteFiltered() {
@@ -75,6 +78,7 @@ void FilteredLineEdit::keyPressEvent(QKeyEvent* e) {
         const int sel = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
         const std::string c = fromQ(t);
         if (c.size() == 1) typeChar(c[0], caret, sel);
+        emit keyedIn();
         e->accept();
         return;
     }

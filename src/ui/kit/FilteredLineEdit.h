@@ -22,6 +22,13 @@ public:
     // Pastes the clipboard through typeText.
     void pasteFiltered();
 
+signals:
+    // The person typed, pasted, dropped or deleted something in the box, even
+    // when the text came out as it was (a 0 typed over a selected 0): what the
+    // box shows is then their own entry. typeText counts as typing; setText
+    // from code sends none.
+    void keyedIn();
+
 protected:
     // One typed character (Windows-1252), the caret at `caret`, `selLength`
     // characters selected from there. Subclasses apply their rule.

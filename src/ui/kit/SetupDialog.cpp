@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 #include "kit/LeaveCheck.h"
 #include "kit/NumericBox.h"
@@ -66,11 +67,13 @@ bool SetupDialog::load() {
     LoadingForm = true;
     replaced_.clear();
     shownForBlank_.clear();
+    loadedCodes_.clear();
     CenterOnMainForm(this);
     arrangeLayout();
     saveFlagGroups();
     const bool ok = loadValues();
     if (ok) applyConditions();
+    if (ok) noteCodesNotOffered();
     if (ok) reportReplaced();
     LoadingForm = false;
     DialogChanged = 0;
@@ -125,6 +128,12 @@ void SetupDialog::showStoredNumber(NumericBox* box, const std::string& stored, c
         shownForBlank_[box] = box->text();
     else
         shownForBlank_.erase(box);
+}
+
+void SetupDialog::enteredInBox(const NumericBox* box) {
+    if (LoadingForm) return;
+    // Even the 0 shown for the blank is the person's own entry once keyed in.
+    if (shownForBlank_.erase(box)) markChanged();
 }
 
 bool SetupDialog::keepsBlank(const NumericBox* box) const {
@@ -182,11 +191,58 @@ void SetupDialog::loadFields(std::span<const FieldBinding> rows) {
                 break;
             case StoredForm::BlankCode:
             case StoredForm::Code:
-                if (row.code) *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
+                if (row.code) {
+                    const std::size_t noted = replaced_.size();
+                    *row.code = static_cast<int16_t>(storedChoice(stored, row.count, name, row.fallback));
+                    if (row.list && replaced_.size() == noted) loadedCodes_.push_back({row, name, *row.code});
+                }
                 break;
             case StoredForm::Own: break;  // its own steps, above
         }
     }
+}
+
+namespace {
+// Whether the list lets a person choose that row now.
+bool offers(const QWidget* list, int row) {
+    if (const auto* grid = qobject_cast<const GridList*>(list)) return grid->isRowVisible(row);
+    if (const auto* box = qobject_cast<const QListWidget*>(list)) {
+        const QListWidgetItem* item = box->item(row);
+        return item && !item->isHidden();
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(list)) {
+        const auto* model = qobject_cast<const QStandardItemModel*>(combo->model());
+        const QStandardItem* item = model ? model->item(row) : nullptr;
+        return !item || item->isEnabled();
+    }
+    return true;
+}
+
+// A row of a list as the message names it: its text, else its place.
+std::string shownChoice(const QWidget* list, int row) {
+    QString text;
+    if (const auto* grid = qobject_cast<const GridList*>(list)) {
+        text = grid->rowText(row);
+    } else if (const auto* box = qobject_cast<const QListWidget*>(list)) {
+        if (const QListWidgetItem* item = box->item(row)) text = item->text();
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(list)) {
+        text = combo->itemText(row);
+    }
+    text = text.trimmed();
+    return text.isEmpty() ? "choice " + fnStr(row + 1) : "\"" + fromQ(text) + "\"";
+}
+}  // namespace
+
+void SetupDialog::noteCodesNotOffered() {
+    // The setup may keep a code that this list hides: Load then showed another
+    // row, and that is what OK stores.
+    for (const LoadedCode& c : loadedCodes_) {
+        const FieldBinding& row = c.row;
+        if (*row.code == c.loaded || offers(row.list, c.loaded) || !written(row)) continue;
+        if (row.kept && !row.kept(c.loaded)) continue;  // the check replaces it anyway
+        noteReplaced(c.name, *row.stored, shownChoice(row.list, *row.code));
+    }
+    loadedCodes_.clear();
 }
 
 void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
@@ -243,6 +299,8 @@ void SetupDialog::trackChanges(QObject* root) {
         if (untracked_.count(o)) return;
         if (auto* e = qobject_cast<QLineEdit*>(o)) {
             connect(e, &QLineEdit::textChanged, this, mark);
+            if (auto* box = qobject_cast<NumericBox*>(e))
+                connect(box, &FilteredLineEdit::keyedIn, this, [this, box] { enteredInBox(box); });
         } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
             if (b->isCheckable()) connect(b, &QAbstractButton::toggled, this, mark);
         } else if (auto* c = qobject_cast<QComboBox*>(o)) {
@@ -255,7 +313,10 @@ void SetupDialog::trackChanges(QObject* root) {
                 if (source != PickSource::Load) markChanged();
             });
         } else if (auto* s = qobject_cast<UpDown*>(o)) {
-            connect(s, &UpDown::spun, this, mark);
+            connect(s, &UpDown::spun, this, [this, s] {
+                markChanged();
+                enteredInBox(qobject_cast<const NumericBox*>(s->buddy()));
+            });
         }
     };
     if (root != this) hook(root);

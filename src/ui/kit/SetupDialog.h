@@ -32,9 +32,14 @@
 // message (frame.loadErrorText) names every such field with its stored value,
 // and OK then stores what the controls show and marks the setup changed, even
 // without an edit: nothing is replaced unseen or written back unseen.
+// So is a stored code the setup check keeps but the dialog's list hides (the
+// row's list, FieldBinding::shownIn), which Load therefore moves to another
+// row: the message names the row shown instead, unless OK leaves the code as
+// stored.
 // A blank number is a number left unset: it shows 0 without a message, and OK
-// leaves it blank unless the box came to show something else (keepsBlank), so
-// that what OK stores always opens again as it was.
+// leaves it blank unless the person keyed into the box or spun it, or the box
+// came to show something else (keepsBlank): what OK stores always opens again
+// as it was, and what the person entered is stored, even the 0 it showed.
 //
 // Edits: every user change of a line edit, check box, option button, combo
 // box, list box, pick-list grid (not a Load pick) or spin button sets
@@ -172,7 +177,8 @@ protected:
     // Notes a stored value replaced while loading: what it was, what shows.
     void noteReplaced(const std::string& field, const std::string& stored, const std::string& shown);
     // Whether the box still shows what showStoredNumber put there for a blank
-    // stored number: OK then leaves the stored blank as it is.
+    // stored number, and the person has neither keyed into it nor spun it: OK
+    // then leaves the stored blank as it is.
     bool keepsBlank(const NumericBox* box) const;
 
     // Walk a dialog's binding rows (field_binding.h) in their order: setup ->
@@ -195,9 +201,14 @@ private:
         std::string sentence;
     };
     bool runLeaveSteps();
+    // The person's own entry in a box: a blank shown there is theirs no longer.
+    void enteredInBox(const NumericBox* box);
     void saveFlagGroups();
     void restoreFlagGroups();
     void watchForHelp(QWidget* w);
+    // Notes each code loaded by a binding row that the row's list hides and
+    // Load moved to another row, where the check keeps it and OK stores the move.
+    void noteCodesNotOffered();
     void reportReplaced();
     const HelpEntry* helpEntryFor(QObject* watched) const;
 
@@ -208,6 +219,12 @@ private:
     std::set<const QObject*> untracked_;
     std::vector<std::string> replaced_;  // one line per replaced stored value
     std::map<const NumericBox*, QString> shownForBlank_;  // what Load showed for a blank number
+    struct LoadedCode {
+        FieldBinding row;
+        std::string name;
+        int16_t loaded;  // the code the row put there
+    };
+    std::vector<LoadedCode> loadedCodes_;  // this Load's codes, until it ends
     bool tracked_ = false;
     bool cancelling_ = false;
     bool flagsSaved_ = false;

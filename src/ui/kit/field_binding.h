@@ -8,7 +8,7 @@
 //
 //   form        control               read at Load                written on OK
 //   Number      NumericBox            showStoredNumber            fnLTrim(text), a blank kept
-//                                                                 (SetupDialog::keepsBlank)
+//                                                                 until keyed in (keepsBlank)
 //   NumberAsStored  NumericBox        showStoredText              fnLTrim(text)
 //   Text        line edit             as stored                   as shown
 //               (a NumericBox)        showStoredText
@@ -57,6 +57,13 @@ struct FieldBinding {
     int16_t* code = nullptr;
     int count = 0;
     int fallback = 0;
+    // The list that shows a code's choices (a pick-list grid, list or combo
+    // box), and which codes the setup check keeps (none: every one). A stored
+    // code the check keeps but the list hides, which Load therefore moves to
+    // another row, is named in that message with the row shown instead; one
+    // the check would replace anyway goes quietly.
+    const QWidget* list = nullptr;
+    std::function<bool(int)> kept;
     // The field's name in the message of values that could not be shown; a
     // caption, when given, names it by its text at the time of loading.
     std::string name;
@@ -76,6 +83,11 @@ struct FieldBinding {
         name = std::move(fieldName);
         return std::move(*this);
     }
+    FieldBinding shownIn(const QWidget* choices, std::function<bool(int)> keptByCheck = {}) && {
+        list = choices;
+        kept = std::move(keptByCheck);
+        return std::move(*this);
+    }
     FieldBinding namedBy(const QLabel* label) && {
         caption = label;
         return std::move(*this);
@@ -92,8 +104,8 @@ struct FieldBinding {
 
 // A row is written bindField(stored, form, control), bindCode(stored, form,
 // code, count, fallback), bindOwn(stored, show, take), bindSwitch(number,
-// box) or bindWhole(number, copy), then .named / .namedBy / .onlyWhen /
-// .storedOnlyWhen as it needs.
+// box) or bindWhole(number, copy), then .named / .namedBy / .shownIn /
+// .onlyWhen / .storedOnlyWhen as it needs.
 inline FieldBinding bindField(std::string& stored, StoredForm form, QWidget* control) {
     FieldBinding row;
     row.stored = &stored;

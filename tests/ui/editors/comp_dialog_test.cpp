@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "kit/NumericBox.h"
 #include "kit/UpDown.h"
@@ -255,6 +256,45 @@ TEST_P(CompDialog, Comp2WhileComp1IsRtdShowsTheNoteAndAGreyList) {
     auto* low = field(d.get(), kRowLowScale);
     low->setText("5");  // values stay editable
     EXPECT_EQ(d->DialogChanged, -1);
+}
+
+// A Comp 1 signal the list offers is one the setup check then keeps along
+// with what OK leaves on Comp 2: no second box undoes what the first said.
+// Under liquid delta heat Comp 2 needs a second temperature, so the RTD,
+// which leaves Comp 2 only "Not Assigned", is not offered there.
+TEST_P(CompDialog, NoComp1ChoiceHasTheCheckReplaceComp2) {
+    if (zr1()) GTEST_SKIP() << "the check leaves the compensation inputs of models 1, 3 and 5 alone";
+    constexpr long kSteamMass = 0, kLiquidDeltaHeat = 11;
+    for (long equation : {kSteamMass, kLiquidVolume, kLiquidDeltaHeat}) {
+        auto start = [&] {
+            prepare();
+            gSetup.gFlowEquation = fnStr(equation);
+            CheckSetup();
+            ClearSetupChanged();
+            ui.boxes.clear();
+        };
+        start();
+        std::vector<int> offered;
+        {
+            auto d = open(0);
+            for (int r = 0; r < d->InputSignalComp->rows(); ++r)
+                if (d->InputSignalComp->isRowVisible(r)) offered.push_back(r);
+            d->SystemInputCancel_Click();
+        }
+        const bool rtdOffered = std::find(offered.begin(), offered.end(), kSignalRtd) != offered.end();
+        EXPECT_EQ(rtdOffered, equation != kLiquidDeltaHeat) << "equation " << equation;
+        for (int row : offered) {
+            SCOPED_TRACE("equation " + std::to_string(equation) + " row " + std::to_string(row));
+            start();
+            auto d = open(0);
+            clickGridRow(d->InputSignalComp, row);
+            d->SystemInputOK_Click();
+            ASSERT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(fnVal(gSetup.gCompInput[0].InputSignal), row);
+            for (const auto& box : ui.boxes)
+                EXPECT_EQ(box.text.find("Compensation input"), std::string::npos) << box.title << ": " << box.text;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, CompDialog, ::testing::Values(1, 2, 3, 4, 5));

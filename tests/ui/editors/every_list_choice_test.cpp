@@ -326,4 +326,28 @@ TEST_F(ChoiceChangedElsewhere, IsNamedWithWhatItNowIs) {
         << ui.boxes[0].text;
 }
 
+// Control inputs are named by the captions of their dialog's options, as
+// relays are by their list's entries.
+TEST_F(ChoiceChangedElsewhere, ControlInputsAreNamedByTheirCaptions) {
+    startModel(3);
+    gSetup.gInstrument = "0";  // a rate/totalizer
+    gSetup.gCtrlInput[0] = 1;    // "Inhibit totalization"
+    gSetup.gCtrlInput[1] = 2;    // "Reset total"
+    gSetup.gCtrlInput[2] = 3;    // "Print"
+    CheckSetup();
+    ASSERT_EQ(gSetup.gCtrlInput[0], 1);
+    ASSERT_EQ(gSetup.gCtrlInput[1], 2);
+    auto d = opener<frmSetup_SystemParams>()();
+    ASSERT_NE(d, nullptr);
+    pick(static_cast<frmSetup_SystemParams*>(d.get())->optInstrument[1], 0);  // a batcher
+    ui.boxes.clear();
+    d->acceptClick();
+    EXPECT_EQ(gSetup.gCtrlInput[0], 5);
+    EXPECT_EQ(gSetup.gCtrlInput[1], 7);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Check Setup");
+    for (const char* line : {"    Control Input 1: Start\r\n", "    Control Input 2: Stop\r\n"})
+        EXPECT_NE(ui.boxes[0].text.find(line), std::string::npos) << line << " in\n" << ui.boxes[0].text;
+}
+
 } // namespace

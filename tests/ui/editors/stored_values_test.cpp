@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <functional>
 #include <utility>
 
 #include "kit/NumericBox.h"
+#include "kit/UpDown.h"
 #include "kit/listfill.h"
 #include "editors/inputs/frmSetup_10InputFluids.h"
 #include "editors/inputs/frmSetup_InputComp.h"
@@ -30,6 +32,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "support/editor_window.h"
@@ -129,6 +132,50 @@ TEST_F(StoredValues, CodeNoneOfTheChoicesShowsTheFirstOfferedAndOkStoresIt) {
             EXPECT_EQ(stored, shown);
         }
         EXPECT_TRUE(fnSetupChanged());
+    }
+}
+
+// A code the setup check keeps but the dialog's list does not offer (a hidden
+// row) follows the same rule: the list shows another row, the opening says
+// so, naming the field, the stored code and the row shown, and OK stores it.
+TEST_F(StoredValues, CodeKeptButNotOfferedIsNamedAtTheOpening) {
+    struct Case {
+        Dlg dialog;
+        Text* field;
+        std::string stored;
+        const char* title;
+        const char* name;
+        const char* grid;
+    };
+    const Case cases[] = {
+        {Dlg::Relay, &gSetup.gRelay[0].Function, "1", "Error loading relays screen.", "Function", "RelayFunction"},
+        {Dlg::Flow, &gSetup.gFlowmeterType, "20", "Error loading flow input form.", "Flowmeter Type",
+         "FlowmeterType"},
+    };
+    for (int model : {1, 5}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " model " + std::to_string(model));
+            startModel(model);
+            gChannelIndex = 0;
+            *c.field = c.stored;
+            CheckSetup();
+            ASSERT_EQ(*c.field, c.stored) << "the check keeps it";
+            ClearSetupChanged();
+            ui.boxes.clear();
+
+            auto d = open(c.dialog);
+            ASSERT_NE(d, nullptr);
+            auto* grid = control<GridList>(d.get(), c.grid);
+            ASSERT_FALSE(grid->isRowVisible(std::stoi(c.stored))) << "the list does not offer it";
+            const int shown = grid->row();
+            ASSERT_TRUE(grid->isRowVisible(shown));
+            expectOneMessage(c.title, c.name, c.stored);
+            for (const auto& box : ui.boxes)
+                EXPECT_NE(box.text.find("\"" + fromQ(grid->rowText(shown)) + "\""), std::string::npos) << box.text;
+            d->acceptClick();
+            EXPECT_EQ(fnVal(*c.field), shown);
+            EXPECT_TRUE(fnSetupChanged());
+        }
     }
 }
 
@@ -297,7 +344,9 @@ TEST_F(StoredValues, TemplateVariantsOpenWithoutAMessage) {
 
 // A blank number is one left unset: it shows 0 without a message, and OK
 // keeps it blank until the person makes the box show something else, so the
-// next opening finds it as it was, whatever the field's range.
+// next opening finds it as it was, whatever the field's range. A key or a
+// spin in the box is the person's own entry, even of the 0 it showed: OK
+// stores what the box then shows.
 TEST_F(StoredValues, BlankNumberStaysBlankUntilThePersonChangesIt) {
     struct Case {
         Dlg dialog;
@@ -305,21 +354,43 @@ TEST_F(StoredValues, BlankNumberStaysBlankUntilThePersonChangesIt) {
         Text* field;
         const char* box;
         std::string afterLeaving;  // what entering and leaving the box stores
+        bool shown;                // a person can type into it
+        void (*arrange)() = nullptr;
     };
     const Case cases[] = {
         // Rows the standard flowmeter types do not show.
-        {Dlg::Flow, 1, &gSetup.gMeterFactor, "MeterFactor", ""},
-        {Dlg::Flow, 2, &gSetup.gKFactorB, "KFactorB", ""},
-        {Dlg::Flow, 5, &gSetup.gCompInput[0].Calibration, "CalibTemp", ""},
-        {Dlg::Pulse, 4, &gSetup.gPulseValue, "PulseValue", "1"},
-        {Dlg::Relay, 2, &gSetup.gRelay[0].LimitSetpoint, "LimitSetpoint", ""},  // 0 lies in its range
-        {Dlg::Comp, 2, &gSetup.gCompInput[0].LowScale, "LowScale", ""},
+        {Dlg::Flow, 1, &gSetup.gMeterFactor, "MeterFactor", "", false},
+        {Dlg::Flow, 2, &gSetup.gKFactorB, "KFactorB", "", false},
+        {Dlg::Flow, 5, &gSetup.gCompInput[0].Calibration, "CalibTemp", "", false},
+        // A flowmeter type that shows the calibration temperature.
+        {Dlg::Flow, 3, &gSetup.gCompInput[0].Calibration, "CalibTemp", "", true,
+         [] {
+             gSetup.gFlowmeterType = "20";
+             gSetup.gCompInput[0].InputSignal = " 1";
+         }},
+        {Dlg::Pulse, 4, &gSetup.gPulseValue, "PulseValue", "1", true},
+        {Dlg::Relay, 2, &gSetup.gRelay[0].LimitSetpoint, "LimitSetpoint", "", true},  // 0 lies in its range
+        {Dlg::Comp, 2, &gSetup.gCompInput[0].LowScale, "LowScale", "", false},  // no scale on its signal
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
+        SCOPED_TRACE(std::string(c.box) + " model " + std::to_string(c.model));
         const Text& field = *c.field;
+        // The model's default setup with the case's own settings, checked as a
+        // load checks it, and the field blank.
+        auto openBlank = [&] {
+            startModel(c.model);
+            gChannelIndex = 0;
+            if (c.arrange) {
+                c.arrange();
+                CheckSetup();
+                ClearSetupChanged();
+            }
+            *c.field = "";
+            ui.boxes.clear();
+            return open(c.dialog);
+        };
         for (int reopen = 0; reopen < 2; ++reopen) {
-            auto d = openWith(c.dialog, c.model, c.field, "");
+            auto d = openBlank();
             ASSERT_NE(d, nullptr);
             EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
             EXPECT_EQ(fromQ(control<NumericBox>(d.get(), c.box)->text()), "0");
@@ -327,17 +398,41 @@ TEST_F(StoredValues, BlankNumberStaysBlankUntilThePersonChangesIt) {
             EXPECT_EQ(field, "") << "OK " << reopen + 1;
         }
 
-        auto d = openWith(c.dialog, c.model, c.field, "");
+        auto d = openBlank();
         auto* box = control<NumericBox>(d.get(), c.box);
+        ASSERT_EQ(box->isVisibleTo(d.get()) && box->isEnabled(), c.shown);
         enterField(box);
         leaveField(box);
         d->acceptClick();
         EXPECT_EQ(field, c.afterLeaving) << "entered and left";
 
-        d = openWith(c.dialog, c.model, c.field, "");
+        d = openBlank();
         control<NumericBox>(d.get(), c.box)->setText("7");
         d->acceptClick();
         EXPECT_EQ(field, "7") << "typed";
+        if (!c.shown) continue;
+
+        // The shown text typed over itself.
+        d = openBlank();
+        box = control<NumericBox>(d.get(), c.box);
+        enterField(box);
+        box->selectAll();
+        const QString shown = box->text();
+        QTest::keyClicks(box, shown);
+        EXPECT_EQ(box->text(), shown);
+        d->acceptClick();
+        EXPECT_EQ(field, fromQ(box->text())) << "keyed in";
+        EXPECT_TRUE(fnSetupChanged()) << "keyed in";
+
+        // A spin up and back down.
+        d = openBlank();
+        box = control<NumericBox>(d.get(), c.box);
+        auto* spin = control<UpDown>(d.get(), QString(c.box) + "_UpDn");
+        spin->step(1);
+        spin->step(-1);
+        d->acceptClick();
+        EXPECT_NE(field, "") << "spun";
+        EXPECT_EQ(field, fromQ(box->text())) << "spun";
     }
 }
 

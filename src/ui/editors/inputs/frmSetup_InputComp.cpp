@@ -251,7 +251,9 @@ std::vector<FieldBinding> frmSetup_InputComp::fields() {
     // The barometric row belongs to Comp 2: Comp 1 neither shows nor keeps it.
     const auto barometric = [this] { return CompIndex == 1; };
     return {
-        bindCode(rec.InputSignal, StoredForm::BlankCode, SignalRow, signalChoices(), -1).named("Input Signal"),
+        bindCode(rec.InputSignal, StoredForm::BlankCode, SignalRow, signalChoices(), -1)
+            .named("Input Signal")
+            .shownIn(InputSignalComp, [this](int signal) { return CompInputKept(CompIndex + 1, signal); }),
         value(rec.LowScale, kRowLowScale),
         value(rec.FullScale, kRowFullScale),
         value(rec.DefaultValue, kRowDefault),

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kit/dialog_controls.h"
+#include "setup/choice_lists.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -18,15 +19,23 @@ constexpr int kRow = 22;
 } // namespace
 
 const std::vector<ControlInputOption>& controlInputOptions() {
-    static const std::vector<ControlInputOption> options = {
-        {5, 0, "Start", 360, 360},          {6, 0, "Reset / Start", 360, 600},
-        {0, 0, "Not Used", 1800, 360},      {1, 0, "Inhibit totalization", 1800, 600},
-        {7, 1, "Stop", 360, 360},           {8, 1, "Stop / Reset", 360, 600},
-        {11, 1, "Print", 1800, 120},        {2, 1, "Reset total", 1800, 360},
-        {100, 1, "Not Used", 1800, 600},    {9, 2, "Reset batch", 360, 360},
-        {3, 2, "Print", 360, 600},          {300, 2, "Not Assigned", 360, 840},
-        {10, 2, "Key Lock", 1800, 360},     {4, 2, "Acknowledge", 1800, 600},
+    // Where each function's option sits; the functions and their captions are
+    // the setup's, which the setup check names them by as well.
+    struct Place {
+        int code, left, top;
     };
+    static constexpr Place kPlaces[] = {
+        {5, 360, 360},   {6, 360, 600},   {0, 1800, 360}, {1, 1800, 600},   {7, 360, 360},
+        {8, 360, 600},   {11, 1800, 120}, {2, 1800, 360}, {100, 1800, 600}, {9, 360, 360},
+        {3, 360, 600},   {300, 360, 840}, {10, 1800, 360}, {4, 1800, 600},
+    };
+    static const std::vector<ControlInputOption> options = [] {
+        std::vector<ControlInputOption> all;
+        for (const ControlInputFunction& f : controlInputFunctions())
+            for (const Place& p : kPlaces)
+                if (p.code == f.code) all.push_back({f.code, f.input, f.caption, p.left, p.top});
+        return all;
+    }();
     return options;
 }
 

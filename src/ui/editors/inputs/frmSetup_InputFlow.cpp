@@ -696,11 +696,16 @@ std::vector<FieldBinding> frmSetup_InputFlow::fields() {
     return {
         // The three lists' rows are the stored codes; a code none of them
         // holds shows the list's first visible row.
-        bindCode(s.gFlowmeterType, StoredForm::Code, FlowmeterRow, kFlowmeterRowCount, -1).named("Flowmeter Type"),
+        bindCode(s.gFlowmeterType, StoredForm::Code, FlowmeterRow, kFlowmeterRowCount, -1)
+            .named("Flowmeter Type")
+            .shownIn(FlowmeterType),
         bindCode(s.gFlowInputSignal, StoredForm::Code, SignalRow, kSignalRowCount, -1)
             .named("Input Signal")
+            .shownIn(InputSignal)
             .storedOnlyWhen([this] { return !keepStoredSignal_; }),
-        bindCode(s.gSquareLawType, StoredForm::Code, SquareLawRow, kSquareLawRowCount, -1).named("Square Law Type"),
+        bindCode(s.gSquareLawType, StoredForm::Code, SquareLawRow, kSquareLawRowCount, -1)
+            .named("Square Law Type")
+            .shownIn(SquareLawType),
         bindOwn(s.gPulseInputType, [this](const std::string& stored) { LoadPulseType(stored); },
                 [this] { return fnStr(cmbPulseInputType->currentIndex()); })
             .storedOnlyWhen(familyZR1),

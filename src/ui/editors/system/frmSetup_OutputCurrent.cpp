@@ -158,7 +158,8 @@ std::vector<FieldBinding> frmSetup_OutputCurrent::fields() {
     CurrentOutputRecord& rec = gSetup.gCurrentOut[static_cast<std::size_t>(OutputChannel)];
     return {
         bindCode(rec.AssignCurrentOut, StoredForm::BlankCode, OutputAssignment, kAssignmentCount, -1)
-            .named("Assign Current Out"),
+            .named("Assign Current Out")
+            .shownIn(ACO1, [this](int assignment) { return CurrentOutputKept(OutputChannel + 1, assignment); }),
         bindField(rec.LowScale, StoredForm::Number, LowScale1).named("Low Scale"),
         bindField(rec.FullScale, StoredForm::Number, FullScale1).named("Full Scale"),
         bindField(rec.TimeConstant, StoredForm::Number, TimeConstant1).named("Time Constant"),

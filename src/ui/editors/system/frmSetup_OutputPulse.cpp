@@ -14,6 +14,7 @@
 #include "kit/stored_forms.h"
 #include "editors/system/pulse_output.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/flags.h"
 #include "setup/models.h"
 #include "setup/program_state.h"
@@ -142,7 +143,8 @@ std::vector<FieldBinding> frmSetup_OutputPulse::fields() {
     const auto typedWidth = [this] { return !zr1Family(); };
     return {
         bindCode(s.gAssignPulseOut, StoredForm::BlankCode, PulseAssignment, kPulseAssignCount, -1)
-            .named("Assign Pulse Out"),
+            .named("Assign Pulse Out")
+            .shownIn(AssignPulseOut, PulseOutputKept),
         bindOwn(s.gPulseType, [this](const std::string& stored) { ShowPulseType(stored); },
                 [this] { return PulseTypeToStore(); }),
         bindField(s.gPulseValue, StoredForm::Number, PulseValue).named("Pulse Value"),

@@ -13,6 +13,7 @@
 #include "kit/stored_forms.h"
 #include "editors/system/relay_rules.h"
 #include "platform/text.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -190,8 +191,10 @@ void frmSetup_Relay::SelectRelayModeRow() {
 std::vector<FieldBinding> frmSetup_Relay::fields() {
     RelayRecord& rec = relayRecord(RelayIndex);
     return {
-        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1).named("Mode"),
-        bindCode(rec.Function, StoredForm::BlankCode, FunctionIndex, kFunctionCount, -1).named("Function"),
+        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1).named("Mode").shownIn(RelayMode),
+        bindCode(rec.Function, StoredForm::BlankCode, FunctionIndex, kFunctionCount, -1)
+            .named("Function")
+            .shownIn(RelayFunction, [this](int function) { return RelayFunctionKept(RelayIndex + 1, function); }),
         bindField(rec.LimitSetpoint, StoredForm::Number, LimitSetpoint).namedBy(lblLimitSetpoint),
         bindField(rec.PulseWidth, StoredForm::Number, PulseWidth).namedBy(lblPulseWidth),
         bindField(rec.Hysterisis, StoredForm::Number, Hysterisis).namedBy(lblHysterisis),
