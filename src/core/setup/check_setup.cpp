@@ -188,9 +188,10 @@ bool comp2Kept(int c2) {
            !comp2StrayDensity(c2);
 }
 // Comp 1 on the RTD leaves Comp 2 nothing but "Not Assigned" (the compensation
-// dialog's OK sets it so). Where the rules above replace that, the dialog's
-// OK and this check would contradict each other: Comp 1's list offers no RTD
-// there.
+// dialog's OK sets it so). Where the rules above replace that, the two cannot
+// stand together: Comp 1's list offers no RTD there, and an RTD already
+// stored (the equation picked after it) gives way as an unassigned Comp 1
+// does, so that Comp 2 is free for what the equation needs.
 constexpr int kCompRtd = 1;
 constexpr int kCompNotAssigned = 0;
 bool comp1RtdUndone(int c1) { return c1 == kCompRtd && !comp2Kept(kCompNotAssigned); }
@@ -206,7 +207,7 @@ void checkCompensation(const Family& fam) {
         c2 = code(v);
     };
     if (!fam.zr1) {
-        if (comp1Unassigned(c1)) {
+        if (comp1Unassigned(c1) || comp1RtdUndone(c1)) {
             correct(c1Text, "2", gCompInputSignalNames);
             c1 = 2;
         }

@@ -297,6 +297,40 @@ TEST_P(CompDialog, NoComp1ChoiceHasTheCheckReplaceComp2) {
     }
 }
 
+// The other way round: Comp 1 on the RTD, then liquid delta heat picked. The
+// check moves Comp 1 off the RTD and gives Comp 2 its second temperature, and
+// both dialogs then open on what it says, with no message, no note and no
+// grey list.
+TEST_P(CompDialog, LiquidDeltaHeatPickedAfterTheRtdFreesComp2) {
+    if (zr1()) GTEST_SKIP() << "the check leaves the compensation inputs of models 1, 3 and 5 alone";
+    constexpr long kLiquidDeltaHeat = 11;
+    prepare();
+    {
+        auto d = open(0);
+        clickGridRow(d->InputSignalComp, kSignalRtd);
+        d->SystemInputOK_Click();
+    }
+    ASSERT_EQ(fnVal(gSetup.gCompInput[0].InputSignal), kSignalRtd);
+    ui.boxes.clear();
+    gSetup.gFlowEquation = fnStr(kLiquidDeltaHeat);
+    CheckSetupAfterEdit();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Compensation input"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(fnVal(gSetup.gCompInput[0].InputSignal), kSignalRtd);
+    EXPECT_EQ(fnVal(gSetup.gCompInput[1].InputSignal), 12);
+    ui.boxes.clear();
+    for (int input : {0, 1}) {
+        SCOPED_TRACE("Comp " + std::to_string(input + 1));
+        const double before = fnVal(gSetup.gCompInput[size_t(input)].InputSignal);
+        auto d = open(input);
+        EXPECT_FALSE(d->lblCompRTDNote->isVisible());
+        EXPECT_TRUE(d->InputSignalComp->isEnabled());
+        d->SystemInputOK_Click();
+        EXPECT_EQ(fnVal(gSetup.gCompInput[size_t(input)].InputSignal), before);
+    }
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].title << ": " << ui.boxes[0].text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, CompDialog, ::testing::Values(1, 2, 3, 4, 5));
 
 class CompDialogLH4092 : public EditorWindowTest {};
