@@ -142,41 +142,50 @@ TEST(TransferStop, SaysAtOnceThatItStopsAndTakesStopAway) {
 // resynchronisation's pause) ends the run there: nothing more is sent, the
 // report says the person stopped it, and the window is back.
 TEST(TransferStop, AStopBeforeTheFirstCommandIsKept) {
-    for (const WaitBeforeFirstCommand& at : kWaitsBeforeFirstCommand) {
-        for (const StopCase& c : kCases) {
-            SCOPED_TRACE(std::string(c.name) + ", Stop while " + at.where);
-            Bench b(c.kind, at.wire);
-            TransferWindow& win = *b.win;
-            sim::InstrumentSim& s = b.w.ins.link.sim;
-            const std::string language = s.displayLanguage();
-            if (at.leftOpen) {
-                ASSERT_TRUE(b.w.ins.link.connect());
+    for (bool byClose : {false, true}) {
+        for (const WaitBeforeFirstCommand& at : kWaitsBeforeFirstCommand) {
+            for (const StopCase& c : kCases) {
+                SCOPED_TRACE(std::string(c.name) + (byClose ? ", window closed while " : ", Stop while ") + at.where);
+                Bench b(c.kind, at.wire);
+                TransferWindow& win = *b.win;
+                sim::InstrumentSim& s = b.w.ins.link.sim;
+                const std::string language = s.displayLanguage();
+                const SetupRecord setup = gSetup;
+                if (at.leftOpen) {
+                    ASSERT_TRUE(b.w.ins.link.connect());
+                }
+
+                size_t sentAtStop = 0;
+                bool stopWasEnabled = false;
+                PressInWait stop(at.waitMs, 1, [&] {
+                    sentAtStop = itemCommands(s);
+                    stopWasEnabled = win.cmdStop->isEnabled();
+                    if (byClose)
+                        win.close();
+                    else
+                        win.cmdStop->click();
+                });
+                win.cmdStart_Click();
+
+                ASSERT_TRUE(stop.pressed()) << "waits: " << stop.waits();
+                EXPECT_TRUE(stopWasEnabled);
+                // Nothing after the Stop: no item, and nothing to put back.
+                EXPECT_EQ(itemCommands(s), sentAtStop);
+                const Lines report = shown(win.lstStatus);
+                EXPECT_EQ(report, b.view().status());
+                EXPECT_NE(std::find(report.begin(), report.end(), "User cancelled communications"), report.end());
+                for (const auto& line : report) EXPECT_EQ(line.find("complete"), std::string::npos) << line;
+                EXPECT_FALSE(win.running());
+                // Closed once the run has ended; otherwise back for another Start.
+                EXPECT_EQ(win.isVisible(), !byClose);
+                EXPECT_TRUE(win.cmdStart->isEnabled());
+                EXPECT_FALSE(win.cmdStop->isEnabled());
+                EXPECT_TRUE(s.calculationsRunning());
+                EXPECT_FALSE(s.serialSettingsHeld());
+                EXPECT_EQ(s.displayLanguage(), language);
+                if (!byClose) win.cmdClose_Click();
+                EXPECT_EQ(gSetup, setup);
             }
-
-            size_t sentAtStop = 0;
-            bool stopWasEnabled = false;
-            PressInWait stop(at.waitMs, 1, [&] {
-                sentAtStop = itemCommands(s);
-                stopWasEnabled = win.cmdStop->isEnabled();
-                win.cmdStop->click();
-            });
-            win.cmdStart_Click();
-
-            ASSERT_TRUE(stop.pressed()) << "waits: " << stop.waits();
-            EXPECT_TRUE(stopWasEnabled);
-            // Nothing after the Stop: no item, and nothing to put back.
-            EXPECT_EQ(itemCommands(s), sentAtStop);
-            const Lines report = shown(win.lstStatus);
-            EXPECT_EQ(report, b.view().status());
-            EXPECT_NE(std::find(report.begin(), report.end(), "User cancelled communications"), report.end());
-            for (const auto& line : report) EXPECT_EQ(line.find("complete"), std::string::npos) << line;
-            EXPECT_FALSE(win.running());
-            EXPECT_TRUE(win.cmdStart->isEnabled());
-            EXPECT_FALSE(win.cmdStop->isEnabled());
-            EXPECT_TRUE(s.calculationsRunning());
-            EXPECT_FALSE(s.serialSettingsHeld());
-            EXPECT_EQ(s.displayLanguage(), language);
-            win.cmdClose_Click();
         }
     }
 }
