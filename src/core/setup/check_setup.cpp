@@ -373,11 +373,23 @@ bool otherRelayWrong(int f) {
            !(between(f, 0, 12) || in(f, {14, 15, 24}));
 }
 
+// A relay whose function the check replaced takes a mode the new function
+// offers, as a pick of that function in the relay dialog would: the mode it
+// had where the function offers it, else the function's first.
+void moveModeAlong(RelayRecord& relay, int r) {
+    const int16_t mode = code(relay.Mode);
+    const int now = RelayModeFor(code(relay.Function), mode);
+    if (now == mode) return;
+    gItem = "Relay " + std::to_string(r) + " mode";
+    correct(relay.Mode, std::to_string(now), gRelayModeNames);
+}
+
 void checkRelays(const Family& fam) {
     const int count = fam.zr1 ? 4 : 2;
     for (int r = 1; r <= count; ++r) {
         gItem = "Relay " + std::to_string(r) + " assignment";
-        Text& function = gSetup.gRelay[r - 1].Function;
+        RelayRecord& relay = gSetup.gRelay[r - 1];
+        Text& function = relay.Function;
         const int16_t f = code(function);
         if (fam.zr1) {
             if (!zr1RelayAllowed(f, r)) correctRelay(function, flag(FLAG_BATCHER), r);
@@ -385,6 +397,7 @@ void checkRelays(const Family& fam) {
             if (flag(FLAG_HEAT)) correct(function, "4", gRelayFunctionNames);
             else correctRelay(function, false, r);
         }
+        if (code(function) != f) moveModeAlong(relay, r);
     }
 }
 
@@ -463,6 +476,24 @@ bool RelayFunctionKept(int relay, int function) {
     if (fam.zr1) return zr1RelayAllowed(function, relay);
     // The other families check their first two relays only.
     return relay > 2 || !otherRelayWrong(function);
+}
+
+std::vector<int> RelayModesOffered(int function) {
+    if (!familyOf(gModelNumber).zr1) {
+        // Every alarm mode; the pulse mode for the totals only.
+        if (between(function, 0, 3)) return {0, 1, 2, 3, 4};
+        return {0, 1, 2, 3};
+    }
+    if (in(function, {1, 2, 3})) return {0};
+    if (in(function, {5, 6, 7, 8, 12, 23, 27})) return {0, 1};
+    if (in(function, {16, 17})) return {1};
+    return {};
+}
+
+int RelayModeFor(int function, int mode) {
+    const std::vector<int> modes = RelayModesOffered(function);
+    if (modes.empty() || std::find(modes.begin(), modes.end(), mode) != modes.end()) return mode;
+    return modes.front();
 }
 
 bool PulseOutputKept(int assignment) { return !pulseOutputWrong(familyOf(gModelNumber), assignment); }

@@ -31,6 +31,13 @@ void CheckSetupAfterEdit();
 // flags and the setup as they stand.
 bool FlowEquationKept(int equation);
 bool RelayFunctionKept(int relay, int function);  // relay 1..4
+// The modes (rows of the relay mode list) a relay offers under `function`
+// on this model, ascending; none where the function takes no mode.
+std::vector<int> RelayModesOffered(int function);
+// The mode a relay holds under `function`: `mode` where the function offers
+// it or offers no mode at all, else the function's first mode. A function
+// with a single mode so decides its mode itself.
+int RelayModeFor(int function, int mode);
 bool PulseOutputKept(int assignment);
 bool CurrentOutputKept(int output, int assignment);  // output 1..2
 // Comp 1's RTD, which leaves Comp 2 only "Not Assigned", is kept where the

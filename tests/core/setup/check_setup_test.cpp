@@ -31,6 +31,9 @@ Field field(Text SetupRecord::*f) {
 Field relay(int i) {
     return [i]() -> Text& { return gSetup.gRelay[i].Function; };
 }
+Field relayMode(int i) {
+    return [i]() -> Text& { return gSetup.gRelay[i].Mode; };
+}
 Field output(int i, Text CurrentOutputRecord::*f) {
     return [i, f]() -> Text& { return gSetup.gCurrentOut[i].*f; };
 }
@@ -64,6 +67,14 @@ TEST(CheckSetup, CorrectsWhatTheModelAndSelectionsDoNotAllow) {
          {{field(&SetupRecord::gFlowEquation), "0"}}, "    Flow equation\r"},
         {"two relays, two entries", 1, both(set(relay(0), "99"), set(relay(1), "0")),
          {{relay(0), "7"}, {relay(1), "7"}}, "    Relay 1 assignment\r    Relay 2 assignment\r"},
+        {"a replaced relay function takes a mode it offers", 1, both(set(relay(0), "99"), set(relayMode(0), "3")),
+         {{relay(0), "7"}, {relayMode(0), "0"}}, "    Relay 1 assignment\r    Relay 1 mode\r"},
+        {"a flow alarm takes no pulse mode", 2, both(set(relay(1), "9"), set(relayMode(1), "4")),
+         {{relay(1), "5"}, {relayMode(1), "0"}}, "    Relay 2 assignment\r    Relay 2 mode\r"},
+        {"a replaced function's mode stays where it is offered", 1, both(set(relay(2), "99"), set(relayMode(2), " 1")),
+         {{relay(2), "7"}, {relayMode(2), " 1"}}, "    Relay 3 assignment\r"},
+        {"a kept function keeps its mode", 3, both(set(relay(3), "20"), set(relayMode(3), "3")),
+         {{relay(3), "20"}, {relayMode(3), "3"}}, ""},
         {"square-law meter on PFM", 4,
          both(set(field(&SetupRecord::gFlowmeterType), "4"), set(field(&SetupRecord::gFlowInputSignal), "0")),
          {{field(&SetupRecord::gFlowInputSignal), "4"}}, "    Flowmeter input signal type\r"},

@@ -113,9 +113,10 @@ TEST(LegacyFile, LoadsAndKeepsEverythingElseWhenSavedOver) {
     EXPECT_EQ(gSetup.gCtrlInput[1], 8);
     EXPECT_EQ(gStdVolFlowSel, 4);  // metric, liquid
     EXPECT_EQ(gCheckSummary,
-              "    Flowmeter input signal type\r    Analog output 2\r    Relay 1 assignment\r"
-              "    Relay 2 assignment\r    Relay 4 assignment\r");
+              "    Flowmeter input signal type\r    Analog output 2\r    Relay 1 assignment\r    Relay 1 mode\r"
+              "    Relay 2 assignment\r    Relay 2 mode\r    Relay 4 assignment\r");
     EXPECT_EQ(gSetup.gRelay[0].Function, "16");
+    EXPECT_EQ(gSetup.gRelay[0].Mode, "1");  // the batch relays take the low alarm only
 
     fnSaveTemplateFile(file);
     const std::string saved = readBytes(file);

@@ -153,33 +153,8 @@ const OtherFamilyRow kOtherFamilyRows[] = {
 
 // -------------------------------------------------------------------- modes
 
-// Models 1, 3 and 5: the modes a function takes when it is picked, and those
-// Load's preparation shows (which leaves "Aux. Input 2" without a mode until
-// the field rules enable the list again).
-struct Zr1Modes {
-    std::vector<int> functions;
-    std::vector<int> modes;
-};
-
-const Zr1Modes kZr1PickModes[] = {
-    {{1, 2, 3}, {0}},
-    {{5, 6, 7, 8, 12, 23, 27}, {0, 1}},
-    {{16, 17}, {1}},
-};
-
-const Zr1Modes kZr1LoadModes[] = {
-    {{1, 2, 3}, {0}},
-    {{5, 6, 7, 8, 12, 23}, {0, 1}},
-    {{16, 17}, {1}},
-};
-
-const Zr1Modes* modesFor(int f, const Zr1Modes* begin, const Zr1Modes* end) {
-    for (const Zr1Modes* m = begin; m != end; ++m)
-        if (std::find(m->functions.begin(), m->functions.end(), f) != m->functions.end()) return m;
-    return nullptr;
-}
-
 constexpr int kPulseMode = 4;
+constexpr int kAuxInput2 = 27;
 
 } // namespace
 
@@ -203,24 +178,22 @@ std::vector<int> RelayFunctionRowsShown(int relayIndex) {
 }
 
 GridRowChange FillRelayModeRows(int f) {
-    if (!familyZR1()) {
-        if (f >= 0 && f <= 3) return {{}, {kPulseMode}, std::nullopt};
-        return {{kPulseMode}, {}, std::nullopt};
-    }
+    const std::vector<int> modes = RelayModesOffered(f);
+    const auto offers = [&](int mode) { return std::find(modes.begin(), modes.end(), mode) != modes.end(); };
     GridRowChange change;
-    const Zr1Modes* m = modesFor(f, std::begin(kZr1PickModes), std::end(kZr1PickModes));
-    for (int mode : {0, 1}) {
-        const bool shown = m && std::find(m->modes.begin(), m->modes.end(), mode) != m->modes.end();
-        (shown ? change.show : change.hide).push_back(mode);
-    }
+    // Models 1, 3 and 5 switch the two follow modes; the others the pulse mode.
+    for (int mode : familyZR1() ? std::vector<int>{0, 1} : std::vector<int>{kPulseMode})
+        (offers(mode) ? change.show : change.hide).push_back(mode);
     return change;
 }
 
 GridRowChange SelectRelayModeRows(int f) {
     if (!familyZR1()) return {{}, {0, 1, 2, 3, 4}, true};
-    const Zr1Modes* m = modesFor(f, std::begin(kZr1LoadModes), std::end(kZr1LoadModes));
-    if (!m) return {{2, 3, 4}, {}, false};
-    return {{2, 3, 4}, m->modes, true};
+    // Load's preparation leaves "Aux. Input 2" without a mode until the field
+    // rules enable the list again.
+    const std::vector<int> modes = f == kAuxInput2 ? std::vector<int>{} : RelayModesOffered(f);
+    if (modes.empty()) return {{2, 3, 4}, {}, false};
+    return {{2, 3, 4}, modes, true};
 }
 
 RelayFieldConfig ConfigureRelayFields(const RelayFieldInput& in) {

@@ -25,11 +25,12 @@ struct GridRowChange {
     std::vector<int> show;
     std::optional<bool> enabled;
 };
+// The modes each function offers are the setup check's (RelayModesOffered).
 // When function `f` is picked (FillRelayModeForFunction): models 1, 3 and 5
 // show modes 0 and 1 by function; models 2 and 4 show the pulse mode (4) for
 // the totals 0..3 only.
 GridRowChange FillRelayModeRows(int f);
-// Load's preparation of the mode list (SelectRelayModeRow): models 2 and 4
+// The preparation of the mode list (SelectRelayModeRow): models 2 and 4
 // show all five modes; models 1, 3 and 5 hide 2..4, show 0 and 1 by function,
 // and disable the list for a function that takes no mode.
 GridRowChange SelectRelayModeRows(int f);
