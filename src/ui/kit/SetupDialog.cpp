@@ -266,10 +266,11 @@ void SetupDialog::storeFields(std::span<const FieldBinding> rows) {
                     stored = tickedText(box->isChecked());
                 break;
             case StoredForm::BlankCode:
-                if (row.code) stored = blankNumberText(*row.code);
-                break;
             case StoredForm::Code:
-                if (row.code) stored = fnStr(*row.code);
+                if (!row.code) break;
+                // A code settled at Load is written back here: the setup no longer matches its file.
+                if (fnVal(stored) != *row.code) markChanged();
+                stored = row.form == StoredForm::BlankCode ? blankNumberText(*row.code) : fnStr(*row.code);
                 break;
             case StoredForm::Own: break;  // its own steps, above
         }

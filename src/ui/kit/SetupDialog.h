@@ -35,7 +35,9 @@
 // So is a stored code the setup check keeps but the dialog's list hides (the
 // row's list, FieldBinding::shownIn), which Load therefore moves to another
 // row: the message names the row shown instead, unless OK leaves the code as
-// stored.
+// stored, or the code is one the dialog's other choices decide, which settles
+// without a word. A code OK stores otherwise than it was stored marks the
+// setup changed, however it came to differ.
 // A blank number is a number left unset: it shows 0 without a message, and OK
 // leaves it blank unless the person keyed into the box or spun it, or the box
 // came to show something else (keepsBlank): what OK stores always opens again

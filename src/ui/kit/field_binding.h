@@ -58,10 +58,12 @@ struct FieldBinding {
     int count = 0;
     int fallback = 0;
     // The list that shows a code's choices (a pick-list grid, list or combo
-    // box), and which codes the setup check keeps (none: every one). A stored
-    // code the check keeps but the list hides, which Load therefore moves to
-    // another row, is named in that message with the row shown instead; one
-    // the check would replace anyway goes quietly.
+    // box), and which stored codes stand as stored (none: every one): those
+    // the setup check keeps and nothing else decides. A standing code the list
+    // hides, which Load therefore moves to another row, is named in that
+    // message with the row shown instead; one the check would replace anyway,
+    // or that the dialog's other choices decide (a relay function with a
+    // single mode), goes quietly.
     const QWidget* list = nullptr;
     std::function<bool(int)> kept;
     // The field's name in the message of values that could not be shown; a
@@ -83,9 +85,9 @@ struct FieldBinding {
         name = std::move(fieldName);
         return std::move(*this);
     }
-    FieldBinding shownIn(const QWidget* choices, std::function<bool(int)> keptByCheck = {}) && {
+    FieldBinding shownIn(const QWidget* choices, std::function<bool(int)> standing = {}) && {
         list = choices;
-        kept = std::move(keptByCheck);
+        kept = std::move(standing);
         return std::move(*this);
     }
     FieldBinding namedBy(const QLabel* label) && {

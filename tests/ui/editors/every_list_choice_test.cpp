@@ -1,7 +1,7 @@
 // Every list of every setup dialog, on every model's standard template: each
 // choice a list offers, picked and confirmed with OK, is what the setup keeps
-// (opening the dialog again shows it chosen), or the dialog stayed open and
-// said why not. Lists are pick-list grids, combo boxes, list boxes and option
+// (opening the dialog again shows it chosen, without a message, and a second
+// OK changes nothing), or the dialog stayed open and said why not. Lists are pick-list grids, combo boxes, list boxes and option
 // buttons; an entry without a text is never offered.
 #include <gtest/gtest.h>
 
@@ -35,6 +35,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
 #include "kit/listfill.h"
+#include "platform/text.h"
 #include "setup/check_setup.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
@@ -228,9 +229,12 @@ protected:
         }
         d.reset();
         const auto told = ui.texts();
+        const SetupRecord afterFirst = gSetup;
         ui.boxes.clear();
         auto again = c.open();
         ASSERT_NE(again, nullptr) << what;
+        // What the dialog's own OK stored is no stored value it cannot show.
+        for (const auto& t : ui.texts()) ADD_FAILURE() << what << ": reopens with a message: " << t;
         for (std::size_t i = 0; i < picks.size(); ++i) {
             const Pick& p = picks[i];
             QWidget* w = findControl(again.get(), p.list);
@@ -245,6 +249,10 @@ protected:
                                            << chosenRow(w) << " \"" << rowText(w, chosenRow(w)).toStdString()
                                            << "\"" << messages;
         }
+        ui.boxes.clear();
+        again->acceptClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(gSetup == afterFirst) << what << ": a second OK changed the setup";
     }
 };
 
@@ -324,6 +332,47 @@ TEST_F(ChoiceChangedElsewhere, IsNamedWithWhatItNowIs) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("Relay 1 assignment: Corr Vol Flow Alarm"), std::string::npos)
         << ui.boxes[0].text;
+}
+
+// Choosing a batcher gives relays 1 and 2 their batch functions, which take
+// the low alarm only: the check moves each relay's mode along and says so,
+// and both relays then open without a message, a first and a second OK
+// storing the same.
+TEST_F(ChoiceChangedElsewhere, ABatcherMovesTheRelayModesAlongAndTheRelaysOpenQuietly) {
+    for (int model : {1, 3, 5}) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        startModel(model);
+        ASSERT_EQ(fnVal(gSetup.gInstrument), 0) << "a rate/totalizer";
+        auto params = opener<frmSetup_SystemParams>()();
+        ASSERT_NE(params, nullptr);
+        pick(static_cast<frmSetup_SystemParams*>(params.get())->optInstrument[1], 0);  // a batcher
+        ui.boxes.clear();
+        params->acceptClick();
+        params.reset();
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        for (const char* line : {"    Relay 1 assignment: Preset\r\n", "    Relay 1 mode: Lo Alarm, Follow\r\n",
+                                 "    Relay 2 assignment: Prewarn\r\n", "    Relay 2 mode: Lo Alarm, Follow\r\n"})
+            EXPECT_NE(ui.boxes[0].text.find(line), std::string::npos) << line << " in\n" << ui.boxes[0].text;
+        for (int relay : {0, 1}) {
+            SCOPED_TRACE("relay " + std::to_string(relay + 1));
+            EXPECT_EQ(gSetup.gRelay[std::size_t(relay)].Mode, "1");
+            gChannelIndex = int16_t(relay);
+            SetupRecord afterFirst;
+            for (int opening = 1; opening <= 2; ++opening) {
+                ui.boxes.clear();
+                auto d = opener<frmSetup_Relay>()();
+                ASSERT_NE(d, nullptr);
+                for (const auto& t : ui.texts()) ADD_FAILURE() << "opening " << opening << ": " << t;
+                d->acceptClick();
+                EXPECT_TRUE(ui.boxes.empty()) << "OK " << opening;
+                EXPECT_EQ(fnVal(gSetup.gRelay[std::size_t(relay)].Mode), 1);
+                if (opening == 2) {
+                    EXPECT_TRUE(gSetup == afterFirst) << "the second OK changed the setup";
+                }
+                afterFirst = gSetup;
+            }
+        }
+    }
 }
 
 // Control inputs are named by the captions of their dialog's options, as

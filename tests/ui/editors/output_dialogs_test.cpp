@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fstream>
+#include <iterator>
 
 #include "kit/NumericBox.h"
 #include "kit/TextBox.h"
@@ -24,11 +26,13 @@
 #include "main/frmMain.h"
 #include "platform/text.h"
 #include "platform/uiport.h"
+#include "setup/check_setup.h"
 #include "setup/choice_lists.h"
 #include "setup/field_input.h"
 #include "setup/flags.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
+#include "setup/template_file.h"
 #include "support/editor_window.h"
 
 namespace {
@@ -382,6 +386,88 @@ TEST_F(Relay, HiddenStoredFunctionIsReplacedAtLoadAndStoredByOk) {
     }
 }
 
+// The file a save writes, byte for byte.
+std::string savedFile(const std::string& path) {
+    fnSaveTemplateFile(path);
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A relay function with a single mode, or none, decides the mode itself: a
+// stored mode it settles opens without a message, and OK stores the mode
+// settled, so that the next opening is quiet and a second OK saves the same
+// file. Only a mode the function leaves to the person, and the list cannot
+// show, is named at the opening, with a row the list does show.
+TEST_F(Relay, AModeTheFunctionDecidesSettlesWithoutAMessage) {
+    struct Case {
+        const char* what;
+        int model;
+        int relay;  // 0..3
+        bool batcher;
+        int function;
+        const char* mode;  // as stored
+        int shown;         // the mode shown and stored by OK
+        bool named;        // the opening names the mode
+    } const cases[] = {
+        {"not assigned keeps a follow mode", 1, 0, false, 20, "0", 0, false},
+        {"not assigned keeps a latch mode saved earlier", 3, 1, false, 20, " 2", 2, false},
+        {"general alarm", 5, 3, false, 19, " 1", 1, false},
+        {"overrun", 1, 2, true, 18, "0", 0, false},
+        {"preset takes the low alarm", 1, 0, true, 16, "0", 1, false},
+        {"prewarn takes the low alarm", 3, 1, true, 17, "0", 1, false},
+        {"prewarn", 5, 1, true, 17, " 1", 1, false},
+        {"volume total takes the high alarm", 5, 0, false, 3, "1", 0, false},
+        {"volume alarm with a latch mode", 1, 0, false, 7, "3", 0, true},
+        {"volume alarm with a follow mode", 3, 3, false, 7, "1", 1, false},
+        {"volume alarm with the pulse mode", 2, 0, false, 7, "4", 0, true},
+        {"volume total with the pulse mode", 4, 1, false, 3, "4", 4, false},
+    };
+    const std::string file = programDir() + "/relay.tpl";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", model " + std::to_string(c.model) + " relay " +
+                     std::to_string(c.relay + 1));
+        startModel(c.model);
+        setBatcher(c.batcher);
+        CheckSetup();
+        RelayRecord& r = gSetup.gRelay[std::size_t(c.relay)];
+        r.Function = std::to_string(c.function);
+        r.Mode = c.mode;
+        r.LimitSetpoint = "5";  // values every function and mode can show
+        r.PulseWidth = "1";
+        CheckSetup();
+        ASSERT_EQ(r.Function, std::to_string(c.function)) << "the check keeps the function";
+        ASSERT_EQ(r.Mode, c.mode);
+        ClearSetupChanged();
+        ui.boxes.clear();
+
+        auto d = open(c.relay);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->FunctionIndex, c.function);
+        EXPECT_EQ(d->ModeIndex, c.shown);
+        if (c.named) {
+            ASSERT_EQ(ui.boxes.size(), 1u);
+            const std::string& text = ui.boxes[0].text;
+            EXPECT_NE(text.find("Mode: the stored value \"" + std::string(c.mode) + "\""), std::string::npos) << text;
+            ASSERT_TRUE(d->RelayMode->isRowVisible(c.shown)) << "the row the message calls shown is offered";
+            EXPECT_NE(text.find("\"" + fromQ(d->RelayMode->rowText(c.shown)) + "\""), std::string::npos) << text;
+        } else {
+            for (const auto& t : ui.texts()) ADD_FAILURE() << "first opening: " << t;
+        }
+        d->cmdOK_Click();
+        EXPECT_EQ(fnVal(r.Mode), c.shown);
+        EXPECT_EQ(fnSetupChanged() != 0, fnVal(c.mode) != c.shown) << "changed only where OK moved the mode";
+        const std::string first = savedFile(file);
+        ui.boxes.clear();
+
+        d = open(c.relay);
+        ASSERT_NE(d, nullptr);
+        for (const auto& t : ui.texts()) ADD_FAILURE() << "second opening: " << t;
+        d->cmdOK_Click();
+        EXPECT_TRUE(ui.boxes.empty());
+        EXPECT_EQ(savedFile(file), first) << "a second OK saves the same file";
+    }
+}
+
 TEST_F(Relay, PulseModeOnModels2And4AndBackToLimitSetpoint) {
     for (int model : {2, 4}) {
         startModel(model);
@@ -396,7 +482,7 @@ TEST_F(Relay, PulseModeOnModels2And4AndBackToLimitSetpoint) {
         clickRow(d->RelayMode, 4);
         EXPECT_EQ(d->ModeIndex, 4);
         EXPECT_EQ(d->lblLimitSetpoint->text(), "Pulse Value");
-        EXPECT_EQ(d->LimitSetpoint->text(), "1.0");
+        EXPECT_EQ(d->LimitSetpoint->text(), "1");
         EXPECT_EQ(d->LimitSetpoint->tag(), "9.3+[0.001][999999999]");
         EXPECT_EQ(d->PulseWidth->text(), "0.1");
         EXPECT_EQ(d->PulseWidth->tag(), "3.1+[0.1][999.9]");
@@ -405,7 +491,7 @@ TEST_F(Relay, PulseModeOnModels2And4AndBackToLimitSetpoint) {
         // The pulse value refuses a sign.
         enterField(d->LimitSetpoint);
         QTest::keyClick(d->LimitSetpoint, '-');
-        EXPECT_EQ(d->LimitSetpoint->text(), "1.0");
+        EXPECT_EQ(d->LimitSetpoint->text(), "1");
 
         clickRow(d->RelayMode, 2);  // latch: no hysteresis either
         EXPECT_EQ(d->lblLimitSetpoint->text(), "Limit Setpoint");
@@ -426,7 +512,7 @@ TEST_F(Relay, PulseModeOnModels2And4AndBackToLimitSetpoint) {
         d->cmdOK_Click();
         EXPECT_EQ(gSetup.gRelay[0].Function, " 7");
         EXPECT_EQ(gSetup.gRelay[0].Mode, " 0");
-        EXPECT_EQ(gSetup.gRelay[0].LimitSetpoint, "1.0");
+        EXPECT_EQ(gSetup.gRelay[0].LimitSetpoint, "1");
     }
 }
 

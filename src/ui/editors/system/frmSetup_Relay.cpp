@@ -152,8 +152,6 @@ bool frmSetup_Relay::loadValues() {
     loadFields(std::span(rows).first(kCodeFields));
     SetRelayFunctionRows();
     LoadRelayFunction();
-    SelectRelayModeRow();
-    SelectGridRow(RelayMode, ModeIndex);
     loadFields(std::span(rows).subspan(kCodeFields));
     ConfigureRelayFields();
     FillRelayModeForFunction(FunctionIndex);
@@ -171,6 +169,10 @@ void frmSetup_Relay::SetRelayFunctionRows() {
 
 void frmSetup_Relay::LoadRelayFunction() {
     SelectGridRow(RelayFunction, FunctionIndex);
+    // The mode list offers the function's modes before it selects one: the
+    // stored mode then settles as a pick of the function would settle it,
+    // and never on a row this model does not offer.
+    SelectRelayModeRow();
     FillRelayModeForFunction(FunctionIndex);
 }
 
@@ -191,7 +193,11 @@ void frmSetup_Relay::SelectRelayModeRow() {
 std::vector<FieldBinding> frmSetup_Relay::fields() {
     RelayRecord& rec = relayRecord(RelayIndex);
     return {
-        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1).named("Mode").shownIn(RelayMode),
+        // A function with a single mode, or none, decides the mode itself:
+        // only a mode the function leaves to the person is named at the opening.
+        bindCode(rec.Mode, StoredForm::BlankCode, ModeIndex, kModeCount, -1)
+            .named("Mode")
+            .shownIn(RelayMode, [this](int) { return RelayModesOffered(FunctionIndex).size() > 1; }),
         bindCode(rec.Function, StoredForm::BlankCode, FunctionIndex, kFunctionCount, -1)
             .named("Function")
             .shownIn(RelayFunction, [this](int function) { return RelayFunctionKept(RelayIndex + 1, function); }),

@@ -246,7 +246,8 @@ RelayFieldConfig ConfigureRelayFields(const RelayFieldInput& in) {
     } else {
         c.limitLabel = "Pulse Value";
         c.limitTag = "9.3+[0.001][999999999]";
-        if (fnVal(in.limitText) <= 0) c.limitText = "1.0";
+        // In the form the field shows a stored 1 in, so that what OK stores opens again as it was.
+        if (fnVal(in.limitText) <= 0) c.limitText = "1";
         c.pulseWidthTag = "3.1+[0.1][999.9]";
         if (fnVal(in.pulseWidthText) <= 0) c.pulseWidthText = "0.1";
     }

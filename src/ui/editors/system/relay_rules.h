@@ -63,7 +63,7 @@ struct RelayFieldConfig {
 // The field rules for a function and mode, in their old order: the batcher
 // relays' setpoint unit, the hysteresis unit, the groups by family and mode,
 // then the family's Tags and, in the pulse mode of models 2 and 4, "Pulse
-// Value" with its defaults (a setpoint of 0 or less becomes "1.0", a width
+// Value" with its defaults (a setpoint of 0 or less becomes "1", a width
 // of 0 or less "0.1", the lowest width the pulse mode's range allows).
 RelayFieldConfig ConfigureRelayFields(const RelayFieldInput& in);
 
