@@ -1,5 +1,6 @@
-// FLOWSETUP_SHOTS=<folder> grabs the indicators (every page), units and pulse
-// output dialogs of every model (and the ZR1LE variant) as PNG files to look at.
+// FLOWSETUP_SHOTS=<folder> grabs the indicators (every page), units, pulse
+// output and relay dialogs of every model (and the ZR1LE variant) as PNG files
+// to look at; the relay also not assigned and as a batcher's preset relay.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +9,11 @@
 #include "editors/dialog_screens.h"
 #include "editors/system/frmSetup_Indicators.h"
 #include "editors/system/frmSetup_OutputPulse.h"
+#include "editors/system/frmSetup_Relay.h"
 #include "editors/system/frmSetup_SystemUnits.h"
+#include "setup/check_setup.h"
+#include "setup/program_state.h"
+#include "setup/state.h"
 
 namespace {
 
@@ -33,6 +38,14 @@ TEST_F(IndicatorUnitOutputScreens, ScreenshotsOnRequest) {
         }
         shoot<frmSetup_SystemUnits>("units_" + tag);
         shoot<frmSetup_OutputPulse>("pulse_" + tag);
+        gChannelIndex = 0;
+        shoot<frmSetup_Relay>("relay1_" + tag);
+        if (c.model == 2 || c.model == 4) continue;
+        gSetup.gRelay[0].Function = "20";  // "Not Assigned"
+        shoot<frmSetup_Relay>("relay1_" + tag + "_notassigned");
+        gSetup.gInstrument = "1";  // a batcher: the check makes relay 1 its preset relay
+        CheckSetup();
+        shoot<frmSetup_Relay>("relay1_" + tag + "_batcher");
     }
 }
 
