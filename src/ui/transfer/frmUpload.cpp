@@ -146,12 +146,12 @@ void frmUpload::cmdStart_Click() {
             UploadSetup(runDeviceId());
             runEnd_ = xfer::lastUploadEnd();
         }
-        // The run's result as the driver left it: Close decides by this, not by
-        // flags that anything after the run could still set.
-        runStopped_ = gUserStop != 0;
-        runAborted_ = gCommAbort != 0;
-        runReadFailed_ = gReadFailed != 0;
     }
+    // This Start's result as the driver (or the refused connection) left it:
+    // Close decides by this, not by flags that anything after could still set.
+    runStopped_ = gUserStop != 0;
+    runAborted_ = gCommAbort != 0;
+    runReadFailed_ = gReadFailed != 0;
     // The connection is closed once the transfer has put the instrument back,
     // never under a command: Stop takes effect between exchanges.
     if (result < 99) fnNetClose();
