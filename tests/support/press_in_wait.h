@@ -25,6 +25,12 @@ public:
         : inner_(plat::clock()), ms_(ms), nth_(nth), press_(std::move(press)) {
         plat::setClock(this);
     }
+    // The same, counting only the waits that begin while `counts` holds: for a
+    // wait whose length also comes earlier, picked out by what has happened.
+    PressInWait(int64_t ms, int nth, std::function<bool()> counts, std::function<void()> press)
+        : PressInWait(ms, nth, std::move(press)) {
+        counts_ = std::move(counts);
+    }
     ~PressInWait() override { plat::setClock(&inner_ == &plat::realClock() ? nullptr : &inner_); }
     PressInWait(const PressInWait&) = delete;
     PressInWait& operator=(const PressInWait&) = delete;
@@ -32,7 +38,7 @@ public:
     int64_t nowMs() override { return inner_.nowMs(); }
     bool waitFor(int64_t ms, const std::function<bool()>& done) override {
         waits_.push_back(ms);
-        if (!pressed_ && ms == ms_ && --nth_ == 0) {
+        if (!pressed_ && ms == ms_ && (!counts_ || counts_()) && --nth_ == 0) {
             pressed_ = true;
             QTimer::singleShot(0, [this] { press_(); });
         }
@@ -52,6 +58,7 @@ private:
     const int64_t ms_;
     int nth_;
     std::function<void()> press_;
+    std::function<bool()> counts_;
     bool pressed_ = false;
     std::vector<int64_t> waits_;
 };

@@ -88,15 +88,25 @@ bool fnCommWriteRead(const std::string& text, std::string& reply, bool echoMode)
 void fnResyncComm();
 // Clears the abort, stop, lost and failure flags and the reset count; 300 resets tolerated.
 // A series of commands starts with it (its Start), and only there: a Stop
-// asked from then on must reach the series, wherever it is waiting.
+// asked from then on must reach the series, wherever it is waiting, until
+// the series' result is decided (comm::settleSeries).
 void fnResetCommState();
 namespace comm {
 // The user's stop, however it is asked for (Stop, closing a window or the
 // program, a termination signal): every running series of commands ends at
 // its next check, and says the user stopped it. Asked while a ClosingScope
 // lives, it takes effect when the scope ends. Announced at once through
-// linkStatus().stopRequested().
+// linkStatus().stopRequested(). Once the series is settled it changes
+// nothing at all.
 void requestStop();
+// The running series' result is decided: its last item is done, or it is
+// ending (stopped, lost, failed) and only puts the instrument back. From now
+// until the next series starts (fnResetCommState) a Stop, however asked,
+// changes nothing: a report that says complete stays complete, and one that
+// says the instrument stopped answering is not turned into the person's
+// cancel. Announced once through linkStatus().seriesSettled(). The end limit
+// still bounds the writes that follow.
+void settleSeries();
 // What a window whose run was stopped shows from the click until the run has
 // ended: the command under way is finished first, which on a slow or silent
 // instrument takes seconds.
@@ -217,6 +227,9 @@ signals:
     // the run has ended, when the run's closing report takes the place of
     // that text.
     void stopRequested();
+    // settleSeries() was called: the running series' result stands. A window
+    // whose run is going turns Stop off at once.
+    void seriesSettled();
 
 private:
     plat::Answerer<bool()> pcCommWindow_;

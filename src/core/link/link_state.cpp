@@ -26,6 +26,8 @@ struct LinkState {  // the link's globals, at their start values
     // Closing scopes alive, and a Stop asked under them that waits for their end.
     int closingDepth = 0;
     bool stopWaiting = false;
+    // The running series' result is decided: a Stop changes nothing until the next series.
+    bool settled = false;
 };
 LinkState state;
 } // namespace
@@ -111,6 +113,7 @@ bool fnLineOpen() { return comm::currentLine().isOpen(); }
 void fnResetCommState() {
     gCommAbort = 0;
     gUserStop = 0;
+    state.settled = false;
     comm::resetAfterConnect(300);
 }
 
@@ -123,12 +126,20 @@ void comm::resetAfterConnect(int16_t maxResets) {
 }
 
 void comm::requestStop() {
+    // A click after the last item must not undo a result the window has reported.
+    if (state.settled) return;
     gUserStop = -1;
     if (state.closingDepth > 0)
         state.stopWaiting = true;
     else
         gCommAbort = -1;
     emit linkStatus().stopRequested();
+}
+
+void comm::settleSeries() {
+    if (state.settled) return;
+    state.settled = true;
+    emit linkStatus().seriesSettled();
 }
 
 comm::ClosingScope::ClosingScope() : abort_(gCommAbort), userStop_(gUserStop), lost_(gCommLost) {

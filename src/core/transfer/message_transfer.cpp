@@ -174,14 +174,17 @@ void MessageUpload::putBack() {
     stopped_ = away_ = false;
 }
 
-// Stop pressed, or the instrument lost.
+// Stop pressed, or the instrument lost. Which of the two is decided here: a
+// click under the put-back writes does not make a lost instrument the person's cancel.
 void MessageUpload::endUpload() {
+    comm::settleSeries();
     putBack();
     view_.addStatus(gUserStop ? "User cancelled communications" : "Device " + address_.deviceId() + " not responding");
     closeViewLog();
 }
 
 void MessageUpload::failureEnd(const std::string& why) {
+    comm::settleSeries();
     ShowErrorMessage("Unhandled error in upload", why);
     putBack();
     view_.addStatus("Upload failed");
@@ -189,6 +192,7 @@ void MessageUpload::failureEnd(const std::string& why) {
 }
 
 void MessageUpload::silentEnd() {
+    comm::settleSeries();
     takeAsLost();
     putBack();
     notRead_.endLines(true);
@@ -290,6 +294,7 @@ void MessageUpload::run() {
     language("0", "Get English");
 
     OptionsDisabled optionsOff;
+    const bool both = messageUploadOptions().both;
     if (!seriesDone(series(true))) return;
     // More messages than the table holds: the first 1800 are in, the rest cannot be.
     if (unitCount > kMaxMessages) {
@@ -297,6 +302,8 @@ void MessageUpload::run() {
         notRead_.countLine();
         return;
     }
+    // The last series is done: the upload stands, whatever is clicked under the closing writes.
+    if (!both) comm::settleSeries();
     const MessageRecord& shown = gMessages[size_t(std::clamp<int16_t>(gMsgIndex, 0, kMaxMessages))];
     gSnapEnglish = shown.English;
     gSnapOther = shown.Other;
@@ -306,13 +313,14 @@ void MessageUpload::run() {
     view_.addStatus("Upload of English complete.");
     ShowMsgTotal();
 
-    if (messageUploadOptions().both) {
+    if (both) {
         view_.clearErrors();
         view_.clearStatus();
         language("7", "Get Other");
         view_.setBar(0);
         view_.setTotal(0);
         if (!seriesDone(series(false))) return;
+        comm::settleSeries();
         view_.setBar(100);
         view_.clearStatus();
         view_.addStatus("Upload of Other complete.");
@@ -375,6 +383,8 @@ void MessageDownload::putBack() {
 // instrument put back, and nothing more is sent.
 bool MessageDownload::stoppedHere() {
     if (!gCommAbort) return false;
+    // Stopped or lost is decided here, before the put-back writes.
+    comm::settleSeries();
     putBack();
     addFailureLine(view_);
     closeViewLog();
@@ -382,6 +392,7 @@ bool MessageDownload::stoppedHere() {
 }
 
 void MessageDownload::silentEnd() {
+    comm::settleSeries();
     takeAsLost();
     putBack();
     report(true);
@@ -401,6 +412,7 @@ void MessageDownload::report(bool failed) {
 }
 
 void MessageDownload::failureEnd(const std::string& why) {
+    comm::settleSeries();
     ShowErrorMessage("Unhandled error in download", why);
     putBack();
     view_.addStatus("Download failed");
@@ -477,6 +489,8 @@ void MessageDownload::run() {
         return;
     }
 
+    // Every message is sent: the download stands, whatever is clicked under the closing writes.
+    comm::settleSeries();
     bool restarted = false;
     {
         // Closing writes (a connection dropped meanwhile is made again once).
@@ -507,6 +521,8 @@ void UploadMessages(const std::string& deviceId) {
     } catch (const std::exception& e) {
         upload.failureEnd(e.what());
     }
+    // However it ended, what the window does next (closing the connection) cannot change it.
+    comm::settleSeries();
 }
 
 void DownloadMessages() { DownloadMessages(fnDeviceId()); }
@@ -518,6 +534,7 @@ void DownloadMessages(const std::string& deviceId) {
     } catch (const std::exception& e) {
         download.failureEnd(e.what());
     }
+    comm::settleSeries();
 }
 
 namespace {

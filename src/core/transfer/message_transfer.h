@@ -14,8 +14,10 @@
 // Both stop the instrument's flow calculations once connected, and read its
 // display language before they switch it; however they end, the language is
 // put back and the calculations started again, as far as the instrument
-// still answers. A message that fails is listed and the series goes on, but an
-// instrument that replies to none of the attempts at three messages in a row
+// still answers. The result is decided before those closing writes (the last
+// series done, or the way out taken): a Stop under them changes nothing. A
+// message that fails is listed and the series goes on, but an instrument that
+// replies to none of the attempts at three messages in a row
 // (an echo is no reply) is taken as lost: the series ends there, failed. A
 // transfer that missed any message ends failed or incomplete with the count
 // of messages not transferred, never with the lines of a complete one.

@@ -165,6 +165,8 @@ void runUpload(const std::string& deviceId) {
     if (!IsFlagSet(FLAG_FAMILY_RQV)) readPrintHeader();
 
     uploadGroups();
+    // Every group is read and checked: the upload is complete, whatever is clicked from now on.
+    comm::settleSeries();
 
     RecomputeAllFlags();
     FillUnitLists();
@@ -322,8 +324,11 @@ void DownloadRun::body() {
 // and the last status telling how it ended. The status never says complete
 // when the instrument could not be put back.
 void DownloadRun::finish(bool failed) {
+    // How it ended is decided here: a Stop under the closing writes changes it no more.
+    comm::settleSeries();
     TransferView& view = downloadView();
     const bool aborted = gCommAbort != 0;
+    const bool userStop = gUserStop != 0;
     const double bar = view.bar();
     const float total = view.total();
     const std::vector<std::string> report = view.status();
@@ -351,7 +356,7 @@ void DownloadRun::finish(bool failed) {
         view.setTotal(total);
         for (const auto& line : report)
             if (line == "User cancelled communications" || line.rfind("Device ", 0) == 0) view.addStatus(line);
-        if (view.status().empty()) view.addStatus(gUserStop ? "User cancelled communications"
+        if (view.status().empty()) view.addStatus(userStop ? "User cancelled communications"
                                                             : "Device " + address_.deviceId() + " not responding");
     } else {
         view.setBar(100);
@@ -478,6 +483,8 @@ void UploadSetup(const std::string& deviceId) {
         uploadView().addStatus("Upload failed");
         ShowErrorMessage("Unhandled error in upload");
     }
+    // However it ended, what the window does next (closing the connection) cannot change it.
+    comm::settleSeries();
 }
 
 void DownloadSetup() { DownloadSetup(fnDeviceId()); }
@@ -486,4 +493,5 @@ void DownloadSetup(const std::string& deviceId) {
     xfer::TransferScope running;
     BusyCursor busy;
     xfer::DownloadRun(deviceId).run();
+    comm::settleSeries();
 }

@@ -4,7 +4,8 @@
 // run on the user-interface thread from their window's Start, report into
 // their direction's view (transfer_view.h) and end early when gCommAbort is
 // set (comm::requestStop() sets it together with gUserStop; the link sets it alone when it
-// gives up).
+// gives up). Once its result is decided (the last group done, or the way out
+// taken) a driver settles the series (comm::settleSeries): a later Stop changes nothing.
 //
 // Owns: the upload's undo copy (UploadUndo), the outcome of the last run of
 // each driver, and the "a transfer runs" mark that keeps other instrument

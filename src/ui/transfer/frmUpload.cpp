@@ -147,6 +147,11 @@ void frmUpload::cmdStart_Click() {
             runEnd_ = xfer::lastUploadEnd();
         }
     }
+    // This Start's result as the driver (or the refused connection) left it:
+    // Close decides by this, not by flags that anything after could still set.
+    runStopped_ = gUserStop != 0;
+    runAborted_ = gCommAbort != 0;
+    runReadFailed_ = gReadFailed != 0;
     // The connection is closed once the transfer has put the instrument back,
     // never under a command: Stop takes effect between exchanges.
     if (result < 99) fnNetClose();
@@ -159,11 +164,11 @@ void frmUpload::cmdClose_Click() {
         using xfer::RunEnd;
         const RunEnd end = runEnd_;
         bool keep = true;
-        if (gUserStop || end == RunEnd::None) {
+        if (runStopped_ || end == RunEnd::None) {
             // The technician stopped it, or no upload ran (the connection was
             // refused): nothing of it stays, and there is nothing to ask.
             keep = false;
-        } else if (end != RunEnd::Complete || gReadFailed || xfer::uploadView().errorAdded()) {
+        } else if (end != RunEnd::Complete || runReadFailed_ || xfer::uploadView().errorAdded()) {
             // Failed, lost or never reached the instrument: what was read may
             // still be wanted, so the technician decides.
             const std::string& nl = gCrLf;
@@ -181,7 +186,7 @@ void frmUpload::cmdClose_Click() {
             SavedSetup.restore();
         }
     }
-    if (gMsgUploadMode && gCommAbort) MsgBox("Incomplete data transfer", vbInformation, "Upload error");
+    if (gMsgUploadMode && runAborted_) MsgBox("Incomplete data transfer", vbInformation, "Upload error");
     gMsgUploadMode = false;
     txtDeviceId_LostFocus();
     finishClose();

@@ -34,6 +34,11 @@ private:
     bool UploadStarted = false;
     // How this window's last upload ended: an earlier window's result must not decide Close.
     xfer::RunEnd runEnd_ = xfer::RunEnd::None;
+    // How the last run's driver left the link: stopped by the person, ended
+    // early (stopped or lost), a read failed for good.
+    bool runStopped_ = false;
+    bool runAborted_ = false;
+    bool runReadFailed_ = false;
 };
 
 // Opens the upload window modally over the main window (or `parent`).

@@ -101,6 +101,7 @@ void TransferWindow::connectCommon() {
     connect(txtDeviceId_UpDn, &UpDown::spun, this, &TransferWindow::txtDeviceId_LostFocus);
     // However the stop came (Stop, the close box, the program told to end).
     connect(&comm::linkStatus(), &comm::LinkStatus::stopRequested, this, &TransferWindow::showStopping);
+    connect(&comm::linkStatus(), &comm::LinkStatus::seriesSettled, this, &TransferWindow::showSettled);
 }
 
 void TransferWindow::restartView(xfer::TransferView& view) {
@@ -147,6 +148,10 @@ void TransferWindow::showStopping() {
     if (!running_) return;
     cmdStop->setEnabled(false);
     if (view_) view_->setStopping(true);
+}
+
+void TransferWindow::showSettled() {
+    if (running_) cmdStop->setEnabled(false);
 }
 
 void TransferWindow::endRun() {

@@ -88,6 +88,9 @@ protected:
     // A stop was asked for while the run goes on: the status list says so and
     // Stop stays disabled until endRun.
     void showStopping();
+    // The run's result is decided (its last item is done, or it is ending):
+    // Stop is off until endRun, for a Stop could no longer change anything.
+    void showSettled();
     // Close's opening: while a transfer runs, Close means Stop, then close.
     bool closeMeansStop();
     void finishClose();

@@ -384,6 +384,37 @@ TEST_P(ProtocolTest, ClosingScopeLetsCommandsPassAStop) {
     EXPECT_FALSE(gUserStop);
 }
 
+// Once a series' result is decided, a Stop however asked changes nothing (it
+// neither ends commands nor waits for the closing writes' end, and the
+// windows hear of no stop) until the next series starts, which a Stop
+// reaches again.
+TEST_P(ProtocolTest, ASettledSeriesTakesNoStopUntilTheNextStarts) {
+    startSeries();
+    int stops = 0, settles = 0;
+    QObject heard;
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::stopRequested, &heard, [&] { ++stops; });
+    QObject::connect(&comm::linkStatus(), &comm::LinkStatus::seriesSettled, &heard, [&] { ++settles; });
+    comm::settleSeries();
+    comm::settleSeries();
+    EXPECT_EQ(settles, 1);
+    comm::requestStop();
+    {
+        const comm::ClosingScope closing;
+        comm::requestStop();
+        EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "1"));
+    }
+    EXPECT_TRUE(fnModifyItem(fnDeviceId(), "v03,08", "2"));
+    EXPECT_FALSE(gCommAbort || gUserStop);
+    EXPECT_EQ(stops, 0);
+
+    fnResetCommState();
+    comm::requestStop();
+    EXPECT_TRUE(gCommAbort && gUserStop);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(fnModifyItem(fnDeviceId(), "v03,08", "3"));
+    EXPECT_EQ(sim().item("v03,08"), "2");
+}
+
 // The line goes down while the instrument holds back an echo in the middle of
 // a command, so no resynchronisation can cut it off. Once the line is back,
 // the next command is preceded by one: the instrument's half of the old

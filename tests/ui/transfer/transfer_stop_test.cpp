@@ -36,6 +36,10 @@ const StopCase kCases[] = {
     {"message download", Kind::MessageDownload, "d01M0003"},
 };
 
+bool has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 Lines shown(const QListWidget* list) {
     Lines out;
     for (int i = 0; i < list->count(); ++i) out.push_back(fromQ(list->item(i)->text()));
@@ -185,6 +189,126 @@ TEST(TransferStop, AStopBeforeTheFirstCommandIsKept) {
                 EXPECT_EQ(s.displayLanguage(), language);
                 if (!byClose) win.cmdClose_Click();
                 EXPECT_EQ(gSetup, setup);
+            }
+        }
+    }
+}
+
+// A run is over when its last item is done. A Stop, or closing the window,
+// that comes after it (under the closing writes that put the instrument back,
+// or while the upload window closes the connection) finds Stop off and
+// changes nothing: the window never says it is stopping, the report is the
+// complete run's, Close keeps what was read, and the instrument holds what
+// was sent.
+struct LateCase {
+    const char* name;
+    Kind kind;
+    Wire wire;
+    const char* holdAt;  // a closing write whose echo is held for the press (nullptr: fnNetClose's wait)
+    const char* last;    // the complete run's closing line
+    bool englishOnly = false;  // the message upload reads English alone (else both languages)
+};
+
+const LateCase kLateCases[] = {
+    {"setup upload, closing the connection", Kind::SetupUpload, Wire::Tcp, nullptr, "Upload complete"},
+    {"setup download, releasing the serial settings", Kind::SetupDownload, Wire::Serial, "d01v14,090",
+     "Download complete"},
+    {"setup download over TCP, releasing the serial settings", Kind::SetupDownload, Wire::Tcp, "d01v14,090",
+     "Download complete"},
+    {"message upload, restarting the calculations", Kind::MessageUpload, Wire::Serial, "d01v03,110",
+     "Flow calculations restarted"},
+    {"message upload over TCP, restarting the calculations", Kind::MessageUpload, Wire::Tcp, "d01v03,110",
+     "Flow calculations restarted"},
+    {"message upload, closing the connection", Kind::MessageUpload, Wire::Tcp, nullptr, "Flow calculations restarted"},
+    {"message upload of English alone, restarting the calculations", Kind::MessageUpload, Wire::Serial, "d01v03,110",
+     "Flow calculations restarted", true},
+    {"message download, restarting the calculations", Kind::MessageDownload, Wire::Serial, "d01v03,110",
+     "Download complete"},
+    {"message download over TCP, restarting the calculations", Kind::MessageDownload, Wire::Tcp, "d01v03,110",
+     "Download complete"},
+};
+
+TEST(TransferStop, AfterTheLastItemNothingChangesTheResult) {
+    for (bool byClose : {false, true}) {
+        for (const LateCase& c : kLateCases) {
+            SCOPED_TRACE(std::string(c.name) + (byClose ? ", window closed" : ", Stop"));
+            Bench b(c.kind, c.wire);
+            TransferWindow& win = *b.win;
+            if (c.englishOnly) static_cast<frmUpload&>(win).chEnglish->setChecked(true);
+            sim::InstrumentSim& s = b.w.ins.link.sim;
+            const std::string language = s.displayLanguage();
+            // What the upload must bring in, and what the download must leave in the instrument.
+            s.setItem("m1010", "From the unit");
+            gSetup.gPrintHeader[0] = "To the unit";
+
+            bool pressed = false;
+            bool stopWasEnabled = false;
+            std::vector<Lines> afterPress;
+            QObject::connect(win.lstStatus->model(), &QAbstractItemModel::rowsInserted, win.lstStatus, [&] {
+                if (pressed && win.running()) afterPress.push_back(shown(win.lstStatus));
+            });
+            auto press = [&] {
+                stopWasEnabled = win.cmdStop->isEnabled();
+                pressed = true;
+                // The handler itself: a Stop from any path, whatever the button shows.
+                if (byClose)
+                    win.close();
+                else
+                    win.cmdStop_Click();
+                afterPress.push_back(shown(win.lstStatus));
+            };
+            QTimer watch;
+            std::unique_ptr<PressInWait> inNetClose;
+            if (c.holdAt) {
+                s.changeFaults([&](sim::Faults& f) { f.holdEchoAt = c.holdAt; });
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (!s.holding()) return;
+                    watch.stop();
+                    press();
+                    s.releaseEcho();
+                });
+                watch.start(1);
+            } else {
+                // The driver has returned: the only 300 ms wait left is fnNetClose's.
+                inNetClose = std::make_unique<PressInWait>(
+                    300, 1, [&] { return !xfer::transferRunning() && itemCommands(s) > 0; }, press);
+            }
+            win.cmdStart_Click();
+
+            ASSERT_TRUE(pressed);
+            EXPECT_FALSE(stopWasEnabled);
+            for (const Lines& l : afterPress) EXPECT_FALSE(has(l, comm::kStoppingText));
+            const Lines report = shown(win.lstStatus);
+            EXPECT_EQ(report, b.view().status());
+            ASSERT_FALSE(report.empty());
+            EXPECT_EQ(report.back(), c.last);
+            EXPECT_FALSE(has(report, "User cancelled communications"));
+            EXPECT_FALSE(win.running());
+            EXPECT_EQ(win.isVisible(), !byClose);
+            if (!byClose) win.cmdClose_Click();
+            EXPECT_FALSE(win.isVisible());
+
+            EXPECT_TRUE(s.calculationsRunning());
+            EXPECT_FALSE(s.serialSettingsHeld());
+            EXPECT_EQ(s.displayLanguage(), language);
+            for (const RecordedBox& box : b.w.boxes()) EXPECT_NE(box.text, "Incomplete data transfer");
+            switch (c.kind) {
+            case Kind::SetupUpload:
+                EXPECT_EQ(gSetup.gPrintHeader[0], "From the unit");
+                EXPECT_TRUE(gSetup.gSetupChanged);
+                break;
+            case Kind::SetupDownload:
+                EXPECT_EQ(s.item("m1010"), "To the unit");
+                break;
+            case Kind::MessageUpload:
+                for (int n = 0; n < 6; ++n) {
+                    EXPECT_EQ(gMessages[size_t(n) + 1].English, "E" + fnStr(n));
+                    EXPECT_EQ(gMessages[size_t(n) + 1].Other, c.englishOnly ? "" : "O" + fnStr(n));
+                }
+                break;
+            case Kind::MessageDownload:
+                for (int n = 0; n < 6; ++n) EXPECT_EQ(s.scopedItem(xfer::messageItem(n), "0"), "T" + fnStr(n));
+                break;
             }
         }
     }
