@@ -30,6 +30,7 @@
 #include "editors/system/frmSetup_SystemUnits.h"
 #include "editors/system/frmTimeClock.h"
 #include "main/frmMain.h"
+#include "setup/check_setup.h"
 #include "setup/program_state.h"
 #include "setup/state.h"
 #include "setup/template_file.h"
@@ -192,5 +193,39 @@ TEST_F(OkRoundTrip, WhatOkStoresOpensAgainWithoutAMessage) {
         }
     }
 }
+
+// The setup check's own corrections, after another flow equation or
+// instrument kind was chosen (as the System Parameters' OK runs it), are what
+// the program stored itself: every dialog opens on them without a message.
+class CheckedSetup : public OkRoundTrip, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CheckedSetup, WhatTheCheckStoredOpensWithoutAMessage) {
+    const int model = GetParam();
+    const std::vector<Opening> dialogs = everyDialog();
+    const bool zr1 = model == 1 || model == 3 || model == 5;
+    const std::string file = standardTemplates(model).front();
+    for (int equation = 0; equation <= 14; ++equation) {
+        for (int kind : zr1 ? std::vector<int>{0, 1} : std::vector<int>{0}) {
+            loadTemplate(model, file);
+            if (!FlowEquationKept(equation)) break;
+            for (const Opening& o : dialogs) {
+                SCOPED_TRACE("model " + std::to_string(model) + " equation " + std::to_string(equation) +
+                             (kind ? " batcher: " : ": ") + o.name);
+                loadTemplate(model, file);
+                gSetup.gFlowEquation = std::to_string(equation);
+                if (zr1) gSetup.gInstrument = std::to_string(kind);
+                CheckSetup();
+                ui.boxes.clear();
+                if (!offered(o)) continue;
+                o.before();
+                auto d = o.open();
+                ASSERT_NE(d, nullptr);
+                for (const auto& t : ui.texts()) ADD_FAILURE() << "opening: " << t;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CheckedSetup, ::testing::Range(1, 6));
 
 } // namespace
