@@ -461,6 +461,7 @@ QByteArray endMidCommand(QProcess& child, sim::InstrumentSim& sim, bool bySignal
 struct DownloadEndCase {
     EndRun run;
     bool serial;
+    bool afterLastItem;  // under the release of the serial settings, once every item is sent
 };
 
 class ProgramEndDuringDownload : public ::testing::TestWithParam<DownloadEndCase> {};
@@ -468,11 +469,14 @@ class ProgramEndDuringDownload : public ::testing::TestWithParam<DownloadEndCase
 // SIGTERM, or Exit, while a print header line is half-sent: the program
 // finishes or cuts off that command, restarts the flow calculations and
 // releases the serial settings, asks its save question only then, and ends.
+// The same when it comes after the last item, while the serial settings are
+// being released: that write still goes through.
 TEST_P(ProgramEndDuringDownload, PutsTheInstrumentBackThenEnds) {
     const DownloadEndCase c = GetParam();
     sim::InstrumentSim sim(2, 1);
     sim.setItem("v03,11", "0");
-    sim.changeFaults([](sim::Faults& f) { f.holdEchoAt = "d01m1012"; });
+    const char* holdAt = c.afterLastItem ? "d01v14,090" : "d01m1012";
+    sim.changeFaults([holdAt](sim::Faults& f) { f.holdEchoAt = holdAt; });
     const auto before = sim.itemValues();
     QProcess child;
     ASSERT_TRUE(startChild(child, sim, c.run, c.serial));
@@ -492,12 +496,17 @@ TEST_P(ProgramEndDuringDownload, PutsTheInstrumentBackThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SignalAndExit, ProgramEndDuringDownload,
-                         ::testing::Values(DownloadEndCase{EndRun::DownloadSignal, true},
-                                           DownloadEndCase{EndRun::DownloadSignal, false},
-                                           DownloadEndCase{EndRun::DownloadExit, true},
-                                           DownloadEndCase{EndRun::DownloadExit, false}),
+                         ::testing::Values(DownloadEndCase{EndRun::DownloadSignal, true, false},
+                                           DownloadEndCase{EndRun::DownloadSignal, false, false},
+                                           DownloadEndCase{EndRun::DownloadExit, true, false},
+                                           DownloadEndCase{EndRun::DownloadExit, false, false},
+                                           DownloadEndCase{EndRun::DownloadSignal, true, true},
+                                           DownloadEndCase{EndRun::DownloadSignal, false, true},
+                                           DownloadEndCase{EndRun::DownloadExit, true, true},
+                                           DownloadEndCase{EndRun::DownloadExit, false, true}),
                          [](const ::testing::TestParamInfo<DownloadEndCase>& info) {
-                             return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp");
+                             return std::string(runName(info.param.run)) + (info.param.serial ? "Serial" : "Tcp") +
+                                    (info.param.afterLastItem ? "AfterTheLastItem" : "");
                          });
 
 // SIGTERM, or Exit, while a message upload reads an English message from an
